@@ -1,0 +1,52 @@
+#include "app/about_window.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace app {
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromUtf8(name));
+  return label;
+}
+
+}  // namespace
+
+TForm4::TForm4() : TForm(QStringLiteral("Form4"), QStringLiteral("About Ferrowyn")) {
+  SetOuterSize(330, 200);
+  SetTitleButtons(toolkit::TitleButtons::CloseOnly);
+  SetPlacement(toolkit::Placement::CentreOverMainWindow);
+
+  QWidget* client = Client();
+  auto* grid = new QGridLayout(client);
+
+  auto* version = new QHBoxLayout;
+  version->addWidget(MakeLabel(client, "Label3", QStringLiteral("Version: ")));
+  version->addWidget(MakeLabel(client, "Label4", QStringLiteral("1.0")));
+  version->addStretch();
+  grid->addLayout(version, 0, 0, 1, 2);
+
+  QLabel* created = MakeLabel(client, "Label1", QStringLiteral("Created by: "));
+  grid->addWidget(created, 1, 0, Qt::AlignTop);
+  auto* memo = new QPlainTextEdit(client);
+  memo->setObjectName(QStringLiteral("Memo1"));
+  memo->setPlainText(QStringLiteral("Brannock\nbrannock@example.org\nhttps://ferrowyn.example.org/"));
+  memo->setReadOnly(true);
+  memo->setEnabled(false);
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 3 + 12);
+  grid->addWidget(memo, 1, 1);
+
+  QLabel* credit = MakeLabel(
+      client, "Label2",
+      QStringLiteral("Thanks to the seem file researchers for the information on seem files: "
+                     "https://seem-notes.example.org/"));
+  credit->setWordWrap(true);
+  grid->addWidget(credit, 2, 0, 1, 2);
+  grid->setRowStretch(3, 1);
+}
+
+}  // namespace app

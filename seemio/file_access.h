@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+class QIODevice;
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include "seemio/file_buffer.h"
+
+namespace seemio {
+
+// A read, save or patch that failed. The text names the file and the system's reason and
+// has no closing full stop; the error report adds it.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads a whole regular file of at most `capacity` bytes, all or nothing.
+std::vector<std::uint8_t> ReadWholeFile(const QString& path, std::size_t capacity);
+
+// Reads the first `count` bytes of a regular file, or all of a shorter one.
+std::vector<std::uint8_t> ReadFilePrefix(const QString& path, std::size_t count);
+
+// Reads exactly `count` bytes from an open device; fewer is a failure of reading `path`.
+std::vector<std::uint8_t> ReadExactly(QIODevice& device, std::int64_t count, const QString& path);
+
+// Reads a whole file into the buffer. On failure the buffer and its length stay as they were.
+void LoadWhole(TFileBuffer& buffer, const QString& path);
+
+// Writes the buffer's first Length bytes, replacing the file atomically.
+void SaveWhole(const TFileBuffer& buffer, const QString& path);
+
+// Creates or replaces a file with exactly these bytes, atomically: the old file stays whole
+// until the new one is complete.
+void WriteRecord(const QString& path, std::span<const std::uint8_t> bytes);
+
+// Writes bytes at `offset` of an existing file without truncating it. A write past the end
+// grows the file, with zero bytes in between.
+void WriteInPlace(const QString& path, std::int64_t offset, std::span<const std::uint8_t> bytes);
+
+}  // namespace seemio

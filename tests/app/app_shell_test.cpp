@@ -1,0 +1,244 @@
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <stdexcept>
+
+#include "app/about_window.h"
+#include "app/main_window.h"
+#include "app/window_registry.h"
+#include "display/seem_text.h"
+#include "features/feature_editor.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/test_files.h"
+#include "toolkit/error_report.h"
+#include "toolkit/form.h"
+
+using testing_support::AppFixture;
+using testing_support::Click;
+using testing_support::Find;
+using testing_support::Hex;
+using testing_support::TestFolder;
+using testing_support::ToQByteArray;
+using toolkit::MessageIcon;
+
+namespace {
+
+// A window whose show step counts, to watch the show rule on real Qt windows.
+class CountingForm : public toolkit::TForm {
+ public:
+  CountingForm() : TForm(QStringLiteral("Counting"), QStringLiteral("Counting")) {}
+  int show_steps = 0;
+
+ protected:
+  void FormShow() override { ++show_steps; }
+};
+
+// A control whose event handler throws, as a faulty handler would.
+class ThrowingWidget : public QWidget {
+ protected:
+  void mousePressEvent(QMouseEvent*) override { throw std::runtime_error("Handler failed"); }
+};
+
+}  // namespace
+
+class AppShellTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void tenWindowsAreCreatedHiddenInOrderWithTheirCaptions() {
+    AppFixture fixture;
+    const struct {
+      const char* name;
+      const char* caption;
+    } expected[] = {
+        {"Form1", "Ferrowyn by Brannock"},
+        {"Form2", "Customize Outer LCD Display Text"},
+        {"Form3", "0032_0001 Seem Editor"},
+        {"Form4", "About Ferrowyn"},
+        {"Form5", "Gain Table Editor"},
+        {"Form6", "Modify bit setting"},
+        {"Form7", "Custom \"General\" Category Name"},
+        {"Form8", "004a_0001 Seem Editor"},
+        {"Form9", "Menu Editor(mma_ucp)"},
+        {"Form10", "Color Scheme Editor(spcolor.sch)"},
+    };
+    const auto& windows = app::Windows().Windows();
+    QCOMPARE(windows.size(), std::size(expected));
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      auto* form = dynamic_cast<toolkit::TForm*>(windows[i]);
+      QVERIFY(form);
+      QCOMPARE(form->objectName(), QString::fromUtf8(expected[i].name));
+      QCOMPARE(form->windowTitle(), QString::fromUtf8(expected[i].caption));
+      QVERIFY(!form->isVisible());
+    }
+    QVERIFY(fixture.dialogs->asked.empty());  // creating the windows asks nothing
+  }
+
+  void mainWindowHasBothGroupsSevenButtonsAndItsMenus() {
+    AppFixture fixture;
+    app::TForm1* main = fixture.forms->Form1;
+    const struct {
+      const char* group;
+      const char* button;
+      const char* caption;
+    } buttons[] = {
+        {"GroupBox1", "Button1", "Customize Outer LCD Display"},
+        {"GroupBox1", "Button4", "Color Scheme Editor"},
+        {"GroupBox1", "Button5", "Remove GPRS Text"},
+        {"GroupBox2", "Button2", "0032_0001.seem"},
+        {"GroupBox2", "Button6", "004a_0001.seem"},
+        {"GroupBox2", "Button3", "Gain Table"},
+    };
+    QCOMPARE(Find<QGroupBox>(main, "GroupBox1")->title(), QStringLiteral("Fun Stuff"));
+    QCOMPARE(Find<QGroupBox>(main, "GroupBox2")->title(), QStringLiteral("Editors"));
+    for (const auto& b : buttons) {
+      auto* button = Find<QPushButton>(main, b.button);
+      QCOMPARE(button->text(), QString::fromUtf8(b.caption));
+      QCOMPARE(button->parent()->objectName(), QString::fromUtf8(b.group));
+    }
+    QCOMPARE(Find<QPushButton>(main, "Button7")->text(), QStringLiteral("mma_ucp Editor"));
+    QCOMPARE(Find<QAction>(main, "Quit1")->text(), QStringLiteral("&Quit"));
+    // "About" is a command on the bar itself, with no submenu.
+    auto* about = Find<QAction>(main, "About1");
+    QVERIFY(!about->menu());
+    QVERIFY(main->findChild<QMenuBar*>()->actions().contains(about));
+  }
+
+  void buttonsShowTheirWindowsAndRaiseAVisibleOne() {
+    AppFixture fixture;
+    toolkit::ShowForm(*fixture.forms->Form1);
+    const struct {
+      const char* button;
+      const char* form;
+    } rows[] = {{"Button1", "Form2"}, {"Button4", "Form10"}, {"Button2", "Form3"},
+                {"Button6", "Form8"}, {"Button3", "Form5"},  {"Button7", "Form9"}};
+    for (const auto& row : rows) {
+      QWidget* form = dynamic_cast<QWidget*>(app::Windows().Find(row.form));
+      QVERIFY(!form->isVisible());
+      Click(fixture.forms->Form1, row.button);
+      QVERIFY2(form->isVisible(), row.form);
+      Click(fixture.forms->Form1, row.button);
+      QVERIFY(form->isVisible());
+    }
+  }
+
+  void showStepRunsOnlyWhenTheWindowWasHidden() {
+    CountingForm form;
+    toolkit::ShowForm(form);
+    toolkit::ShowForm(form);
+    QCOMPARE(form.show_steps, 1);
+    form.close();
+    QVERIFY(!form.isVisible());
+    toolkit::ShowForm(form);
+    QCOMPARE(form.show_steps, 2);
+    form.showMinimized();
+    toolkit::ShowForm(form);  // a minimised window is restored, not shown anew
+    QCOMPARE(form.show_steps, 2);
+    QVERIFY(!form.isMinimized());
+  }
+
+  void aboutWindowIsOneInstanceWithItsTexts() {
+    AppFixture fixture;
+    toolkit::ShowForm(*fixture.forms->Form1);
+    testing_support::Trigger(fixture.forms->Form1, "About1");
+    app::TForm4* about = fixture.forms->Form4;
+    QVERIFY(about->isVisible());
+    QCOMPARE(fixture.forms->Form1->findChildren<app::TForm4*>().size(), 0);
+    QCOMPARE(Find<QLabel>(about, "Label3")->text(), QStringLiteral("Version: "));
+    QCOMPARE(Find<QLabel>(about, "Label4")->text(), QStringLiteral("1.0"));
+    QCOMPARE(Find<QLabel>(about, "Label1")->text(), QStringLiteral("Created by: "));
+    auto* memo = Find<QPlainTextEdit>(about, "Memo1");
+    QVERIFY(!memo->isEnabled());
+    QVERIFY(memo->isReadOnly());
+    QCOMPARE(memo->toPlainText().split('\n').size(), 3);
+    QCOMPARE(memo->toPlainText().split('\n').first(), QStringLiteral("Brannock"));
+    QVERIFY(Find<QLabel>(about, "Label2")->text().contains(QStringLiteral("example.org")));
+    QVERIFY(!(about->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(about->windowFlags() & Qt::WindowMaximizeButtonHint));
+  }
+
+  void removeGprsTextWritesTheRecordAndCancelWritesNothing() {
+    AppFixture fixture;
+    TestFolder folder;
+    folder.Write("01a8_0001.seem", QByteArray(100, 'x'));
+    fixture.dialogs->paths = {folder.Path("01a8_0001.seem"), std::nullopt};
+    Click(fixture.forms->Form1, "Button5");
+    QCOMPARE(folder.Read("01a8_0001.seem"),
+             ToQByteArray(Hex("00 00 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF"
+                              "FF FF FF")));
+    QCOMPARE(fixture.dialogs->asked.at(0).title, QStringLiteral("Location to save 01a8_0001.seem"));
+    QCOMPARE(fixture.dialogs->asked.at(0).text, QStringLiteral("01a8_0001.seem"));
+
+    Click(fixture.forms->Form1, "Button5");  // cancelled
+    QCOMPARE(folder.Entries(), QStringList{"01a8_0001.seem"});
+    QVERIFY(fixture.dialogs->Messages().empty());
+  }
+
+  void failedRecordWriteIsReportedWithFileAndReason() {
+    AppFixture fixture;
+    TestFolder folder;
+    QDir().mkdir(folder.Path("01a8_0001.seem"));
+    fixture.dialogs->paths = {folder.Path("01a8_0001.seem")};
+    Click(fixture.forms->Form1, "Button5");
+    const auto messages = fixture.dialogs->Messages();
+    QCOMPARE(messages.size(), std::size_t{1});
+    QCOMPARE(messages[0].title, QStringLiteral("Ferrowyn by Brannock"));
+    QCOMPARE(messages[0].icon, MessageIcon::Error);
+    QCOMPARE(messages[0].text, QStringLiteral("Could not save %1: it is a folder, not a file.")
+                                   .arg(folder.Path("01a8_0001.seem")));
+  }
+
+  void quitEndsTheLoopWithExitCodeZeroWhateverIsOpen() {
+    for (const char* way : {"Quit1", "close"}) {
+      AppFixture fixture;
+      int exit_code = -1;
+      QTimer::singleShot(0, [&] {
+        toolkit::ShowForm(*fixture.forms->Form3);
+        toolkit::ShowForm(*fixture.forms->Form4);
+        if (QByteArray(way) == "Quit1") {
+          testing_support::Trigger(fixture.forms->Form1, "Quit1");
+        } else {
+          fixture.forms->Form1->close();
+        }
+      });
+      QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });  // a hung quit fails
+      toolkit::ShowForm(*fixture.forms->Form1);
+      exit_code = QApplication::exec();
+      QCOMPARE(exit_code, 0);
+      QVERIFY(fixture.dialogs->asked.empty());
+    }
+  }
+
+  void errorEscapingAHandlerIsReportedAndTheProgramGoesOn() {
+    testing_support::ScopedScriptedDialogs dialogs;
+    toolkit::RunGuarded([] { throw std::runtime_error("Something broke"); });
+    toolkit::RunGuarded([] { throw 42; });  // an error with no text
+    ThrowingWidget widget;
+    widget.show();
+    QTest::mouseClick(&widget, Qt::LeftButton);  // caught by the application object
+    const auto messages = dialogs->Messages();
+    QCOMPARE(messages.size(), std::size_t{3});
+    QCOMPARE(messages[0].text, QStringLiteral("Something broke."));
+    QCOMPARE(messages[0].title, QStringLiteral("Ferrowyn by Brannock"));
+    QCOMPARE(messages[0].icon, MessageIcon::Error);
+    QCOMPARE(messages[1].text, QString());
+    QCOMPARE(messages[2].text, QStringLiteral("Handler failed."));
+  }
+
+  void failedStartUpIsReportedAndEndsWithExitCodeOne() {
+    testing_support::ScopedScriptedDialogs dialogs;
+    const int code = app::RunApplication(
+        []() -> std::unique_ptr<app::FormSet> { throw std::runtime_error("Cannot create Form3"); });
+    QCOMPARE(code, 1);
+    QCOMPARE(dialogs->Messages().size(), std::size_t{1});
+    QCOMPARE(dialogs->Messages()[0].text, QStringLiteral("Cannot create Form3."));
+  }
+};
+
+FERROWYN_TEST_MAIN(AppShellTest)
+#include "app_shell_test.moc"

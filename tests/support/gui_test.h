@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+#include "app/application.h"
+#include "tests/support/scripted_dialogs.h"
+
+namespace testing_support {
+
+// The ten windows as the program creates them, with scripted dialogs installed.
+struct AppFixture {
+  ScopedScriptedDialogs dialogs;
+  std::unique_ptr<app::FormSet> forms = std::make_unique<app::FormSet>();
+};
+
+// Finds a control by name and fails the test when it is missing.
+template <class T>
+T* Find(QObject* parent, const char* name) {
+  T* found = parent->findChild<T*>(QString::fromUtf8(name));
+  if (!found) QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(name)), __FILE__, __LINE__);
+  return found;
+}
+
+// Clicks a button as a user would.
+void Click(QWidget* parent, const char* name);
+// Triggers a menu command by name, after checking that it exists and is enabled.
+void Trigger(QWidget* parent, const char* name);
+
+}  // namespace testing_support
+
+// A test main that runs under the program's own application object, so errors that escape
+// event handlers are reported as in the program.
+#define FERROWYN_TEST_MAIN(TestClass)            \
+  int main(int argc, char** argv) {              \
+    app::TApplication application(argc, argv);   \
+    TestClass test;                              \
+    return QTest::qExec(&test, argc, argv);      \
+  }

@@ -1,0 +1,60 @@
+#include "tests/support/scripted_dialogs.h"
+
+namespace testing_support {
+namespace {
+
+template <class T>
+std::optional<T> Next(std::deque<std::optional<T>>& answers) {
+  std::optional<T> answer;
+  if (!answers.empty()) {
+    answer.swap(answers.front());
+    answers.pop_front();
+  }
+  return answer;
+}
+
+}  // namespace
+
+std::optional<QString> ScriptedDialogs::AskOpenPath(const QString& name) {
+  asked.push_back({QStringLiteral("open"), toolkit::OpenDialogTitle(name), name});
+  return Next(paths);
+}
+
+std::optional<QString> ScriptedDialogs::AskSavePath(const QString& name) {
+  asked.push_back({QStringLiteral("save"), toolkit::SaveDialogTitle(name), name});
+  return Next(paths);
+}
+
+void ScriptedDialogs::ShowMessage(const QString& title, const QString& text,
+                                  toolkit::MessageIcon icon) {
+  asked.push_back({QStringLiteral("message"), title, text, icon});
+}
+
+std::optional<QColor> ScriptedDialogs::AskColour(const QColor& initial) {
+  asked.push_back({QStringLiteral("colour"), QString(), initial.name()});
+  return Next(colours);
+}
+
+std::vector<ScriptedDialogs::Asked> ScriptedDialogs::Messages() const {
+  std::vector<Asked> messages;
+  for (const Asked& a : asked) {
+    if (a.kind == QStringLiteral("message")) messages.push_back(a);
+  }
+  return messages;
+}
+
+QStringList ScriptedDialogs::Titles() const {
+  QStringList titles;
+  for (const Asked& a : asked) titles << a.title;
+  return titles;
+}
+
+ScopedScriptedDialogs::ScopedScriptedDialogs() {
+  auto dialogs = std::make_unique<ScriptedDialogs>();
+  dialogs_ = dialogs.get();
+  previous_ = toolkit::InstallDialogs(std::move(dialogs));
+}
+
+ScopedScriptedDialogs::~ScopedScriptedDialogs() { toolkit::InstallDialogs(std::move(previous_)); }
+
+}  // namespace testing_support

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "toolkit/dialogs.h"
+
+namespace testing_support {
+
+// Dialogs that hand out prepared answers and record what was asked. An open or save dialog
+// with no answer left is cancelled.
+class ScriptedDialogs : public toolkit::Dialogs {
+ public:
+  struct Asked {
+    QString kind;   // "open", "save", "message", "colour"
+    QString title;  // the dialog's or box's title
+    QString text;   // the preset file name, or the message text
+    toolkit::MessageIcon icon = toolkit::MessageIcon::None;
+  };
+
+  std::optional<QString> AskOpenPath(const QString& name) override;
+  std::optional<QString> AskSavePath(const QString& name) override;
+  void ShowMessage(const QString& title, const QString& text, toolkit::MessageIcon icon) override;
+  std::optional<QColor> AskColour(const QColor& initial) override;
+
+  // Answers for the coming dialogs, in order; nullopt cancels.
+  std::deque<std::optional<QString>> paths;
+  std::deque<std::optional<QColor>> colours;
+  std::vector<Asked> asked;
+
+  std::vector<Asked> Messages() const;
+  QStringList Titles() const;
+};
+
+// Installs scripted dialogs for the lifetime of the object and puts the previous ones back.
+class ScopedScriptedDialogs {
+ public:
+  ScopedScriptedDialogs();
+  ~ScopedScriptedDialogs();
+  ScriptedDialogs* operator->() { return dialogs_; }
+  ScriptedDialogs& operator*() { return *dialogs_; }
+
+ private:
+  ScriptedDialogs* dialogs_;
+  std::unique_ptr<toolkit::Dialogs> previous_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,68 @@
+#include "tests/support/test_files.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cctype>
+#include <stdexcept>
+
+namespace testing_support {
+
+std::vector<std::uint8_t> Hex(const char* text) {
+  std::vector<std::uint8_t> bytes;
+  int high = -1;
+  for (const char* p = text; *p; ++p) {
+    if (std::isspace(static_cast<unsigned char>(*p))) continue;
+    const int digit = std::isdigit(static_cast<unsigned char>(*p))
+                          ? *p - '0'
+                          : std::toupper(static_cast<unsigned char>(*p)) - 'A' + 10;
+    if (digit < 0 || digit > 15) throw std::invalid_argument("not a hex digit");
+    if (high < 0) {
+      high = digit;
+    } else {
+      bytes.push_back(static_cast<std::uint8_t>(high * 16 + digit));
+      high = -1;
+    }
+  }
+  if (high >= 0) throw std::invalid_argument("odd number of hex digits");
+  return bytes;
+}
+
+QByteArray ToQByteArray(const std::vector<std::uint8_t>& bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<qsizetype>(bytes.size()));
+}
+
+TestFolder::TestFolder() {
+  if (!dir_.isValid()) throw std::runtime_error("cannot make a temporary folder");
+}
+
+QString TestFolder::Path(const QString& name) const { return dir_.filePath(name); }
+
+QString TestFolder::Write(const QString& name, const QByteArray& bytes) const {
+  QFile file(Path(name));
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    throw std::runtime_error("cannot write test file");
+  }
+  return Path(name);
+}
+
+QString TestFolder::Write(const QString& name, const std::vector<std::uint8_t>& bytes) const {
+  return Write(name, ToQByteArray(bytes));
+}
+
+QByteArray TestFolder::Read(const QString& name) const { return ReadFile(Path(name)); }
+
+bool TestFolder::Exists(const QString& name) const { return QFile::exists(Path(name)); }
+
+QStringList TestFolder::Entries() const {
+  return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,96 @@
+#include "toolkit/dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace toolkit {
+namespace {
+
+std::unique_ptr<Dialogs>& Installed() {
+  static std::unique_ptr<Dialogs> dialogs;
+  return dialogs;
+}
+
+class QtDialogs final : public Dialogs {
+ public:
+  std::optional<QString> AskOpenPath(const QString& name) override {
+    QFileDialog dialog(QApplication::activeWindow(), OpenDialogTitle(name));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // The name of a file that does not exist is accepted too; the read then reports it.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectFile(name);
+    return Run(dialog);
+  }
+
+  std::optional<QString> AskSavePath(const QString& name) override {
+    QFileDialog dialog(QApplication::activeWindow(), SaveDialogTitle(name));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.selectFile(name);
+    return Run(dialog);
+  }
+
+  void ShowMessage(const QString& title, const QString& text, MessageIcon icon) override {
+    QMessageBox box(ToQt(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+  }
+
+  std::optional<QColor> AskColour(const QColor& initial) override {
+    const QColor colour = QColorDialog::getColor(initial, QApplication::activeWindow());
+    if (!colour.isValid()) return std::nullopt;
+    return colour;
+  }
+
+ private:
+  static std::optional<QString> Run(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+      return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+  }
+
+  static QMessageBox::Icon ToQt(MessageIcon icon) {
+    switch (icon) {
+      case MessageIcon::Information:
+        return QMessageBox::Information;
+      case MessageIcon::Warning:
+        return QMessageBox::Warning;
+      case MessageIcon::Error:
+        return QMessageBox::Critical;
+      case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+  }
+};
+
+}  // namespace
+
+QString OpenDialogTitle(const QString& name) { return QStringLiteral("Locate file ") + name; }
+
+QString SaveDialogTitle(const QString& name) { return QStringLiteral("Location to save ") + name; }
+
+std::unique_ptr<Dialogs> InstallDialogs(std::unique_ptr<Dialogs> dialogs) {
+  std::swap(Installed(), dialogs);
+  return dialogs;
+}
+
+Dialogs& CurrentDialogs() {
+  if (!Installed()) Installed() = MakeQtDialogs();
+  return *Installed();
+}
+
+std::unique_ptr<Dialogs> MakeQtDialogs() { return std::make_unique<QtDialogs>(); }
+
+std::optional<QString> AskOpenPath(const QString& name) {
+  return CurrentDialogs().AskOpenPath(name);
+}
+
+std::optional<QString> AskSavePath(const QString& name) {
+  return CurrentDialogs().AskSavePath(name);
+}
+
+}  // namespace toolkit

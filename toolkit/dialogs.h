@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace toolkit {
+
+enum class MessageIcon { None, Information, Warning, Error };
+
+// Everything that blocks for the user's answer goes through this seam: the program installs
+// the Qt dialogs at start-up, tests install scripted ones.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // The open dialog for `name`: a path, or nothing when the user cancels.
+  virtual std::optional<QString> AskOpenPath(const QString& name) = 0;
+  // The save dialog for `name`: a path, or nothing when the user cancels.
+  virtual std::optional<QString> AskSavePath(const QString& name) = 0;
+  virtual void ShowMessage(const QString& title, const QString& text, MessageIcon icon) = 0;
+  // The colour dialog: a colour, or nothing when the user cancels.
+  virtual std::optional<QColor> AskColour(const QColor& initial) = 0;
+};
+
+QString OpenDialogTitle(const QString& name);
+QString SaveDialogTitle(const QString& name);
+
+// Installs the dialogs to use from now on; gives back the ones in use before.
+std::unique_ptr<Dialogs> InstallDialogs(std::unique_ptr<Dialogs> dialogs);
+Dialogs& CurrentDialogs();
+
+// The platform's own dialogs.
+std::unique_ptr<Dialogs> MakeQtDialogs();
+
+std::optional<QString> AskOpenPath(const QString& name);
+std::optional<QString> AskSavePath(const QString& name);
+
+}  // namespace toolkit

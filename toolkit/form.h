@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+
+#include <optional>
+
+#include "app/window_registry.h"
+
+class QMenuBar;
+class QStatusBar;
+
+namespace toolkit {
+
+enum class TitleButtons { MinimiseMaximiseClose, MinimiseClose, CloseOnly };
+
+enum class Placement { CentreOnDesktop, CentreOverMainWindow, AtScreenPosition };
+
+// A top-level window of the program: created once at start-up, hidden until shown through
+// the show rule, hidden again when closed. Controls stand in the client area at the
+// positions the window's layout gives; the menu bar and status bar, where a window has them,
+// stand above and below it.
+class TForm : public QWidget, public app::ManagedWindow {
+  Q_OBJECT
+
+ public:
+  TForm(const QString& name, const QString& caption);
+
+  // The outer size, frame included.
+  void SetOuterSize(int width, int height);
+  void SetTitleButtons(TitleButtons buttons);
+  // Applied when the window is first shown.
+  void SetPlacement(Placement placement, QPoint screen_position = {});
+
+  QMenuBar* MenuBar();
+  QStatusBar* StatusBar();
+  QWidget* Client() const { return client_; }
+
+  std::string WindowName() const override;
+  bool IsShown() const override;
+  void MakeVisible() override;
+  void RunShowStep() override;
+  void BringToFront() override;
+
+ protected:
+  // Runs each time the window goes from hidden to visible.
+  virtual void FormShow() {}
+
+ private:
+  void ApplyOuterSize();
+  void Place();
+
+  QWidget* client_;
+  QMenuBar* menu_bar_ = nullptr;
+  QStatusBar* status_bar_ = nullptr;
+  std::optional<QSize> outer_size_;
+  Placement placement_ = Placement::CentreOverMainWindow;
+  QPoint screen_position_;
+  bool placed_ = false;
+};
+
+// Shows a window by the show rule.
+void ShowForm(TForm& form);
+
+// Shows the window of that object name (such as "Form4", the About window) by the show rule.
+void ShowFormNamed(const char* name);
+
+// The program's main window, the first window created.
+QWidget* MainWindow();
+
+}  // namespace toolkit

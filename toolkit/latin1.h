@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QValidator>
+
+#include <string>
+#include <string_view>
+
+namespace toolkit {
+
+// Characters are 8-bit codes: code c is the character U+00c, both ways, nothing replaced.
+QString FromCodes(std::string_view codes);
+// Throws std::invalid_argument for a character above U+00FF.
+std::string ToCodes(const QString& text);
+
+// Admits text of codes 1 to 255 only, as typed or pasted, and at most `max_length`
+// characters when one is given. Unlike setMaxLength, a validator does not cut a longer text
+// that the program itself sets.
+class Latin1Validator : public QValidator {
+  Q_OBJECT
+
+ public:
+  explicit Latin1Validator(QObject* parent, int max_length = -1);
+  State validate(QString& input, int& position) const override;
+
+ private:
+  int max_length_;
+};
+
+}  // namespace toolkit
