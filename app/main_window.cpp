@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "app/error_report_text.h"
@@ -94,6 +95,12 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"), QString::fromUtf8(kApplication
   about->setObjectName(QStringLiteral("About1"));
   connect(about, &QAction::triggered, this,
           toolkit::Guarded([] { toolkit::ShowFormNamed("Form4"); }));
+
+  // The category name window has no button; this shortcut is the way to it.
+  auto* category = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+  category->setObjectName(QStringLiteral("CategoryShortcut"));
+  connect(category, &QShortcut::activated, this,
+          toolkit::Guarded([] { toolkit::ShowFormNamed("Form7"); }));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

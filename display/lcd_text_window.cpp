@@ -1,11 +1,108 @@
 #include "display/lcd_text_window.h"
 
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "display/seem_text.h"
+#include "display/startup_options.h"
+#include "seemio/file_access.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/error_report.h"
+#include "toolkit/latin1.h"
+
 namespace display {
 
-TForm2::TForm2() : TForm(QStringLiteral("Form2"), QStringLiteral("Customize Outer LCD Display Text")) {
+TForm2::TForm2()
+    : TForm(QStringLiteral("Form2"), QStringLiteral("Customize Outer LCD Display Text")) {
   SetOuterSize(360, 170);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
+
+  QWidget* client = Client();
+  auto* grid = new QGridLayout(client);
+
+  auto* label2 = new QLabel(QStringLiteral("Current LCD Text: "), client);
+  label2->setObjectName(QStringLiteral("Label2"));
+  edit1_ = new QLineEdit(client);
+  edit1_->setObjectName(QStringLiteral("Edit1"));
+  edit1_->setReadOnly(true);
+  edit1_->setEnabled(false);
+  label2->setBuddy(edit1_);
+
+  auto* label3 = new QLabel(QStringLiteral("New LCD Text: "), client);
+  label3->setObjectName(QStringLiteral("Label3"));
+  edit2_ = new QLineEdit(client);
+  edit2_->setObjectName(QStringLiteral("Edit2"));
+  edit2_->setValidator(
+      new toolkit::Latin1Validator(edit2_, static_cast<int>(kLcdTextRecord.MaxCharacters())));
+  label3->setBuddy(edit2_);
+
+  auto* button1 = new QPushButton(QStringLiteral("Update"), client);
+  button1->setObjectName(QStringLiteral("Button1"));
+  connect(button1, &QPushButton::clicked, this, toolkit::Guarded([this] { Button1Click(); }));
+
+  grid->addWidget(label2, 0, 0);
+  grid->addWidget(edit1_, 0, 1);
+  grid->addWidget(label3, 1, 0);
+  grid->addWidget(edit2_, 1, 1);
+  grid->addWidget(button1, 2, 1, Qt::AlignLeft);
+  grid->setRowStretch(3, 1);
+
+  // One panel whose text stays until the next message; a status bar message would vanish.
+  status_ = new QLabel(QStringLiteral("Status: Idle"));
+  status_->setObjectName(QStringLiteral("StatusPanel"));
+  status_->setIndent(4);
+  StatusBar()->addWidget(status_, 1);
+}
+
+void TForm2::ShowStatus(const QString& message) {
+  status_->setText(QStringLiteral("Status: ") + message);
+}
+
+void TForm2::FormShow() {
+  const std::optional<QString> path = toolkit::AskOpenPath(QStringLiteral("0061_0001.seem"));
+  if (!path) return;
+  text_path_ = *path;
+  std::vector<std::uint8_t> bytes;
+  if (!toolkit::TryFileOperation(
+          [&] { bytes = seemio::ReadWholeFile(*path, kTextFileCapacity); })) {
+    return;
+  }
+  edit1_->setText(toolkit::FromCodes(DecodeSeemText(bytes, bytes.size())));
+  ShowStatus(QStringLiteral("Read current lcd text from 0061_0001.seem"));
+}
+
+void TForm2::Button1Click() {
+  if (const std::optional<QString> path = toolkit::AskOpenPath(QStringLiteral("004a_0001.seem"))) {
+    options_path_ = *path;
+    ShowStatus(QStringLiteral("Enabling custom LCD text feature"));
+    const StartupOption& option = StartupOptionTable[kCustomLcdTextRow];
+    const std::uint8_t on[] = {option.tick_value};
+    // A failed switch is reported and the update goes on to the text files.
+    if (toolkit::TryFileOperation([&] { seemio::WriteInPlace(*path, option.offset, on); })) {
+      ShowStatus(QStringLiteral("Enabled custom LCD Text feature"));
+    }
+  }
+  // The record writes are not guarded here: a file that cannot be created reaches the
+  // error report and ends the command, so the second save dialog is not shown.
+  if (const std::optional<QString> path = toolkit::AskSavePath(QStringLiteral("0061_0001.seem"))) {
+    WriteTextRecord(*path);
+  }
+  if (const std::optional<QString> path = toolkit::AskSavePath(QStringLiteral("0062_0001.seem"))) {
+    WriteTextRecord(*path);
+    ShowStatus(QStringLiteral("Wrote new seem files"));
+  }
+}
+
+void TForm2::WriteTextRecord(const QString& path) {
+  seemio::WriteRecord(path, EncodeSeemText(toolkit::ToCodes(edit2_->text()), kLcdTextRecord));
 }
 
 }  // namespace display

@@ -23,6 +23,10 @@ inline constexpr SeemTextRecord kLcdTextRecord{34, 0xFF};   // 0061_0001.seem, 0
 inline constexpr SeemTextRecord kCategoryRecord{30, 0x00};  // 0259_0005.seem
 inline constexpr SeemTextRecord kGprsRecord{26, 0xFF};      // 01a8_0001.seem, always empty
 
+// The largest text file read, as for the other seem files: a record is a few dozen bytes, and
+// a large file chosen by mistake is refused rather than read whole.
+inline constexpr std::size_t kTextFileCapacity = 1024;
+
 // `text` holds 8-bit codes. Throws std::invalid_argument when it has more characters than
 // the record holds.
 std::vector<std::uint8_t> EncodeSeemText(std::string_view text, std::size_t record_length,
