@@ -1,14 +1,102 @@
 #include "features/bit_dialog.h"
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/error_report_text.h"
+#include "features/compact_font.h"
+#include "features/feature_buffer.h"
 #include "features/feature_editor.h"
+#include "features/hex_offset.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/error_report.h"
+#include "toolkit/latin1.h"
 
 namespace features {
+namespace {
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect where) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromUtf8(name));
+  button->setGeometry(where);
+  return button;
+}
+
+}  // namespace
 
 TForm6::TForm6(TForm3& form3)
     : TForm(QStringLiteral("Form6"), QStringLiteral("Modify bit setting")), form3_(form3) {
   SetOuterSize(212, 241);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
   SetPlacement(toolkit::Placement::AtScreenPosition, QPoint(560, 132));
+
+  QWidget* client = Client();
+  UseCompactFont(client);
+  auto* label = new QLabel(QStringLiteral("Offset(Hex):"), client);
+  label->setObjectName(QStringLiteral("Label1"));
+  label->setGeometry(8, 16, 56, 13);
+
+  edit1_ = new QLineEdit(client);
+  edit1_->setObjectName(QStringLiteral("Edit1"));
+  edit1_->setGeometry(72, 8, 65, 25);
+  edit1_->setMaxLength(4);
+  edit1_->setValidator(new toolkit::Latin1Validator(edit1_));
+
+  QPushButton* seek = MakeButton(client, "Button1", QStringLiteral("Seek"), {144, 8, 57, 25});
+  connect(seek, &QPushButton::clicked, this, toolkit::Guarded([this] { Button1Click(); }));
+
+  for (int bit = 0; bit < 8; ++bit) {
+    auto* box = new QCheckBox(QStringLiteral("Bit %1").arg(bit), client);
+    box->setObjectName(QStringLiteral("CheckBox%1").arg(bit + 1));
+    box->setGeometry(8, 40 + 16 * bit, 97, 17);
+    box->setEnabled(false);
+    connect(box, &QCheckBox::toggled, this,
+            toolkit::Guarded([this, bit](bool checked) { BitClick(bit, checked); }));
+    bit_boxes_[bit] = box;
+  }
+
+  QPushButton* okay = MakeButton(client, "Button2", QStringLiteral("Okay"), {72, 176, 75, 25});
+  connect(okay, &QPushButton::clicked, this, toolkit::Guarded([this] { Button2Click(); }));
+}
+
+void TForm6::FormShow() {
+  toolkit::ScopedFlag refreshing(Refreshing);
+  for (QCheckBox* box : bit_boxes_) {
+    box->setEnabled(false);
+    box->setChecked(false);
+  }
+  edit1_->clear();
+}
+
+void TForm6::Button1Click() {
+  const QString text = edit1_->text();
+  if (text.isEmpty()) return;
+  const std::int32_t offset = ParseHexOffset(toolkit::ToCodes(text));
+  if (offset >= FeatureBuffer::kCapacity) {
+    // The field admits offsets up to FFFF; the buffer ends at 3FF.
+    toolkit::CurrentDialogs().ShowMessage(
+        QString::fromUtf8(app::kApplicationTitle),
+        QStringLiteral("Offset %1 lies beyond the 1024-byte buffer, which holds offsets 0 to 3FF.")
+            .arg(QString::number(offset, 16).toUpper()),
+        toolkit::MessageIcon::Warning);
+    return;
+  }
+  SeekOffset = offset;
+  toolkit::ScopedFlag refreshing(Refreshing);
+  const FeatureBuffer& buffer = form3_.Buffer();
+  for (int bit = 0; bit < 8; ++bit) {
+    bit_boxes_[bit]->setEnabled(true);
+    bit_boxes_[bit]->setChecked(buffer.GetBit(SeekOffset, bit));
+  }
+}
+
+void TForm6::Button2Click() { close(); }
+
+void TForm6::BitClick(int bit, bool checked) {
+  if (Refreshing) return;
+  form3_.Buffer().PutBit(SeekOffset, bit, checked);
 }
 
 }  // namespace features

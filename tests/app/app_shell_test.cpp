@@ -210,7 +210,8 @@ class AppShellTest : public QObject {
       toolkit::ShowForm(*fixture.forms->Form1);
       exit_code = QApplication::exec();
       QCOMPARE(exit_code, 0);
-      QVERIFY(fixture.dialogs->asked.empty());
+      // Only the editor's own open dialog was asked; nothing was saved or reported.
+      QCOMPARE(fixture.dialogs->Titles(), QStringList{"Locate file 0032_0001.seem"});
     }
   }
 

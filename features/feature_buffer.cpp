@@ -1,0 +1,34 @@
+#include "features/feature_buffer.h"
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace features {
+namespace {
+
+std::size_t CheckedIndex(std::int32_t offset, int bit) {
+  if (offset < 0 || offset >= FeatureBuffer::kCapacity) {
+    throw std::out_of_range("Offset " + std::to_string(offset) +
+                            " lies outside the 1024-byte feature buffer");
+  }
+  if (bit < 0 || bit > 7) throw std::out_of_range("Bit " + std::to_string(bit) + " is not 0 to 7");
+  return static_cast<std::size_t>(offset);
+}
+
+}  // namespace
+
+bool FeatureBuffer::GetBit(std::int32_t offset, int bit) const {
+  return (Data[CheckedIndex(offset, bit)] & BitMask(bit)) != 0;
+}
+
+void FeatureBuffer::PutBit(std::int32_t offset, int bit, bool on) {
+  std::uint8_t& byte = Data[CheckedIndex(offset, bit)];
+  if (on) {
+    byte |= BitMask(bit);
+  } else {
+    byte &= static_cast<std::uint8_t>(~BitMask(bit));
+  }
+}
+
+}  // namespace features

@@ -1,0 +1,128 @@
+#include "features/feature_table.h"
+
+namespace features {
+namespace {
+
+constexpr FeatureKind kInverted = FeatureKind::Inverted;
+constexpr FeatureKind kRadio = FeatureKind::Radio;
+
+// clang-format off
+constexpr FeatureRow kFeatureTable[] = {
+    {"CheckBox2", "Phone Status", 16, "Other Information", 0, {6}},
+    {"CheckBox3", "Phone Status", 32, "Other Information(S/W Version)", 0, {7}},
+    {"CheckBox4", "Phone Status", 48, "Other Information(PRL Version)", 1, {0}},
+    {"CheckBox10", "Phone Status", 64, "Other Information(ESN)", 11, {0}},
+    {"CheckBox32", "Phone Status", 80, "Other Information(PRI Checksum)", 52, {6}},
+    {"CheckBox46", "Phone Status", 96, "Other Information(MP3 Ready)", 69, {7}},
+    {"CheckBox21", "Phone Status", 112, "Active Line(Multi-Line Support)", 31, {4}},
+    {"CheckBox1", "Time and Date", 16, "Autoupdate Time(Menu Item)", 0, {0}},
+    {"CheckBox53", "Time and Date", 32, "Autoupdate Time", 85, {2}},
+    {"CheckBox5", "Message", 16, "Quick Notes", 3, {1}},
+    {"CheckBox6", "Message", 32, "Drafts", 3, {2}},
+    {"CheckBox7", "Message", 48, "Outbox", 3, {3}},
+    {"CheckBox8", "Message", 64, "Inbox", 3, {5}},
+    {"CheckBox49", "Message", 80, "E-Mail Messages", 74, {1}},
+    {"CheckBox9", "Security", 16, "Talk Secure", 9, {1}},
+    {"CheckBox24", "Security", 32, "Lock Keypad", 41, {1}},
+    {"CheckBox43", "Security", 48, "Restrict Calls", 63, {6}},
+    {"CheckBox11", "Initial Setup", 16, "Continuous Backlight", 10, {7}},
+    {"CheckBox17", "Initial Setup", 32, "Auto PIN Dial", 27, {6}},
+    {"CheckBox18", "Initial Setup", 48, "Preferred Card", 28, {0}},
+    {"CheckBox20", "Initial Setup", 64, "Animation", 30, {3}},
+    {"CheckBox30", "Initial Setup", 80, "Backlight(Color)", 51, {6}},
+    {"CheckBox33", "Initial Setup", 96, "Status Light", 55, {2}},
+    {"CheckBox12", "Connection", 16, "Bluetooth", 13, {7}},
+    {"CheckBox13", "In-Call Setup", 16, "My Caller ID(All Calls)", 20, {0}},
+    {"CheckBox22", "In-Call Setup", 32, "Call Guard", 35, {5}},
+    {"CheckBox14", "Ring Styles", 16, "Roaming Calls Ringtone", 22, {6}},
+    {"CheckBox34", "Ring Styles", 32, "Continental alert", 56, {1}},
+    {"CheckBox35", "Ring Styles", 48, "Classic alert", 56, {2}},
+    {"CheckBox36", "Ring Styles", 64, "Attention alert", 56, {3}},
+    {"CheckBox37", "Ring Styles", 80, "Vibe Dot alert", 59, {2}},
+    {"CheckBox38", "Ring Styles", 96, "Vibe Dash alert", 59, {3}},
+    {"CheckBox39", "Ring Styles", 112, "Vibe Dot Dot alert", 59, {4}},
+    {"CheckBox40", "Ring Styles", 128, "Vibe Dot Dash alert", 59, {5}},
+    {"CheckBox41", "Ring Styles", 144, "Vibe Pulse alert", 59, {6}},
+    {"CheckBox55", "Ring Styles", 160, "Ring Lights", 99, {2}},
+    {"CheckBox15", "WebAccess", 16, "Browser Setup", 24, {5}},
+    {"CheckBox16", "WebAccess", 32, "Browser Setup Confirmation", 25, {3}},
+    {"CheckBox27", "WebAccess", 48, "Web Sessions Menu", 47, {1}},
+    {"CheckBox19", "Miscellaneous", 16, "Motorola Startup Animation", 29, {3}},
+    {"CheckBox29", "Miscellaneous", 32, "Motorola Shutdown Animation", 49, {0}},
+    {"CheckBox23", "Miscellaneous", 48, "Hold 1 to dial voice mail", 36, {2}},
+    {"CheckBox25", "Miscellaneous", 64, "Test Mode", 43, {0}},
+    {"CheckBox26", "Miscellaneous", 80, "Test", 43, {1}},
+    {"CheckBox31", "Miscellaneous", 96, "Display Roam Triangle Icon", 52, {3}},
+    {"CheckBox42", "Miscellaneous", 112, "SMS Delivery Reports", 61, {1}},
+    {"CheckBox58", "Miscellaneous", 128, "SMS Subject", 121, {6}},
+    {"CheckBox44", "Miscellaneous", 144, "Display GPRS Icon", 64, {1}},
+    {"CheckBox45", "Miscellaneous", 160, "Engineering Menu", 68, {4, 5, 7}},
+    {"CheckBox47", "Miscellaneous", 176, "Custom Shutdown Animation", 70, {0}},
+    {"CheckBox50", "Miscellaneous", 192, "Display \"No Service\" if network not found", 74, {7}},
+    {"CheckBox51", "Miscellaneous", 208, "Alpha Tag Display(Off = Tower; On = SIM)", 75, {6}},
+    {"CheckBox56", "Miscellaneous", 224, "Provider Tag(On = Remove; Off = Display)", 116, {4}},
+    {"CheckBox52", "Miscellaneous", 240, "Advanced Network Menu Off", 84, {7}},
+    {"CheckBox57", "Miscellaneous", 256, "GPRS Active Text", 96, {0}, FeatureKind::Plain, false, true},
+    {"CheckBox59", "Miscellaneous", 272, "Custom Color Schemes", 83, {6}, FeatureKind::Plain, false, true},
+    {"CheckBox60", "Miscellaneous", 288, "Display \"Emergency Only\" if no valid network", 74, {6}},
+    {"CheckBox61", "Miscellaneous", 304, "Display Foreign Carrier name from SIM under provider name", 65, {2}, kInverted},
+    {"CheckBox28", "Personalize", 16, "Home Screen Banner", 48, {6}},
+    {"CheckBox48", "Personalize", 32, "Banner Graphic", 74, {0}},
+    {"RadioButton1", "SMS Storage", 16, "Phone", 64, {6}, kRadio, false},
+    {"RadioButton2", "SMS Storage", 32, "SIM Card", 64, {6}, kRadio, true},
+    {"CheckBox54", "MMS Message Setup", 16, "Activate Menu Key for Server Info", 95, {1}},
+};
+
+constexpr FeatureFrame kFeatureFrames[] = {
+    {"Phone Status", 8, 8, 209, 137},
+    {"Time and Date", 224, 8, 193, 57},
+    {"Message", 8, 152, 209, 105},
+    {"Security", 224, 72, 193, 73},
+    {"Initial Setup", 424, 8, 321, 121},
+    {"Connection", 224, 152, 193, 41},
+    {"In-Call Setup", 224, 200, 193, 57},
+    {"Ring Styles", 8, 264, 209, 249},
+    {"WebAccess", 224, 264, 193, 73},
+    {"Miscellaneous", 424, 184, 321, 329},
+    {"Personalize", 224, 408, 193, 105},
+    {"SMS Storage", 224, 344, 193, 57},
+    {"MMS Message Setup", 424, 136, 321, 41},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const FeatureRow> FeatureTable() { return kFeatureTable; }
+
+std::span<const FeatureFrame> FeatureFrames() { return kFeatureFrames; }
+
+bool ControlState(const FeatureRow& row, const FeatureBuffer& buffer) {
+  const bool bit = buffer.GetBit(row.byte, row.bits.Shown());
+  switch (row.kind) {
+    case FeatureKind::Inverted:
+      return !bit;
+    case FeatureKind::Radio:
+      return bit == row.radio_value;
+    case FeatureKind::Plain:
+      break;
+  }
+  return bit;
+}
+
+void ApplyControlState(const FeatureRow& row, FeatureBuffer& buffer, bool checked) {
+  bool on = checked;
+  switch (row.kind) {
+    case FeatureKind::Inverted:
+      on = !checked;
+      break;
+    case FeatureKind::Radio:
+      if (!checked) return;  // the other button of the pair writes
+      on = row.radio_value;
+      break;
+    case FeatureKind::Plain:
+      break;
+  }
+  for (int bit : row.bits) buffer.PutBit(row.byte, bit, on);
+}
+
+}  // namespace features

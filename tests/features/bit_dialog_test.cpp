@@ -1,0 +1,220 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "features/bit_dialog.h"
+#include "features/feature_editor.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/test_files.h"
+
+using testing_support::AppFixture;
+using testing_support::Click;
+using testing_support::Find;
+using testing_support::TestFolder;
+using testing_support::Trigger;
+using toolkit::MessageIcon;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+void ClickIndicator(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+}  // namespace
+
+class BitDialogTest : public QObject {
+  Q_OBJECT
+
+  AppFixture* fixture_ = nullptr;
+  TestFolder* folder_ = nullptr;
+
+  features::TForm3* Editor() { return fixture_->forms->Form3; }
+  features::TForm6* Dialog() { return fixture_->forms->Form6; }
+  Bytes& Data() { return Editor()->Buffer().Data; }
+  QLineEdit* Field() { return Find<QLineEdit>(Dialog(), "Edit1"); }
+  QCheckBox* BitBox(int bit) {
+    return Find<QCheckBox>(Dialog(), QStringLiteral("CheckBox%1").arg(bit + 1).toUtf8());
+  }
+  // The eight boxes as a byte: bit n set when "Bit n" is checked.
+  int Shown() {
+    int byte = 0;
+    for (int bit = 0; bit < 8; ++bit) byte |= BitBox(bit)->isChecked() << bit;
+    return byte;
+  }
+  bool AllEnabled(bool enabled) {
+    for (int bit = 0; bit < 8; ++bit) {
+      if (BitBox(bit)->isEnabled() != enabled) return false;
+    }
+    return true;
+  }
+  void ReadIntoEditor(const Bytes& bytes) {
+    fixture_->dialogs->paths.push_back(folder_->Write("in.seem", bytes));
+    toolkit::ShowForm(*Editor());
+  }
+  void Seek(const QString& text) {
+    Field()->clear();
+    QTest::keyClicks(Field(), text);
+    Click(Dialog(), "Button1");
+  }
+
+ private slots:
+  void init() {
+    fixture_ = new AppFixture;
+    folder_ = new TestFolder;
+  }
+  void cleanup() {
+    delete folder_;
+    delete fixture_;
+  }
+
+  void dialogHasItsControls() {
+    features::TForm6* dialog = Dialog();
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Modify bit setting"));
+    QVERIFY(!(dialog->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(dialog->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!dialog->findChild<QMenuBar*>());
+    QCOMPARE(Find<QLabel>(dialog, "Label1")->text(), QStringLiteral("Offset(Hex):"));
+    QCOMPARE(Find<QPushButton>(dialog, "Button1")->text(), QStringLiteral("Seek"));
+    QCOMPARE(Find<QPushButton>(dialog, "Button2")->text(), QStringLiteral("Okay"));
+    QCOMPARE(Field()->geometry(), QRect(72, 8, 65, 25));
+    for (int bit = 0; bit < 8; ++bit) {
+      QCOMPARE(BitBox(bit)->text(), QStringLiteral("Bit %1").arg(bit));
+      QCOMPARE(BitBox(bit)->geometry(), QRect(8, 40 + 16 * bit, 97, 17));
+    }
+    QVERIFY(AllEnabled(false));
+
+    Trigger(Editor(), "ModifyBitSetting1");
+    QVERIFY(dialog->isVisible());
+    QTest::keyClicks(Field(), QStringLiteral("12345"));
+    QCOMPARE(Field()->text(), QStringLiteral("1234"));  // at most four characters are typed
+  }
+
+  void bothWindowsWorkOnOneBufferWithoutTellingEachOther() {
+    Bytes file(122, 0);
+    file[68] = 0xB0;
+    ReadIntoEditor(file);
+    Trigger(Editor(), "ModifyBitSetting1");
+    Seek(QStringLiteral("44"));
+    QVERIFY(AllEnabled(true));
+    QCOMPARE(Shown(), 0xB0);
+    QCOMPARE(Data()[68], 0xB0);  // seeking writes nothing
+
+    auto* engineering = Find<QCheckBox>(Editor(), "CheckBox45");
+    ClickIndicator(BitBox(4));
+    QCOMPARE(Data()[68], 0xA0);
+    QVERIFY(engineering->isChecked());
+    ClickIndicator(engineering);
+    QCOMPARE(Data()[68], 0x00);
+
+    // "Bit 5" still shows the bit the editor cleared; unchecking it leaves the bit clear.
+    QVERIFY(BitBox(5)->isChecked());
+    ClickIndicator(BitBox(5));
+    QCOMPARE(Data()[68], 0x00);
+    ClickIndicator(BitBox(0));
+    QCOMPARE(Data()[68], 0x01);
+    QCOMPARE(Bytes(Data().begin(), Data().begin() + 68), Bytes(68, 0));
+    QCOMPARE(Bytes(Data().begin() + 69, Data().end()), Bytes(1024 - 69, 0));
+  }
+
+  void seekWithAnEmptyFieldDoesNothing() {
+    Trigger(Editor(), "ModifyBitSetting1");
+    Click(Dialog(), "Button1");
+    QVERIFY(AllEnabled(false));  // byte 0 was not sought
+
+    Data()[0] = 0xFF;
+    Data()[68] = 0x10;
+    Seek(QStringLiteral("44"));
+    QCOMPARE(Shown(), 0x10);
+    Field()->clear();
+    Click(Dialog(), "Button1");
+    QVERIFY(AllEnabled(true));
+    QCOMPARE(Shown(), 0x10);
+    // Typing another offset without "Seek" changes nothing either.
+    QTest::keyClicks(Field(), QStringLiteral("0"));
+    ClickIndicator(BitBox(1));
+    QCOMPARE(Data()[68], 0x12);
+    QCOMPARE(Data()[0], 0xFF);
+    QVERIFY(fixture_->dialogs->Messages().empty());
+  }
+
+  void nonDigitEndsTheOffset() {
+    Data()[0] = 0x81;
+    Data()[1] = 0x7E;
+    Trigger(Editor(), "ModifyBitSetting1");
+    Seek(QStringLiteral("z"));
+    QCOMPARE(Shown(), 0x81);
+    Seek(QStringLiteral("1z"));
+    QCOMPARE(Shown(), 0x7E);
+  }
+
+  void offsetBeyondTheBufferIsRefusedWithAMessage() {
+    Data()[0x3FF] = 0x80;
+    Data()[0x12] = 0x05;
+    Trigger(Editor(), "ModifyBitSetting1");
+    Seek(QStringLiteral("3FF"));  // the last byte of the buffer
+    QCOMPARE(Shown(), 0x80);
+    Seek(QStringLiteral("12"));
+    for (const char* text : {"400", "ffff"}) {
+      Seek(QString::fromUtf8(text));
+      QCOMPARE(Shown(), 0x05);
+      QVERIFY(AllEnabled(true));
+    }
+    const auto messages = fixture_->dialogs->Messages();
+    QCOMPARE(messages.size(), std::size_t{2});
+    QCOMPARE(messages[0].title, QStringLiteral("Ferrowyn by Brannock"));
+    QCOMPARE(messages[0].icon, MessageIcon::Warning);
+    QCOMPARE(messages[0].text,
+             QStringLiteral(
+                 "Offset 400 lies beyond the 1024-byte buffer, which holds offsets 0 to 3FF."));
+    QVERIFY(messages[1].text.startsWith(QStringLiteral("Offset FFFF ")));
+    // The boxes still act on the offset of the last accepted "Seek".
+    ClickIndicator(BitBox(1));
+    QCOMPARE(Data()[0x12], 0x07);
+  }
+
+  void showingFromHiddenResetsTheDialog() {
+    Data()[0x20] = 0xFF;
+    Trigger(Editor(), "ModifyBitSetting1");
+    Seek(QStringLiteral("20"));
+    QCOMPARE(Shown(), 0xFF);
+
+    Trigger(Editor(), "ModifyBitSetting1");  // visible: brought to the front, no reset
+    QCOMPARE(Field()->text(), QStringLiteral("20"));
+    QVERIFY(AllEnabled(true));
+
+    Click(Dialog(), "Button2");  // "Okay" closes, keeping every change
+    QVERIFY(!Dialog()->isVisible());
+    Trigger(Editor(), "ModifyBitSetting1");
+    QVERIFY(Dialog()->isVisible());
+    QVERIFY(AllEnabled(false));
+    QCOMPARE(Shown(), 0x00);
+    QVERIFY(Field()->text().isEmpty());
+    QCOMPARE(Data()[0x20], 0xFF);  // unchecking the boxes wrote nothing
+  }
+
+  void worksBeforeAnyFileAndTheNextReadReplacesWhatTheFileCovers() {
+    Trigger(Editor(), "ModifyBitSetting1");
+    Seek(QStringLiteral("10"));
+    QCOMPARE(Shown(), 0x00);
+    ClickIndicator(BitBox(3));
+    Seek(QStringLiteral("200"));
+    ClickIndicator(BitBox(7));
+    QCOMPARE(Data()[0x10], 0x08);
+    QCOMPARE(Data()[0x200], 0x80);
+
+    ReadIntoEditor(Bytes(122, 0x11));
+    QCOMPARE(Data()[0x10], 0x11);
+    QCOMPARE(Data()[0x200], 0x80);
+    QCOMPARE(Shown(), 0x80);  // the dialog shows the byte as at its last "Seek"
+  }
+};
+
+FERROWYN_TEST_MAIN(BitDialogTest)
+#include "bit_dialog_test.moc"

@@ -1,0 +1,399 @@
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+
+#include <cstdint>
+#include <vector>
+
+#include "app/about_window.h"
+#include "features/bit_dialog.h"
+#include "features/feature_editor.h"
+#include "features/feature_table.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/test_files.h"
+
+using features::FeatureKind;
+using features::FeatureRow;
+using features::FeatureTable;
+using testing_support::AppFixture;
+using testing_support::Find;
+using testing_support::Hex;
+using testing_support::TestFolder;
+using testing_support::ToQByteArray;
+using testing_support::Trigger;
+using toolkit::MessageIcon;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+// A file of 122 bytes, enough for every feature. With `bound` set, every bit that a control
+// is bound to is 1 and every other bit 0; without it, the other way round, so that a control
+// reading or writing a neighbouring bit shows.
+Bytes BoundBitsFile(bool bound) {
+  Bytes bytes(122, bound ? 0x00 : 0xFF);
+  for (const FeatureRow& row : FeatureTable()) {
+    for (int bit : row.bits) {
+      const auto mask = static_cast<std::uint8_t>(1u << bit);
+      if (bound) {
+        bytes[row.byte] |= mask;
+      } else {
+        bytes[row.byte] &= static_cast<std::uint8_t>(~mask);
+      }
+    }
+  }
+  return bytes;
+}
+
+// Clicks a check box or radio button on its indicator, as a user does.
+void ClickIndicator(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+bool Bit(const Bytes& bytes, std::int32_t offset, int bit) { return (bytes[offset] >> bit) & 1; }
+
+}  // namespace
+
+class FeatureEditorTest : public QObject {
+  Q_OBJECT
+
+  AppFixture* fixture_ = nullptr;
+  TestFolder* folder_ = nullptr;
+
+  features::TForm3* Editor() { return fixture_->forms->Form3; }
+  Bytes& Data() { return Editor()->Buffer().Data; }
+  QAbstractButton* Control(const FeatureRow& row) {
+    return Find<QAbstractButton>(Editor(), row.control);
+  }
+  // Shows the editor, whose show step asks for the file; answers with `bytes` as a file.
+  void ShowWith(const Bytes& bytes, const QString& name = QStringLiteral("in.seem")) {
+    fixture_->dialogs->paths.push_back(folder_->Write(name, bytes));
+    toolkit::ShowForm(*Editor());
+  }
+  void OpenAgain(const Bytes& bytes, const QString& name) {
+    fixture_->dialogs->paths.push_back(folder_->Write(name, bytes));
+    Trigger(Editor(), "Openseemfile1");
+  }
+  QByteArray SaveAs(const QString& name) {
+    fixture_->dialogs->paths.push_back(folder_->Path(name));
+    Trigger(Editor(), "Saveseemfile1");
+    return folder_->Read(name);
+  }
+  // Every control shows its bit of the buffer.
+  void VerifyControlsShow(const Bytes& bytes) {
+    for (const FeatureRow& row : FeatureTable()) {
+      const bool bit = Bit(bytes, row.byte, row.bits.Shown());
+      bool expected = bit;
+      if (row.kind == FeatureKind::Inverted) expected = !bit;
+      if (row.kind == FeatureKind::Radio) expected = bit == row.radio_value;
+      QVERIFY2(Control(row)->isChecked() == expected, row.control);
+    }
+  }
+
+ private slots:
+  void init() {
+    fixture_ = new AppFixture;
+    folder_ = new TestFolder;
+  }
+  void cleanup() {
+    delete folder_;
+    delete fixture_;
+  }
+
+  void windowHasItsMenusFramesAndControls() {
+    features::TForm3* editor = Editor();
+    QCOMPARE(editor->windowTitle(), QStringLiteral("0032_0001 Seem Editor"));
+    QVERIFY(!(editor->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(editor->windowFlags() & Qt::WindowMaximizeButtonHint));
+
+    auto* bar = editor->findChild<QMenuBar*>();
+    const QList<QAction*> top = bar->actions();
+    QCOMPARE(top.size(), 3);
+    QCOMPARE(top[0]->text(), QStringLiteral("File"));
+    QCOMPARE(top[1]->text(), QStringLiteral("Tools"));
+    QCOMPARE(top[2]->text(), QStringLiteral("About"));
+    QCOMPARE(top[2]->objectName(), QStringLiteral("About1"));
+    QVERIFY(!top[2]->menu());
+    const QList<QAction*> file = top[0]->menu()->actions();
+    QCOMPARE(file.size(), 2);
+    QCOMPARE(file[0]->objectName(), QStringLiteral("Openseemfile1"));
+    QCOMPARE(file[0]->text(), QStringLiteral("Open seem file"));
+    QCOMPARE(file[1]->objectName(), QStringLiteral("Saveseemfile1"));
+    QCOMPARE(file[1]->text(), QStringLiteral("Save seem file"));
+    QVERIFY(!file[1]->isEnabled());
+    const QList<QAction*> tools = top[1]->menu()->actions();
+    QCOMPARE(tools.size(), 1);
+    QCOMPARE(tools[0]->objectName(), QStringLiteral("ModifyBitSetting1"));
+    QCOMPARE(tools[0]->text(), QStringLiteral("Modify Bit Setting"));
+
+    toolkit::ShowForm(*editor);  // laid out; the open dialog is cancelled
+    QWidget* client = editor->Client();
+    const auto frames = client->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(frames.size(), 13);
+    for (const features::FeatureFrame& f : features::FeatureFrames()) {
+      QGroupBox* frame = nullptr;
+      for (QGroupBox* g : frames) {
+        if (g->title() == QString::fromUtf8(f.caption)) frame = g;
+      }
+      QVERIFY2(frame, f.caption);
+      QCOMPARE(frame->geometry(), QRect(f.left, f.top, f.width, f.height));
+    }
+
+    for (const FeatureRow& row : FeatureTable()) {
+      QAbstractButton* control = Control(row);
+      QCOMPARE(control->text(), QString::fromUtf8(row.caption));
+      QVERIFY(!control->isChecked());
+      if (row.kind == FeatureKind::Radio) {
+        QVERIFY(qobject_cast<QRadioButton*>(control));
+      } else {
+        auto* box = qobject_cast<QCheckBox*>(control);
+        QVERIFY(box);
+        QVERIFY(!box->isTristate());
+      }
+      QCOMPARE(control->height(), 17);
+      if (row.window_child) {
+        QCOMPARE(control->parentWidget(), client);
+        QCOMPARE(control->pos(), QPoint(440, 184 + row.top));
+        // Drawn over the frame: the frame does not hide the box from the mouse.
+        QCOMPARE(client->childAt(control->pos() + QPoint(6, 8)), control);
+      } else {
+        auto* frame = qobject_cast<QGroupBox*>(control->parentWidget());
+        QVERIFY2(frame, row.control);
+        QCOMPARE(frame->title(), QString::fromUtf8(row.frame));
+        QCOMPARE(control->pos(), QPoint(16, row.top));
+      }
+    }
+  }
+
+  void showAsksForTheFileOnlyWhenHidden() {
+    ShowWith(BoundBitsFile(true));
+    toolkit::ShowForm(*Editor());  // visible already: only brought to the front
+    QCOMPARE(fixture_->dialogs->asked.size(), std::size_t{1});
+    QCOMPARE(fixture_->dialogs->asked[0].kind, QStringLiteral("open"));
+    QCOMPARE(fixture_->dialogs->asked[0].title, QStringLiteral("Locate file 0032_0001.seem"));
+    QCOMPARE(fixture_->dialogs->asked[0].text, QStringLiteral("0032_0001.seem"));
+
+    // Closing only hides: the buffer and controls stay, and the next show asks again.
+    Editor()->close();
+    QVERIFY(!Editor()->isVisible());
+    toolkit::ShowForm(*Editor());  // cancelled
+    QCOMPARE(fixture_->dialogs->asked.size(), std::size_t{2});
+    QCOMPARE(Data(), [] {
+      Bytes data = BoundBitsFile(true);
+      data.resize(1024, 0);
+      return data;
+    }());
+    VerifyControlsShow(BoundBitsFile(true));
+  }
+
+  void readingShowsEveryControlAndLeavesTheBufferAsRead() {
+    const Bytes all = BoundBitsFile(true);
+    const Bytes none = BoundBitsFile(false);
+    ShowWith(all, "all.seem");
+    QCOMPARE(Bytes(Data().begin(), Data().begin() + 122), all);
+    QCOMPARE(Editor()->Buffer().Length(), 122u);
+    VerifyControlsShow(all);
+    QVERIFY(Find<QRadioButton>(Editor(), "RadioButton2")->isChecked());
+    QVERIFY(!Find<QCheckBox>(Editor(), "CheckBox61")->isChecked());
+
+    // A second file replaces every control's state, and setting them writes nothing.
+    OpenAgain(none, "none.seem");
+    QCOMPARE(Bytes(Data().begin(), Data().begin() + 122), none);
+    VerifyControlsShow(none);
+    QVERIFY(Find<QRadioButton>(Editor(), "RadioButton1")->isChecked());
+    QVERIFY(!Find<QRadioButton>(Editor(), "RadioButton2")->isChecked());
+    QVERIFY(Find<QCheckBox>(Editor(), "CheckBox61")->isChecked());
+    QCOMPARE(SaveAs("out.seem"), ToQByteArray(none));
+
+    OpenAgain(all, "all.seem");
+    QCOMPARE(Bytes(Data().begin(), Data().begin() + 122), all);
+    VerifyControlsShow(all);
+    QVERIFY(fixture_->dialogs->Messages().empty());
+  }
+
+  void clickOnEachControlWritesExactlyItsBits_data() {
+    QTest::addColumn<bool>("bound");
+    QTest::newRow("every bound bit set") << true;
+    QTest::newRow("no bound bit set") << false;
+  }
+  void clickOnEachControlWritesExactlyItsBits() {
+    QFETCH(bool, bound);
+    ShowWith(BoundBitsFile(bound));
+    for (const FeatureRow& row : FeatureTable()) {
+      const Bytes before = Data();
+      const bool shown_bit = Bit(before, row.byte, row.bits.Shown());
+      Bytes expected = before;
+      // A click flips what the control shows and writes that into each of its bits; a radio
+      // button already selected stays so and writes nothing.
+      const bool already_selected = row.kind == FeatureKind::Radio && shown_bit == row.radio_value;
+      if (!already_selected) {
+        for (int bit : row.bits) {
+          expected[row.byte] = static_cast<std::uint8_t>(
+              shown_bit ? expected[row.byte] & ~(1u << bit) : expected[row.byte] | (1u << bit));
+        }
+      }
+      const bool was_checked = Control(row)->isChecked();
+      ClickIndicator(Control(row));
+      QVERIFY2(Data() == expected, row.control);
+      QCOMPARE(Control(row)->isChecked(), already_selected || !was_checked);
+      QCOMPARE(Editor()->Buffer().Length(), 122u);
+    }
+  }
+
+  void engineeringMenuShowsBitFourAndWritesFourFiveAndSeven() {
+    Bytes file(122, 0);
+    file[68] = 0x10;
+    ShowWith(file);
+    auto* box = Find<QCheckBox>(Editor(), "CheckBox45");
+    QVERIFY(box->isChecked());
+    QCOMPARE(Data()[68], 0x10);
+    ClickIndicator(box);
+    QCOMPARE(Data()[68], 0x00);
+    ClickIndicator(box);
+    QCOMPARE(Data()[68], 0xB0);
+
+    file[68] = 0x6F;  // bits 5 and 7 alone do not show
+    OpenAgain(file, "other.seem");
+    QVERIFY(!box->isChecked());
+    ClickIndicator(box);
+    QCOMPARE(Data()[68], 0xFF);
+  }
+
+  void invertedBoxIsCheckedWhileItsBitIsClear() {
+    Bytes file(122, 0);
+    file[65] = 0x04;
+    ShowWith(file);
+    auto* box = Find<QCheckBox>(Editor(), "CheckBox61");
+    QVERIFY(!box->isChecked());
+    ClickIndicator(box);
+    QVERIFY(box->isChecked());
+    QCOMPARE(Data()[65], 0x00);
+    ClickIndicator(box);
+    QCOMPARE(Data()[65], 0x04);
+  }
+
+  void radioPairSharesBitSixOfByte64() {
+    Bytes file(122, 0);
+    file[64] = 0x02;  // "Display GPRS Icon" shares the byte
+    ShowWith(file);
+    auto* phone = Find<QRadioButton>(Editor(), "RadioButton1");
+    auto* sim = Find<QRadioButton>(Editor(), "RadioButton2");
+    QVERIFY(phone->isChecked());
+    ClickIndicator(phone);  // already selected
+    QCOMPARE(Data()[64], 0x02);
+    ClickIndicator(sim);
+    QVERIFY(sim->isChecked());
+    QVERIFY(!phone->isChecked());
+    QCOMPARE(Data()[64], 0x42);
+    ClickIndicator(sim);
+    QCOMPARE(Data()[64], 0x42);
+    ClickIndicator(phone);
+    QCOMPARE(Data()[64], 0x02);
+  }
+
+  void savedFileDiffersFromTheInputInExactlyTheClickedBits() {
+    Bytes file(122);
+    for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    ShowWith(file);
+    ClickIndicator(Find<QCheckBox>(Editor(), "CheckBox12"));  // bit 7 of byte 13
+    ClickIndicator(Find<QCheckBox>(Editor(), "CheckBox58"));  // bit 6 of byte 121
+    QCOMPARE(fixture_->dialogs->asked.size(), std::size_t{1});
+    const QByteArray saved = SaveAs("out.seem");
+    QCOMPARE(fixture_->dialogs->asked.back().kind, QStringLiteral("save"));
+    QCOMPARE(fixture_->dialogs->asked.back().title,
+             QStringLiteral("Location to save 0032_0001.seem"));
+    QCOMPARE(fixture_->dialogs->asked.back().text, QStringLiteral("0032_0001.seem"));
+    Bytes expected = file;
+    expected[13] ^= 0x80;
+    expected[121] ^= 0x40;
+    QCOMPARE(saved, ToQByteArray(expected));
+  }
+
+  void shortFileIsSavedAtItsOwnLengthWhateverItsTailHolds() {
+    ShowWith(Bytes(200, 0xFF), "long.seem");
+    const Bytes short_file = Hex("01 02 03 04 05 06 07 08 09 0A");
+    OpenAgain(short_file, "short.seem");
+    QCOMPARE(Editor()->Buffer().Length(), 10u);
+    // Boxes beyond the end show what the longer file left there.
+    auto* sms_subject = Find<QCheckBox>(Editor(), "CheckBox58");
+    QVERIFY(sms_subject->isChecked());
+    ClickIndicator(sms_subject);
+    QCOMPARE(Data()[121], 0xBF);
+    QCOMPARE(Data()[199], 0xFF);
+    QCOMPARE(SaveAs("out.seem"), ToQByteArray(short_file));
+
+    // An empty file leaves every byte, and so every control, as it was.
+    OpenAgain({}, "empty.seem");
+    QCOMPARE(Editor()->Buffer().Length(), 0u);
+    QVERIFY(Find<QCheckBox>(Editor(), "CheckBox1")->isChecked());  // bit 0 of byte 0 (0x01)
+    QVERIFY(!sms_subject->isChecked());
+    QCOMPARE(SaveAs("empty_out.seem"), QByteArray());
+  }
+
+  void saveIsEnabledByTheFirstAcceptedOpenDialog() {
+    QAction* save = Find<QAction>(Editor(), "Saveseemfile1");
+    toolkit::ShowForm(*Editor());  // cancelled
+    QVERIFY(!save->isEnabled());
+    QCOMPARE(Data(), Bytes(1024, 0));
+    QVERIFY(fixture_->dialogs->Messages().empty());
+
+    // ModifyBitSetting and About work before any file was read.
+    Trigger(Editor(), "ModifyBitSetting1");
+    QVERIFY(fixture_->forms->Form6->isVisible());
+    Trigger(Editor(), "About1");
+    QVERIFY(fixture_->forms->Form4->isVisible());
+
+    fixture_->dialogs->paths.push_back(folder_->Path("missing.seem"));
+    Trigger(Editor(), "Openseemfile1");
+    QVERIFY(save->isEnabled());  // enabled before the read failed, and stays so
+    QCOMPARE(fixture_->dialogs->Messages().size(), std::size_t{1});
+
+    // A save before any read writes an empty file.
+    QCOMPARE(SaveAs("out.seem"), QByteArray());
+  }
+
+  void failedReadIsReportedAndChangesNothing() {
+    ShowWith(BoundBitsFile(true), "good.seem");
+    const Bytes before = Data();
+    fixture_->dialogs->asked.clear();
+
+    folder_->Write("big.seem", QByteArray(1025, '\x00'));
+    QDir().mkdir(folder_->Path("folder.seem"));
+    for (const char* name : {"missing.seem", "big.seem", "folder.seem"}) {
+      fixture_->dialogs->paths.push_back(folder_->Path(name));
+      Trigger(Editor(), "Openseemfile1");
+    }
+    const auto messages = fixture_->dialogs->Messages();
+    QCOMPARE(messages.size(), std::size_t{3});
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+      QCOMPARE(messages[i].title, QStringLiteral("Ferrowyn by Brannock"));
+      QCOMPARE(messages[i].icon, MessageIcon::Error);
+    }
+    QVERIFY(messages[0].text.contains(folder_->Path("missing.seem")));
+    QVERIFY(messages[1].text.contains(QStringLiteral("1025 bytes")));
+    QVERIFY(messages[2].text.contains(QStringLiteral("folder")));
+    QCOMPARE(Data(), before);
+    QCOMPARE(Editor()->Buffer().Length(), 122u);
+    VerifyControlsShow(BoundBitsFile(true));
+  }
+
+  void cancelledOrFailedSaveWritesNothing() {
+    ShowWith(BoundBitsFile(true), "in.seem");
+    Trigger(Editor(), "Saveseemfile1");  // cancelled
+    QCOMPARE(folder_->Entries(), QStringList{"in.seem"});
+    QVERIFY(fixture_->dialogs->Messages().empty());
+
+    QDir().mkdir(folder_->Path("target"));
+    fixture_->dialogs->paths.push_back(folder_->Path("target"));
+    Trigger(Editor(), "Saveseemfile1");
+    const auto messages = fixture_->dialogs->Messages();
+    QCOMPARE(messages.size(), std::size_t{1});
+    QCOMPARE(messages[0].icon, MessageIcon::Error);
+    QVERIFY(messages[0].text.startsWith(QStringLiteral("Could not save")));
+    QCOMPARE(Editor()->Buffer().Length(), 122u);
+  }
+};
+
+FERROWYN_TEST_MAIN(FeatureEditorTest)
+#include "feature_editor_test.moc"
