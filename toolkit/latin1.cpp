@@ -1,5 +1,7 @@
 #include "toolkit/latin1.h"
 
+#include <QLineEdit>
+
 #include <stdexcept>
 
 namespace toolkit {
@@ -22,12 +24,23 @@ std::string ToCodes(const QString& text) {
 }
 
 Latin1Validator::Latin1Validator(QObject* parent, int max_length)
-    : QValidator(parent), max_length_(max_length) {}
+    : QValidator(parent), max_length_(max_length) {
+  // The field's text before an edit, which validate() itself is not told.
+  if (auto* field = qobject_cast<QLineEdit*>(parent)) {
+    shown_length_ = field->text().size();
+    connect(field, &QLineEdit::textChanged, this,
+            [this](const QString& text) { shown_length_ = text.size(); });
+  }
+}
 
 QValidator::State Latin1Validator::validate(QString& input, int& /*position*/) const {
-  if (max_length_ >= 0 && input.size() > max_length_) return Invalid;
   for (const QChar c : input) {
     if (c.unicode() == 0 || c.unicode() > 0xFF) return Invalid;
+  }
+  if (max_length_ >= 0 && input.size() > max_length_) {
+    // A longer text read from a file must still be shortened by the user one character at a
+    // time: an edit that makes it shorter is let through, one that makes it longer is not.
+    return input.size() < shown_length_ ? Intermediate : Invalid;
   }
   return Acceptable;
 }

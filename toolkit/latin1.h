@@ -25,6 +25,7 @@ class Latin1Validator : public QValidator {
 
  private:
   int max_length_;
+  qsizetype shown_length_ = 0;
 };
 
 }  // namespace toolkit

@@ -1,0 +1,46 @@
+#include <QLineEdit>
+
+#include "tests/support/gui_test.h"
+#include "toolkit/latin1.h"
+
+class Latin1FieldTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void codesMapBothWaysWithoutLoss() {
+    std::string all;
+    for (int c = 1; c < 256; ++c) all.push_back(static_cast<char>(c));
+    QCOMPARE(toolkit::ToCodes(toolkit::FromCodes(all)), all);
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, toolkit::ToCodes(QStringLiteral("\u20AC")));
+  }
+
+  void typingStopsAtTheLimitAndRefusesOtherCharacters() {
+    QLineEdit field;
+    field.setValidator(new toolkit::Latin1Validator(&field, 3));
+    field.show();
+    QTest::keyClicks(&field, QStringLiteral("abcd"));
+    QCOMPARE(field.text(), QStringLiteral("abc"));
+    field.clear();
+    field.insert(QStringLiteral("\u00E9\u20AC"));  // a paste with one character beyond 8 bits
+    QCOMPARE(field.text(), QString());
+    field.insert(QStringLiteral("\u00E9"));
+    QCOMPARE(field.text(), QStringLiteral("\u00E9"));
+  }
+
+  void longerTextFromAFileIsShownWholeAndCanBeShortened() {
+    QLineEdit field;
+    field.setValidator(new toolkit::Latin1Validator(&field, 3));
+    field.show();
+    field.setText(QStringLiteral("abcdef"));
+    QCOMPARE(field.text(), QStringLiteral("abcdef"));
+    field.end(false);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QCOMPARE(field.text(), QStringLiteral("abcde"));
+    QTest::keyClicks(&field, QStringLiteral("x"));  // never longer than it is
+    QCOMPARE(field.text(), QStringLiteral("abcde"));
+    QVERIFY(!field.hasAcceptableInput());
+  }
+};
+
+FERROWYN_TEST_MAIN(Latin1FieldTest)
+#include "latin1_field_test.moc"
