@@ -41,7 +41,10 @@ class CountingForm : public toolkit::TForm {
 // A control whose event handler throws, as a faulty handler would.
 class ThrowingWidget : public QWidget {
  protected:
-  void mousePressEvent(QMouseEvent*) override { throw std::runtime_error("Handler failed"); }
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::User) throw std::runtime_error("Handler failed");
+    return QWidget::event(event);
+  }
 };
 
 }  // namespace
@@ -220,8 +223,8 @@ class AppShellTest : public QObject {
     toolkit::RunGuarded([] { throw std::runtime_error("Something broke"); });
     toolkit::RunGuarded([] { throw 42; });  // an error with no text
     ThrowingWidget widget;
-    widget.show();
-    QTest::mouseClick(&widget, Qt::LeftButton);  // caught by the application object
+    QEvent event(QEvent::User);
+    QApplication::sendEvent(&widget, &event);  // caught by the application object
     const auto messages = dialogs->Messages();
     QCOMPARE(messages.size(), std::size_t{3});
     QCOMPARE(messages[0].text, QStringLiteral("Something broke."));
