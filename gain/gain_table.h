@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "seemio/file_buffer.h"
+
+namespace gain {
+
+inline constexpr std::size_t kGainCapacity = 1024;
+inline constexpr int kRowCount = 5;
+inline constexpr std::uint8_t kMaxLevel = 8;
+
+struct TGainRow {
+  std::size_t Offset;
+  const char* Label;
+};
+
+// Rows 1 to 5 in order. The labels are the window's captions as they stand, spaces included.
+inline constexpr std::array<TGainRow, kRowCount> kGainRows = {{
+    {13, "Earpiece Volume: "},
+    {25, "Inner Keypad Volume:"},
+    {49, "Speakerphone Volume"},
+    {73, "Ringtone/Video Volume: "},
+    {78, "System Tone Volume: "},
+}};
+
+// The gain_table.bin file: five level bytes at fixed offsets; every other byte goes back as
+// it was read.
+class TGainTable {
+ public:
+  TGainTable() : buffer_(kGainCapacity) {}
+
+  seemio::TFileBuffer& Buffer() { return buffer_; }
+  const seemio::TFileBuffer& Buffer() const { return buffer_; }
+
+  // The level byte of row 1 to 5 as it stands in the buffer, 0 to 255.
+  std::uint8_t GetLevel(int row) const;
+  // Stores a level of 0 to 8 into the row's byte; throws std::out_of_range otherwise.
+  void SetLevel(int row, int value);
+
+ private:
+  seemio::TFileBuffer buffer_;
+};
+
+}  // namespace gain

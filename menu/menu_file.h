@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "seemio/file_buffer.h"
+
+namespace menu {
+
+inline constexpr std::size_t kMenuCapacity = 100000;
+inline constexpr std::size_t kHeaderSize = 10;
+inline constexpr std::size_t kRecordSize = 22;
+inline constexpr std::size_t kParentCodeByte = 1;
+inline constexpr std::size_t kNameByte = 6;
+inline constexpr std::size_t kNameFieldSize = 16;
+// Names read from a file may fill all 16 bytes; a name given here leaves room for its zero.
+inline constexpr std::size_t kMaxNameLength = 15;
+inline constexpr std::uint8_t kTopLevelCode = 255;
+
+struct TMenuEntry;
+
+// One 22-byte record of the file, copied out of the buffer.
+struct TMenuRecord {
+  std::array<std::uint8_t, kRecordSize> Bytes{};
+  std::int32_t Position = 0;
+  TMenuEntry* Entry = nullptr;  // none while the record is not in the tree
+
+  std::uint8_t ParentCode() const { return Bytes[kParentCodeByte]; }
+  // The bytes of the name field before the first zero, all 16 when there is none.
+  std::string Name() const;
+};
+
+struct TMenuEntry {
+  std::string Label;  // 8-bit codes, one byte a character
+  std::vector<TMenuEntry*> Children;
+  std::size_t Record = 0;  // its row in the record table
+};
+
+// The mma_ucp file: a 10-byte header, then 22-byte records whose parent codes shape the menu
+// tree. Only names change; every other byte goes back as it was read.
+class TMenuFile {
+ public:
+  TMenuFile();
+
+  seemio::TFileBuffer& Buffer() { return buffer_; }
+  const seemio::TFileBuffer& Buffer() const { return buffer_; }
+  const std::array<std::uint8_t, kHeaderSize>& Header() const { return header_; }
+  const std::vector<TMenuRecord>& Records() const { return records_; }
+  std::size_t RecordCount() const { return records_.size(); }
+  const std::vector<TMenuEntry*>& TopLevel() const { return top_level_; }
+
+  // Takes a whole file into the buffer and builds the table and tree from it. Refuses a file
+  // too short to hold the header, or too large for the buffer: gives false and changes nothing.
+  bool Load(std::span<const std::uint8_t> file);
+
+  // Builds the record table and the tree from the buffer; the buffer must hold at least the
+  // header. A record that runs past Length takes the buffer's bytes there as they stand.
+  void LoadRecords();
+
+  // The entry of the record at `position` among the records placed in the tree so far.
+  TMenuEntry* FindEntry(std::int32_t position) const;
+
+  // Drops the tree; the record table stays for a later save.
+  void ClearTree();
+
+  // Stores `text` (8-bit codes 1 to 255) as the record's name; refuses more than 15
+  // characters, changing nothing. Bytes of the field after the name's zero keep their values
+  // until the next save.
+  bool RenameRecord(std::size_t row, std::string_view text);
+
+  // Puts the header and every record back into the buffer, each name field zero after its
+  // name. The buffer's first Length bytes are then the file to write.
+  void StoreRecords();
+
+ private:
+  seemio::TFileBuffer buffer_;
+  std::array<std::uint8_t, kHeaderSize> header_{};
+  std::vector<TMenuRecord> records_;
+  std::deque<TMenuEntry> entries_;  // a deque, so links to entries stay valid as it grows
+  std::vector<TMenuEntry*> top_level_;
+};
+
+}  // namespace menu
