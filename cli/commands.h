@@ -1,0 +1,14 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace cli {
+
+// Each adds its subcommands to the program; they run as their callbacks.
+void AddFeatureCommands(CLI::App& app);
+void AddDisplayCommands(CLI::App& app);
+void AddGainCommand(CLI::App& app);
+void AddMenuCommand(CLI::App& app);
+void AddSchemeCommand(CLI::App& app);
+
+}  // namespace cli

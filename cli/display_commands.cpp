@@ -1,0 +1,180 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/cli_common.h"
+#include "cli/commands.h"
+#include "cli/json_writer.h"
+#include "display/seem_text.h"
+#include "display/startup_options.h"
+#include "seemio/file_access.h"
+
+namespace cli {
+namespace {
+
+using display::StartupOptionTable;
+
+struct OptionsArgs {
+  CommonOptions common;
+  std::string file;
+  std::vector<std::string> on, off;
+};
+
+void RunOptions(const OptionsArgs& args) {
+  seemio::TFileBuffer buffer(display::kStartupOptionsCapacity);
+  seemio::LoadWhole(buffer, ToPath(args.file));
+  if ((!args.on.empty() || !args.off.empty()) && args.common.out.empty()) {
+    throw UsageError("--on and --off need -o OUT");
+  }
+  auto row_of = [](const std::string& name) {
+    return FindControl(
+        StartupOptionTable, name, [](const auto& row) { return std::string(row.box); },
+        [](const auto& row) { return std::string(row.caption); });
+  };
+  // A box already in the asked state is not clicked, so its byte keeps its value.
+  for (const auto& [names, on] : {std::pair{&args.on, true}, std::pair{&args.off, false}}) {
+    for (const std::string& name : *names) {
+      const std::size_t row = row_of(name);
+      if (display::OptionIsOn(buffer, row) != on) display::SetOption(buffer, row, on);
+    }
+  }
+  if (!args.common.out.empty()) {
+    Save(args.common.out, buffer.Contents());
+    return;
+  }
+  if (args.common.json) {
+    JsonWriter json;
+    json.BeginObject().Field("length", buffer.Length()).Key("options").BeginArray();
+    for (std::size_t row = 0; row < StartupOptionTable.size(); ++row) {
+      const auto& option = StartupOptionTable[row];
+      json.BeginObject()
+          .Field("control", option.box)
+          .Field("caption", CodesToUtf8(option.caption))
+          .Field("offset", static_cast<unsigned long>(option.offset))
+          .Field("value", static_cast<unsigned>(buffer.Data[option.offset]))
+          .Field("checked", display::OptionIsOn(buffer, row))
+          .EndObject();
+    }
+    PrintLine(json.EndArray().EndObject().Text());
+    return;
+  }
+  for (std::size_t row = 0; row < StartupOptionTable.size(); ++row) {
+    const auto& option = StartupOptionTable[row];
+    PrintLine(std::string(Mark(display::OptionIsOn(buffer, row))) + " " + option.box + "  " +
+              CodesToUtf8(option.caption) + "  (offset " + std::to_string(option.offset) +
+              ", value " + std::to_string(buffer.Data[option.offset]) + ")");
+  }
+}
+
+struct LcdTextArgs {
+  CommonOptions common;
+  std::string file;
+  std::optional<std::string> write;
+};
+
+void RunLcdText(const LcdTextArgs& args) {
+  if (args.write) {
+    if (args.common.out.empty()) throw UsageError("--write needs -o OUT");
+    if (!args.file.empty()) throw UsageError("--write takes no FILE; give the output with -o");
+    const std::string codes = Utf8ToCodes(*args.write, "The new LCD text");
+    RequireAtMost(codes, display::kLcdTextRecord.MaxCharacters(), "The new LCD text");
+    Save(args.common.out, display::EncodeSeemText(codes, display::kLcdTextRecord));
+    return;
+  }
+  if (args.file.empty()) throw UsageError("give a 0061_0001.seem FILE to read, or --write TEXT");
+  const auto bytes = seemio::ReadWholeFile(ToPath(args.file), display::kTextFileCapacity);
+  const std::string text = CodesToUtf8(display::DecodeSeemText(bytes, bytes.size()));
+  if (args.common.json) {
+    PrintLine(JsonWriter().BeginObject().Field("text", text).EndObject().Text());
+  } else {
+    PrintLine(text);
+  }
+}
+
+void WriteNamedRecord(const CommonOptions& options, const std::string& utf8,
+                      display::SeemTextRecord record, const std::string& what) {
+  const std::string codes = Utf8ToCodes(utf8, what);
+  RequireAtMost(codes, record.MaxCharacters(), what);
+  Save(options.out, display::EncodeSeemText(codes, record));
+}
+
+}  // namespace
+
+void AddDisplayCommands(CLI::App& app) {
+  {
+    auto args = std::make_shared<OptionsArgs>();
+    CLI::App* command = app.add_subcommand(
+        "options", "Show or change the five start-up options of a 004a_0001.seem");
+    command->add_option("FILE", args->file, "The 004a_0001.seem to read")->required();
+    command->add_option("--on", args->on, "Tick the option with this control name or caption");
+    command->add_option("--off", args->off, "Clear the option with this control name or caption");
+    AddOutOption(*command, args->common);
+    AddJsonFlag(*command, args->common);
+    command->footer(
+        "A box is ticked when its byte is 1. Ticking writes 1; clearing writes 0, or 2 for\n"
+        "\"Custom Outer LCD Text\" (byte 39). An option already in the asked state is left\n"
+        "as it is. Every other byte is written back as read.\n\n"
+        "Examples:\n"
+        "  seemtool options 004a_0001.seem\n"
+        "  seemtool options 004a_0001.seem --on CheckBox5 -o 004a_0001.seem");
+    command->callback([args] { RunOptions(*args); });
+  }
+  {
+    auto args = std::make_shared<LcdTextArgs>();
+    CLI::App* command = app.add_subcommand(
+        "lcd-text", "Show the outer display text of a 0061_0001.seem, or write a new one");
+    command->add_option("FILE", args->file, "The 0061_0001.seem to read");
+    command->add_option("--write", args->write, "The new text, at most 16 characters");
+    AddOutOption(*command, args->common);
+    AddJsonFlag(*command, args->common);
+    command->footer(
+        "The record is 34 bytes: each character as 00 and its 8-bit code, then 00 00, then\n"
+        "FF bytes. The same record serves 0061_0001.seem and 0062_0001.seem.\n\n"
+        "Examples:\n"
+        "  seemtool lcd-text 0061_0001.seem\n"
+        "  seemtool lcd-text --write \"Hello\" -o 0061_0001.seem");
+    command->callback([args] { RunLcdText(*args); });
+  }
+  {
+    auto file = std::make_shared<std::string>();
+    CLI::App* command = app.add_subcommand(
+        "lcd-enable", "Switch the custom outer display text on in a 004a_0001.seem, in place");
+    command->add_option("FILE", *file, "The 004a_0001.seem to change; it must exist")->required();
+    command->footer(
+        "Sets byte 39 to 1 and changes no other byte. A shorter file grows to 40 bytes with\n"
+        "zero bytes in between.\n\n"
+        "Example:\n"
+        "  seemtool lcd-enable 004a_0001.seem");
+    command->callback([file] {
+      const std::uint8_t on = 0x01;
+      seemio::WriteInPlace(ToPath(*file),
+                           static_cast<std::int64_t>(
+                               StartupOptionTable[display::kCustomLcdTextRow].offset),
+                           std::span(&on, 1));
+    });
+  }
+  {
+    auto options = std::make_shared<CommonOptions>();
+    CLI::App* command = app.add_subcommand("gprs", "Write the 01a8_0001.seem that empties the GPRS text");
+    AddOutOption(*command, *options, true);
+    command->footer("Writes 26 bytes: 00 00 and 24 bytes FF.\n\nExample:\n  seemtool gprs -o 01a8_0001.seem");
+    command->callback([options] { Save(options->out, display::GprsTextRecord()); });
+  }
+  {
+    auto options = std::make_shared<CommonOptions>();
+    auto name = std::make_shared<std::string>();
+    CLI::App* command =
+        app.add_subcommand("category", "Write a 0259_0005.seem naming the \"General\" category");
+    command->add_option("NAME", *name, "The category name, at most 14 characters")->required();
+    AddOutOption(*command, *options, true);
+    command->footer(
+        "Writes 30 bytes: each character as 00 and its 8-bit code, then zero bytes.\n"
+        "Upload the file to the phone and restart it.\n\n"
+        "Example:\n  seemtool category \"Friends\" -o 0259_0005.seem");
+    command->callback([options, name] {
+      WriteNamedRecord(*options, *name, display::kCategoryRecord, "The category name");
+    });
+  }
+}
+
+}  // namespace cli

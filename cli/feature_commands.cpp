@@ -1,0 +1,178 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/cli_common.h"
+#include "cli/commands.h"
+#include "cli/json_writer.h"
+#include "features/feature_buffer.h"
+#include "features/feature_table.h"
+#include "seemio/file_access.h"
+
+namespace cli {
+namespace {
+
+using features::FeatureKind;
+using features::FeatureRow;
+
+struct FeaturesArgs {
+  CommonOptions common;
+  std::string file;
+  std::vector<std::string> on, off;
+};
+
+std::string BitsText(const FeatureRow& row) {
+  std::string text;
+  for (const int bit : row.bits) text += (text.empty() ? "" : ", ") + std::to_string(bit);
+  return text;
+}
+
+void RunFeatures(const FeaturesArgs& args) {
+  features::FeatureBuffer buffer;
+  seemio::LoadWhole(buffer, ToPath(args.file));
+  if ((!args.on.empty() || !args.off.empty()) && args.common.out.empty()) {
+    throw UsageError("--on and --off need -o OUT");
+  }
+  const auto table = features::FeatureTable();
+  auto row_of = [&](const std::string& name) -> const FeatureRow& {
+    return table[FindControl(
+        table, name, [](const FeatureRow& row) { return std::string(row.control); },
+        [](const FeatureRow& row) { return std::string(row.caption); })];
+  };
+  for (const std::string& name : args.off) {
+    if (row_of(name).kind == FeatureKind::Radio) {
+      throw UsageError("\"" + name + "\" is a radio button: choose the other one with --on");
+    }
+  }
+  // Clicks as a user makes them: a control already in the asked state is not clicked.
+  for (const auto& [names, on] : {std::pair{&args.on, true}, std::pair{&args.off, false}}) {
+    for (const std::string& name : *names) {
+      const FeatureRow& row = row_of(name);
+      if (features::ControlState(row, buffer) != on) features::ApplyControlState(row, buffer, on);
+    }
+  }
+  if (!args.common.out.empty()) {
+    Save(args.common.out, buffer.Contents());
+    return;
+  }
+  if (args.common.json) {
+    JsonWriter json;
+    json.BeginObject().Field("length", buffer.Length()).Key("features").BeginArray();
+    for (const FeatureRow& row : table) {
+      json.BeginObject()
+          .Field("control", row.control)
+          .Field("caption", CodesToUtf8(row.caption))
+          .Field("byte", row.byte)
+          .Key("bits")
+          .BeginArray();
+      for (const int bit : row.bits) json.Number(bit);
+      json.EndArray().Field("checked", features::ControlState(row, buffer)).EndObject();
+    }
+    PrintLine(json.EndArray().EndObject().Text());
+    return;
+  }
+  for (const FeatureRow& row : table) {
+    const bool state = features::ControlState(row, buffer);
+    const std::string mark = row.kind == FeatureKind::Radio ? (state ? "(*)" : "( )") : Mark(state);
+    PrintLine(mark + " " + row.control + "  " + CodesToUtf8(row.caption) + "  (byte " +
+              std::to_string(row.byte) + ", bit " + BitsText(row) + ")");
+  }
+}
+
+struct BitsArgs {
+  CommonOptions common;
+  std::string file;
+  std::string offset;
+  std::vector<int> set, clear;
+};
+
+// From a shell the offset must be 1 to 4 hexadecimal digits and nothing else: the dialog's
+// lenient reading ("0x44" as 0) would let a script change the wrong byte without a word.
+std::int32_t StrictHexOffset(const std::string& text) {
+  if (text.empty() || text.size() > 4 ||
+      text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+    throw UsageError("OFFSET must be 1 to 4 hexadecimal digits, not \"" + text + "\"");
+  }
+  return static_cast<std::int32_t>(std::stoi(text, nullptr, 16));
+}
+
+void RunBits(const BitsArgs& args) {
+  const std::int32_t offset = StrictHexOffset(args.offset);
+  features::FeatureBuffer buffer;
+  seemio::LoadWhole(buffer, ToPath(args.file));
+  if (offset >= features::FeatureBuffer::kCapacity) {
+    throw ContentError(args.file + ": offset " + args.offset + " lies beyond the " +
+                       std::to_string(features::FeatureBuffer::kCapacity) + "-byte buffer");
+  }
+  if ((!args.set.empty() || !args.clear.empty()) && args.common.out.empty()) {
+    throw UsageError("--set and --clear need -o OUT");
+  }
+  for (const int bit : args.set) buffer.PutBit(offset, bit, true);
+  for (const int bit : args.clear) buffer.PutBit(offset, bit, false);
+  if (!args.common.out.empty()) {
+    Save(args.common.out, buffer.Contents());
+    return;
+  }
+  const unsigned value = buffer.Data[static_cast<std::size_t>(offset)];
+  if (args.common.json) {
+    JsonWriter json;
+    json.BeginObject().Field("offset", offset).Field("value", value).Key("bits").BeginArray();
+    for (int bit = 0; bit < 8; ++bit) json.Bool(buffer.GetBit(offset, bit));
+    PrintLine(json.EndArray().EndObject().Text());
+    return;
+  }
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%02X", value);
+  PrintLine("offset 0x" + args.offset + " (" + std::to_string(offset) + "): 0x" + hex + " = " +
+            std::to_string(value));
+  for (int bit = 0; bit < 8; ++bit) {
+    PrintLine(std::string(Mark(buffer.GetBit(offset, bit))) + " Bit " + std::to_string(bit));
+  }
+}
+
+}  // namespace
+
+void AddFeatureCommands(CLI::App& app) {
+  {
+    auto args = std::make_shared<FeaturesArgs>();
+    CLI::App* command = app.add_subcommand(
+        "features", "Show or change the feature controls of a 0032_0001.seem");
+    command->add_option("FILE", args->file, "The 0032_0001.seem to read")->required();
+    command->add_option("--on", args->on,
+                        "Check the box, or choose the radio button, with this control name "
+                        "(CheckBox45, RadioButton2) or exact caption");
+    command->add_option("--off", args->off, "Uncheck the box with this control name or caption");
+    AddOutOption(*command, args->common);
+    AddJsonFlag(*command, args->common);
+    command->footer(
+        "Shows the 63 controls as the feature editor shows them after a read. --on and --off\n"
+        "click them as a user would: a control already in the asked state is not clicked, and\n"
+        "\"Engineering Menu\" (CheckBox45) writes bits 4, 5 and 7 of byte 68 together. Radio\n"
+        "buttons are chosen with --on only.\n\n"
+        "Examples:\n"
+        "  seemtool features 0032_0001.seem --json\n"
+        "  seemtool features 0032_0001.seem --on CheckBox45 --on \"SIM Card\" -o out.seem");
+    command->callback([args] { RunFeatures(*args); });
+  }
+  {
+    auto args = std::make_shared<BitsArgs>();
+    CLI::App* command =
+        app.add_subcommand("bits", "Show or change the bits of one byte of a 0032_0001.seem");
+    command->add_option("FILE", args->file, "The 0032_0001.seem to read")->required();
+    command->add_option("OFFSET", args->offset, "The byte's offset: 1 to 4 hexadecimal digits")
+        ->required();
+    command->add_option("--set", args->set, "Set this bit (0 to 7)")->check(CLI::Range(0, 7));
+    command->add_option("--clear", args->clear, "Clear this bit (0 to 7)")->check(CLI::Range(0, 7));
+    AddOutOption(*command, args->common);
+    AddJsonFlag(*command, args->common);
+    command->footer(
+        "Bits are numbered from 0, the least significant, to 7. Offsets lie in the 1024-byte\n"
+        "buffer (0 to 3FF); a change beyond the file's length never reaches the saved file.\n\n"
+        "Examples:\n"
+        "  seemtool bits 0032_0001.seem 44\n"
+        "  seemtool bits 0032_0001.seem 44 --set 4 --clear 7 -o 0032_0001.seem");
+    command->callback([args] { RunBits(*args); });
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,84 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/cli_common.h"
+#include "cli/commands.h"
+#include "cli/json_writer.h"
+#include "gain/gain_table.h"
+#include "seemio/file_access.h"
+
+namespace cli {
+namespace {
+
+struct GainArgs {
+  CommonOptions common;
+  std::string file;
+  std::vector<std::string> sets;
+};
+
+// "ROW=LEVEL" with ROW 1 to 5 and LEVEL 0 to 8, as a track bar can set it.
+std::pair<int, int> RowLevel(const std::string& text) {
+  if (text.size() == 3 && text[1] == '=' && text[0] >= '1' && text[0] <= '5' && text[2] >= '0' &&
+      text[2] <= '8') {
+    return {text[0] - '0', text[2] - '0'};
+  }
+  throw UsageError("--set takes ROW=LEVEL with ROW from 1 to 5 and LEVEL from 0 to 8, not \"" +
+                   text + "\"");
+}
+
+void RunGain(const GainArgs& args) {
+  std::vector<std::pair<int, int>> sets;
+  for (const std::string& text : args.sets) sets.push_back(RowLevel(text));
+  if (!sets.empty() && args.common.out.empty()) throw UsageError("--set needs -o OUT");
+  gain::TGainTable table;
+  seemio::LoadWhole(table.Buffer(), ToPath(args.file));
+  for (const auto& [row, level] : sets) table.SetLevel(row, level);
+  if (!args.common.out.empty()) {
+    Save(args.common.out, table.Buffer().Contents());
+    return;
+  }
+  if (args.common.json) {
+    JsonWriter json;
+    json.BeginObject().Field("length", table.Buffer().Length()).Key("levels").BeginArray();
+    for (int row = 1; row <= gain::kRowCount; ++row) {
+      const gain::TGainRow& info = gain::kGainRows[static_cast<std::size_t>(row - 1)];
+      json.BeginObject()
+          .Field("row", row)
+          .Field("offset", static_cast<unsigned long>(info.Offset))
+          .Field("label", CodesToUtf8(info.Label))
+          .Field("value", static_cast<int>(table.GetLevel(row)))
+          .EndObject();
+    }
+    PrintLine(json.EndArray().EndObject().Text());
+    return;
+  }
+  for (int row = 1; row <= gain::kRowCount; ++row) {
+    const gain::TGainRow& info = gain::kGainRows[static_cast<std::size_t>(row - 1)];
+    PrintLine(std::to_string(row) + " " + CodesToUtf8(info.Label) + " " +
+              std::to_string(table.GetLevel(row)) + "  (offset " + std::to_string(info.Offset) +
+              ")");
+  }
+}
+
+}  // namespace
+
+void AddGainCommand(CLI::App& app) {
+  auto args = std::make_shared<GainArgs>();
+  CLI::App* command =
+      app.add_subcommand("gain", "Show or set the five volume levels of a gain_table.bin");
+  command->add_option("FILE", args->file, "The gain_table.bin to read")->required();
+  command->add_option("--set", args->sets, "ROW=LEVEL: set row 1 to 5 to a level of 0 to 8");
+  AddOutOption(*command, args->common);
+  AddJsonFlag(*command, args->common);
+  command->footer(
+      "Rows: 1 earpiece (byte 13), 2 inner keypad (25), 3 speakerphone (49), 4 ringtone and\n"
+      "video (73), 5 system tone (78). Levels are shown as stored, also above 8; only a row\n"
+      "that is set changes. Every other byte is written back as read.\n\n"
+      "Examples:\n"
+      "  seemtool gain gain_table.bin\n"
+      "  seemtool gain gain_table.bin --set 1=6 --set 5=0 -o gain_table.bin");
+  command->callback([args] { RunGain(*args); });
+}
+
+}  // namespace cli

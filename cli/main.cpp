@@ -1,0 +1,48 @@
+#include <cstdio>
+#include <string>
+
+#include "cli/cli_common.h"
+#include "cli/commands.h"
+#include "seemio/file_access.h"
+
+namespace {
+
+int Fail(int code, const std::string& message) {
+  std::fprintf(stderr, "seemtool: %s\n", message.c_str());
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "Read and change the configuration files of the handset, as the Ferrowyn editor does.\n"
+      "Every byte a command does not understand is written back exactly as it was read.",
+      "seemtool"};
+  app.require_subcommand(1, 1);
+  app.footer(
+      "Exit codes: 0 success, 1 a file or content error, 2 a usage error.\n"
+      "Run 'seemtool COMMAND --help' for a command's options and examples.");
+  cli::AddFeatureCommands(app);
+  cli::AddDisplayCommands(app);
+  cli::AddGainCommand(app);
+  cli::AddMenuCommand(app);
+  cli::AddSchemeCommand(app);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& success) {
+    return app.exit(success);  // --help
+  } catch (const CLI::ParseError& error) {
+    return Fail(2, std::string(error.what()) + " (see seemtool --help)");
+  } catch (const cli::UsageError& error) {
+    return Fail(2, error.what());
+  } catch (const seemio::FileError& error) {
+    return Fail(1, error.what());
+  } catch (const cli::ContentError& error) {
+    return Fail(1, error.what());
+  } catch (const std::exception& error) {
+    return Fail(1, error.what());
+  }
+  return 0;
+}
