@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 [[noreturn]] void Fail(const QString& verb, const QString& path, const QString& reason) {
-  throw FileError(QStringLiteral("Could not %1 %2: %3").arg(verb, Shown(path), reason).toStdString());
+  throw FileError(
+      QStringLiteral("Could not %1 %2: %3").arg(verb, Shown(path), reason).toStdString());
 }
 
 fs::path FsPath(const QString& path) { return fs::path(path.toStdU16String()); }
@@ -47,6 +48,27 @@ std::vector<std::uint8_t> ReadUpTo(const QString& path, std::size_t limit, bool 
                         .toStdString());
   }
   return ReadExactly(file, std::min<qint64>(size, static_cast<qint64>(limit)), path);
+}
+
+// Writes every byte to a file opened unbuffered. A write the system cuts short (a full disk,
+// a file size limit) is repeated for the rest, so that the system's reason for the failure
+// shows; a buffered QSaveFile would meet the short write only while committing, and commit
+// the cut file in place of the old one.
+bool WriteAll(QFileDevice& file, std::span<const std::uint8_t> bytes) {
+  const char* data = reinterpret_cast<const char*>(bytes.data());
+  qint64 left = static_cast<qint64>(bytes.size());
+  while (left > 0) {
+    const qint64 written = file.write(data, left);
+    if (written <= 0) return false;
+    data += written;
+    left -= written;
+  }
+  return true;
+}
+
+QString WriteFailure(const QFileDevice& file) {
+  return file.error() == QFileDevice::NoError ? QStringLiteral("the system took no more bytes")
+                                              : file.errorString();
 }
 
 // A save through a symbolic link writes the file it points to and keeps the link.
@@ -102,10 +124,11 @@ void WriteRecord(const QString& path, std::span<const std::uint8_t> bytes) {
   // Never fall back to writing the target directly: that would empty it before the new
   // bytes are safe.
   file.setDirectWriteFallback(false);
-  if (!file.open(QIODevice::WriteOnly)) Fail(verb, path, file.errorString());
-  const qint64 size = static_cast<qint64>(bytes.size());
-  if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
-    const QString reason = file.errorString();
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    Fail(verb, path, file.errorString());
+  }
+  if (!WriteAll(file, bytes)) {
+    const QString reason = WriteFailure(file);
     file.cancelWriting();
     file.commit();  // removes the temporary file
     Fail(verb, path, reason);
@@ -117,14 +140,11 @@ void WriteInPlace(const QString& path, std::int64_t offset, std::span<const std:
   const QString verb = QStringLiteral("change");
   RequireRegularFileIfPresent(verb, path);
   QFile file(path);
-  if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+  if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
     Fail(verb, path, file.errorString());
   }
   if (!file.seek(offset)) Fail(verb, path, file.errorString());
-  const qint64 size = static_cast<qint64>(bytes.size());
-  if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush()) {
-    Fail(verb, path, file.errorString());
-  }
+  if (!WriteAll(file, bytes)) Fail(verb, path, WriteFailure(file));
   file.close();
   if (file.error() != QFileDevice::NoError) Fail(verb, path, file.errorString());
 }
