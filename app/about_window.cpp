@@ -33,7 +33,8 @@ TForm4::TForm4() : TForm(QStringLiteral("Form4"), QStringLiteral("About Ferrowyn
   grid->addWidget(created, 1, 0, Qt::AlignTop);
   auto* memo = new QPlainTextEdit(client);
   memo->setObjectName(QStringLiteral("Memo1"));
-  memo->setPlainText(QStringLiteral("Brannock\nbrannock@example.org\nhttps://ferrowyn.example.org/"));
+  memo->setPlainText(
+      QStringLiteral("Brannock\nbrannock@example.org\nhttps://ferrowyn.example.org/"));
   memo->setReadOnly(true);
   memo->setEnabled(false);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -64,7 +64,8 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"), QString::fromUtf8(kApplication
               toolkit::Guarded([form] { toolkit::ShowFormNamed(form); }));
     }
   };
-  for (const ButtonRow& row : kFunButtons) connect_row(AddButton(fun, fun_layout, row.name, row.caption), row);
+  for (const ButtonRow& row : kFunButtons)
+    connect_row(AddButton(fun, fun_layout, row.name, row.caption), row);
   for (const ButtonRow& row : kEditorButtons) {
     connect_row(AddButton(editors, editor_layout, row.name, row.caption), row);
   }

@@ -41,8 +41,8 @@ void AddJsonFlag(CLI::App& command, CommonOptions& options) {
 }
 
 void AddOutOption(CLI::App& command, CommonOptions& options, bool required) {
-  CLI::Option* out = command.add_option(
-      "-o,--output", options.out, "Write the result to this file (it may be the input file)");
+  CLI::Option* out = command.add_option("-o,--output", options.out,
+                                        "Write the result to this file (it may be the input file)");
   if (required) out->required();
 }
 

@@ -147,17 +147,19 @@ void AddDisplayCommands(CLI::App& app) {
         "  seemtool lcd-enable 004a_0001.seem");
     command->callback([file] {
       const std::uint8_t on = 0x01;
-      seemio::WriteInPlace(ToPath(*file),
-                           static_cast<std::int64_t>(
-                               StartupOptionTable[display::kCustomLcdTextRow].offset),
-                           std::span(&on, 1));
+      seemio::WriteInPlace(
+          ToPath(*file),
+          static_cast<std::int64_t>(StartupOptionTable[display::kCustomLcdTextRow].offset),
+          std::span(&on, 1));
     });
   }
   {
     auto options = std::make_shared<CommonOptions>();
-    CLI::App* command = app.add_subcommand("gprs", "Write the 01a8_0001.seem that empties the GPRS text");
+    CLI::App* command =
+        app.add_subcommand("gprs", "Write the 01a8_0001.seem that empties the GPRS text");
     AddOutOption(*command, *options, true);
-    command->footer("Writes 26 bytes: 00 00 and 24 bytes FF.\n\nExample:\n  seemtool gprs -o 01a8_0001.seem");
+    command->footer(
+        "Writes 26 bytes: 00 00 and 24 bytes FF.\n\nExample:\n  seemtool gprs -o 01a8_0001.seem");
     command->callback([options] { Save(options->out, display::GprsTextRecord()); });
   }
   {

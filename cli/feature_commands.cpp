@@ -135,8 +135,8 @@ void RunBits(const BitsArgs& args) {
 void AddFeatureCommands(CLI::App& app) {
   {
     auto args = std::make_shared<FeaturesArgs>();
-    CLI::App* command = app.add_subcommand(
-        "features", "Show or change the feature controls of a 0032_0001.seem");
+    CLI::App* command =
+        app.add_subcommand("features", "Show or change the feature controls of a 0032_0001.seem");
     command->add_option("FILE", args->file, "The 0032_0001.seem to read")->required();
     command->add_option("--on", args->on,
                         "Check the box, or choose the radio button, with this control name "

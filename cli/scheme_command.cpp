@@ -83,7 +83,10 @@ void RunScheme(const SchemeArgs& args) {
   }
   if (args.common.json) {
     JsonWriter json;
-    json.BeginObject().Field("style_name", CodesToUtf8(scheme.StyleName)).Key("entries").BeginArray();
+    json.BeginObject()
+        .Field("style_name", CodesToUtf8(scheme.StyleName))
+        .Key("entries")
+        .BeginArray();
     for (std::size_t i = 0; i < colours::kEntryCount; ++i) {
       const colours::ColorEntry& entry = scheme.Entries[i];
       json.BeginObject()
@@ -127,7 +130,8 @@ void AddSchemeCommand(CLI::App& app) {
   command->footer(
       "A scheme is 304 bytes: a header, the style name, a trail byte and 63 slots, 49 of them\n"
       "colours (red, green, blue, extra). Changes are written onto the file's own bytes, so the\n"
-      "header, trail byte and hidden slots stay as read; --new writes onto the new-scheme image.\n\n"
+      "header, trail byte and hidden slots stay as read; --new writes onto the new-scheme "
+      "image.\n\n"
       "Examples:\n"
       "  seemtool scheme spcolor.sch --json\n"
       "  seemtool scheme spcolor.sch --colour 1=#FF8000 --extra 1=7 -o spcolor.sch\n"

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(std::equal(image.begin(), image.begin() + 8, encoded.begin()));
   FUZZ_CHECK(image[51] == encoded[51]);
   for (const std::size_t offset : colours::kHiddenSlotOffsets) {
-    FUZZ_CHECK(std::equal(image.begin() + offset, image.begin() + offset + 4, encoded.begin() + offset));
+    FUZZ_CHECK(
+        std::equal(image.begin() + offset, image.begin() + offset + 4, encoded.begin() + offset));
   }
   for (const colours::SchemeEntry& entry : colours::kSchemeEntries) {
     FUZZ_CHECK(std::equal(image.begin() + entry.offset, image.begin() + entry.offset + 4,

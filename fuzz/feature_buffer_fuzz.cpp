@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(inside);
       FUZZ_CHECK(buffer.GetBit(offset, bit) == on);
       for (std::size_t i = 0; i < before.size(); ++i) {
-        const std::uint8_t mask = i == static_cast<std::size_t>(offset) ? features::FeatureBuffer::BitMask(bit) : 0;
+        const std::uint8_t mask =
+            i == static_cast<std::size_t>(offset) ? features::FeatureBuffer::BitMask(bit) : 0;
         FUZZ_CHECK((before[i] & ~mask) == (buffer.Data[i] & ~mask));
       }
     } catch (const std::out_of_range&) {

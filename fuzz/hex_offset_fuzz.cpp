@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++digits;
   }
   const std::int32_t expected =
-      digits == 0 ? 0 : static_cast<std::int32_t>(std::stol(std::string(text.substr(0, digits)), nullptr, 16));
+      digits == 0
+          ? 0
+          : static_cast<std::int32_t>(std::stol(std::string(text.substr(0, digits)), nullptr, 16));
   const std::int32_t parsed = features::ParseHexOffset(text);
   FUZZ_CHECK(parsed == expected);
   FUZZ_CHECK(parsed >= 0 && parsed <= 0xFFFF);

@@ -18,7 +18,8 @@ std::optional<std::int32_t> Reference(std::string_view text) {
   for (const std::string_view prefix : {"0x", "0X", "$", "x", "X"}) {
     if (!text.starts_with(prefix)) continue;
     std::string_view digits = text.substr(prefix.size());
-    if (digits.empty() || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) {
+    if (digits.empty() ||
+        digits.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) {
       return std::nullopt;
     }
     digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size() - 1));
@@ -29,7 +30,8 @@ std::optional<std::int32_t> Reference(std::string_view text) {
   }
   const bool negative = text.starts_with('-');
   if (negative || text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
   text.remove_prefix(std::min(text.find_first_not_of('0'), text.size() - 1));
   if (text.size() > 10) return std::nullopt;
   std::int64_t value = 0;

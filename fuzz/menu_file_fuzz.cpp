@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::size_t start = menu::kHeaderSize + row * menu::kRecordSize + menu::kNameByte;
       if (row < file.RecordCount() && i >= start) {
         std::size_t name_length = 0;
-        while (name_length < menu::kNameFieldSize && original[start + name_length] != 0) ++name_length;
+        while (name_length < menu::kNameFieldSize && original[start + name_length] != 0)
+          ++name_length;
         in_name_tail = i >= start + name_length;
       }
     }

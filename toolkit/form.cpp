@@ -107,8 +107,8 @@ void TForm::Place() {
     case Placement::CentreOnDesktop: {
       const QScreen* screen = QGuiApplication::primaryScreen();
       if (!screen) return;
-      top_left = screen->availableGeometry().center() -
-                 QPoint(outer.width() / 2, outer.height() / 2);
+      top_left =
+          screen->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
       break;
     }
   }

@@ -9,13 +9,13 @@ TEST(ErrorReportText, FullStopFollowsTheRule) {
     const char* message;
     const char* shown;
   } cases[] = {
-      {"", ""},                          // no text stays empty
-      {"Disk full", "Disk full."},       // a letter
-      {"Error 5", "Error 5."},           // a digit
-      {"Done.", "Done."},                // already ends with a full stop
-      {"Really?", "Really?."},           // '?' has a code above '.'
-      {"Failed!", "Failed!"},            // '!' is below '.'
-      {"x (see log)", "x (see log)"},    // ')' is below '.'
+      {"", ""},                              // no text stays empty
+      {"Disk full", "Disk full."},           // a letter
+      {"Error 5", "Error 5."},               // a digit
+      {"Done.", "Done."},                    // already ends with a full stop
+      {"Really?", "Really?."},               // '?' has a code above '.'
+      {"Failed!", "Failed!"},                // '!' is below '.'
+      {"x (see log)", "x (see log)"},        // ')' is below '.'
       {"Trailing dash-", "Trailing dash-"},  // '-' is below '.'
       {"'12 ' is not a valid integer value", "'12 ' is not a valid integer value."},
   };

@@ -40,16 +40,17 @@ TEST(SeemtoolOptions, TicksAndClearsWithEachRowsValues) {
   TestFolder folder;
   const QString file = folder.Write("004a_0001.seem", OptionsFile());
   // Byte 39 of 0 shows clear; --off leaves it 0, --on writes 1; clearing then writes 2.
-  ASSERT_EQ(RunTool({"options", file, "--off", "CheckBox2", "--on", "Lock phone on startup",
-                     "-o", folder.Path("a.seem")})
+  ASSERT_EQ(RunTool({"options", file, "--off", "CheckBox2", "--on", "Lock phone on startup", "-o",
+                     folder.Path("a.seem")})
                 .exit_code,
             0);
   QByteArray expected = OptionsFile();
   expected[42] = 1;
   EXPECT_EQ(folder.Read("a.seem"), expected);
-  ASSERT_EQ(RunTool({"options", folder.Path("a.seem"), "--on", "CheckBox2", "-o", folder.Path("b.seem")})
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      RunTool({"options", folder.Path("a.seem"), "--on", "CheckBox2", "-o", folder.Path("b.seem")})
+          .exit_code,
+      0);
   ASSERT_EQ(RunTool({"options", folder.Path("b.seem"), "--off", "Custom Outer LCD Text", "-o",
                      folder.Path("c.seem")})
                 .exit_code,
@@ -60,13 +61,15 @@ TEST(SeemtoolOptions, TicksAndClearsWithEachRowsValues) {
 
 TEST(SeemtoolText, ReadsAndWritesTheRecords) {
   TestFolder folder;
-  const QString lcd = folder.Write("0061_0001.seem", display::EncodeSeemText("Caf\xE9", display::kLcdTextRecord));
+  const QString lcd =
+      folder.Write("0061_0001.seem", display::EncodeSeemText("Caf\xE9", display::kLcdTextRecord));
   const auto text = RunTool({"lcd-text", lcd});
   ASSERT_EQ(text.exit_code, 0) << text.err;
   EXPECT_EQ(text.out, "Caf\xC3\xA9\n");  // shown in UTF-8
   EXPECT_EQ(RunTool({"lcd-text", lcd, "--json"}).out, "{\"text\": \"Caf\xC3\xA9\"}\n");
 
-  ASSERT_EQ(RunTool({"lcd-text", "--write", "A", "-o", folder.Path("0062_0001.seem")}).exit_code, 0);
+  ASSERT_EQ(RunTool({"lcd-text", "--write", "A", "-o", folder.Path("0062_0001.seem")}).exit_code,
+            0);
   EXPECT_EQ(folder.Read("0062_0001.seem"),
             ToQByteArray(display::EncodeSeemText("A", display::kLcdTextRecord)));
   ASSERT_EQ(RunTool({"gprs", "-o", folder.Path("01a8_0001.seem")}).exit_code, 0);

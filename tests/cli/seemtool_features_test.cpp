@@ -44,10 +44,9 @@ TEST(SeemtoolFeatures, ClicksOnlyControlsNotAlreadyInTheAskedState) {
   const QString file = folder.Write("0032_0001.seem", FeatureFile());
   // Engineering Menu is already checked: byte 68 stays 0x10. SIM Card sets bit 6 of byte 64;
   // the inverted box checked by caption clears bit 2 of byte 65.
-  const auto result =
-      RunTool({"features", file, "--on", "CheckBox45", "--on", "SIM Card", "--on",
-               "Display Foreign Carrier name from SIM under provider name", "-o",
-               folder.Path("out.seem")});
+  const auto result = RunTool({"features", file, "--on", "CheckBox45", "--on", "SIM Card", "--on",
+                               "Display Foreign Carrier name from SIM under provider name", "-o",
+                               folder.Path("out.seem")});
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_TRUE(result.out.empty());
   QByteArray expected = FeatureFile();
@@ -83,7 +82,8 @@ TEST(SeemtoolFeatures, ErrorsGiveTheirExitCodes) {
       {{"features", file, "--bogus"}, 2, "--bogus"},
       {{"frobnicate"}, 2, "A subcommand is required"},
       {{"features", folder.Path("missing.seem")}, 1, "No such file or directory"},
-      {{"features", folder.Write("big.seem", QByteArray(1025, '\0'))}, 1,
+      {{"features", folder.Write("big.seem", QByteArray(1025, '\0'))},
+       1,
        "is 1025 bytes; this editor opens files of at most 1024 bytes"},
       {{"bits", file, "0x44"}, 2, "OFFSET must be 1 to 4 hexadecimal digits"},
       {{"bits", file, "12345"}, 2, "OFFSET must be 1 to 4 hexadecimal digits"},
@@ -94,7 +94,8 @@ TEST(SeemtoolFeatures, ErrorsGiveTheirExitCodes) {
     const auto result = RunTool(c.arguments);
     EXPECT_EQ(result.exit_code, c.exit_code) << c.arguments.join(' ').toStdString();
     EXPECT_NE(result.err.find(c.message), std::string::npos)
-        << c.arguments.join(' ').toStdString() << "\n" << result.err;
+        << c.arguments.join(' ').toStdString() << "\n"
+        << result.err;
   }
   EXPECT_FALSE(folder.Exists("out.seem"));
 }

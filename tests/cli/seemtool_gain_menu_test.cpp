@@ -78,11 +78,12 @@ TEST(SeemtoolMenu, RenamesAndZeroesNameTails) {
   TestFolder folder;
   const QString file = folder.Write("mma_ucp", MenuFile());
   ASSERT_EQ(RunTool({"menu", file, "--rename", "3=Ring", "-o", folder.Path("out")}).exit_code, 0);
-  const QByteArray expected = QByteArray("HEADER1234") + Record(255, "Main") +
-                              Record(0, "Games") + Record(255, "Settings") + Record(2, "Ring");
+  const QByteArray expected = QByteArray("HEADER1234") + Record(255, "Main") + Record(0, "Games") +
+                              Record(255, "Settings") + Record(2, "Ring");
   EXPECT_EQ(folder.Read("out"), expected);
 
-  const auto too_long = RunTool({"menu", file, "--rename", "1=1234567890123456", "-o", folder.Path("x")});
+  const auto too_long =
+      RunTool({"menu", file, "--rename", "1=1234567890123456", "-o", folder.Path("x")});
   EXPECT_EQ(too_long.exit_code, 1);
   EXPECT_NE(too_long.err.find("Max Length is 15"), std::string::npos);
   const auto no_record = RunTool({"menu", file, "--rename", "9=A", "-o", folder.Path("x")});

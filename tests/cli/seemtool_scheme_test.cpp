@@ -57,12 +57,13 @@ TEST(SeemtoolScheme, EditsOntoTheFilesOwnBytes) {
 
 TEST(SeemtoolScheme, NewWritesOntoTheNewSchemeImage) {
   TestFolder folder;
-  ASSERT_EQ(RunTool({"scheme", "--new", "--name", "AB", "-o", folder.Path("new.sch")}).exit_code, 0);
+  ASSERT_EQ(RunTool({"scheme", "--new", "--name", "AB", "-o", folder.Path("new.sch")}).exit_code,
+            0);
   colours::ColorScheme scheme;
   scheme.StyleName = "AB";
   const auto image = colours::EncodeColorScheme(scheme, colours::NewSchemeImage());
-  EXPECT_EQ(folder.Read("new.sch"),
-            QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<int>(image.size())));
+  EXPECT_EQ(folder.Read("new.sch"), QByteArray(reinterpret_cast<const char*>(image.data()),
+                                               static_cast<int>(image.size())));
 }
 
 TEST(SeemtoolScheme, RefusesWhatTheWindowRefuses) {
@@ -74,7 +75,8 @@ TEST(SeemtoolScheme, RefusesWhatTheWindowRefuses) {
     int exit_code;
     const char* message;
   } cases[] = {
-      {{"scheme", file, "--name", "1234567890123456789012", "-o", out}, 1,
+      {{"scheme", file, "--name", "1234567890123456789012", "-o", out},
+       1,
        "has 22 characters; it holds at most 21"},
       {{"scheme", file, "--extra", "3=12 ", "-o", out}, 1, "'12 ' is not a valid integer value"},
       {{"scheme", file, "--colour", "50=#000000", "-o", out}, 2, "ENTRY from 1 to 49"},

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
 #include <sys/stat.h>
+#include <filesystem>
 
 #include "tests/support/test_files.h"
 
@@ -69,10 +69,11 @@ TEST(LoadWhole, RefusedReadsNameTheFileAndChangeNothing) {
     QString path;
     std::string expected;
   } cases[] = {
-      {oversize, oversize.toStdString() + " is 5 bytes; this editor opens files of at most 4 bytes"},
+      {oversize,
+       oversize.toStdString() + " is 5 bytes; this editor opens files of at most 4 bytes"},
       {missing, "Could not read " + missing.toStdString() + ": No such file or directory"},
-      {folder.Path("folder.seem"),
-       "Could not read " + folder.Path("folder.seem").toStdString() + ": it is a folder, not a file"},
+      {folder.Path("folder.seem"), "Could not read " + folder.Path("folder.seem").toStdString() +
+                                       ": it is a folder, not a file"},
       {fifo, "Could not read " + fifo.toStdString() + ": it is not a regular file"},
       {"/dev/zero", "Could not read /dev/zero: it is not a regular file"},
   };
@@ -128,13 +129,14 @@ TEST(WriteRecord, RefusedSavesNameTheFileAndLeaveNoTrace) {
   const QString fifo = folder.Path("fifo");
   ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
   const QString in_missing = folder.Path("no/such/folder/x.seem");
-  EXPECT_EQ(ErrorOf([&] { seemio::WriteRecord(folder.Path("dir.seem"), Hex("01")); }),
-            "Could not save " + folder.Path("dir.seem").toStdString() +
-                ": it is a folder, not a file");
+  EXPECT_EQ(
+      ErrorOf([&] { seemio::WriteRecord(folder.Path("dir.seem"), Hex("01")); }),
+      "Could not save " + folder.Path("dir.seem").toStdString() + ": it is a folder, not a file");
   EXPECT_EQ(ErrorOf([&] { seemio::WriteRecord(fifo, Hex("01")); }),
             "Could not save " + fifo.toStdString() + ": it is not a regular file");
-  EXPECT_NE(ErrorOf([&] { seemio::WriteRecord(in_missing, Hex("01")); }).find(
-                "Could not save " + in_missing.toStdString() + ": "),
+  EXPECT_NE(ErrorOf([&] {
+              seemio::WriteRecord(in_missing, Hex("01"));
+            }).find("Could not save " + in_missing.toStdString() + ": "),
             std::string::npos);
   EXPECT_EQ(ErrorOf([&] { seemio::WriteRecord("/dev/null", Hex("01")); }),
             "Could not save /dev/null: it is not a regular file");

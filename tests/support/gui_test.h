@@ -22,7 +22,8 @@ struct AppFixture {
 template <class T>
 T* Find(QObject* parent, const char* name) {
   T* found = parent->findChild<T*>(QString::fromUtf8(name));
-  if (!found) QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(name)), __FILE__, __LINE__);
+  if (!found)
+    QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(name)), __FILE__, __LINE__);
   return found;
 }
 
@@ -35,9 +36,9 @@ void Trigger(QWidget* parent, const char* name);
 
 // A test main that runs under the program's own application object, so errors that escape
 // event handlers are reported as in the program.
-#define FERROWYN_TEST_MAIN(TestClass)            \
-  int main(int argc, char** argv) {              \
-    app::TApplication application(argc, argv);   \
-    TestClass test;                              \
-    return QTest::qExec(&test, argc, argv);      \
+#define FERROWYN_TEST_MAIN(TestClass)          \
+  int main(int argc, char** argv) {            \
+    app::TApplication application(argc, argv); \
+    TestClass test;                            \
+    return QTest::qExec(&test, argc, argv);    \
   }

@@ -56,7 +56,8 @@ QByteArray TestFolder::Read(const QString& name) const { return ReadFile(Path(na
 bool TestFolder::Exists(const QString& name) const { return QFile::exists(Path(name)); }
 
 QStringList TestFolder::Entries() const {
-  return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  return QDir(dir_.path())
+      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 QByteArray ReadFile(const QString& path) {
