@@ -3,15 +3,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "seemio/hex_digit.h"
+
 namespace colours {
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+using seemio::HexDigit;
 
 bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 

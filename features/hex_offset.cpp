@@ -1,16 +1,10 @@
 #include "features/hex_offset.h"
 
+#include "seemio/hex_digit.h"
+
 namespace features {
-namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
+using seemio::HexDigit;
 
 std::int32_t ParseHexOffset(std::string_view text) {
   std::int32_t offset = 0;
