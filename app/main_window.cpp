@@ -92,10 +92,7 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"), QString::fromUtf8(kApplication
   quit->setObjectName(QStringLiteral("Quit1"));
   connect(quit, &QAction::triggered, this, toolkit::Guarded([this] { Quit1Click(); }));
   // "About" is a command on the menu bar itself, not a menu.
-  QAction* about = MenuBar()->addAction(QStringLiteral("&About"));
-  about->setObjectName(QStringLiteral("About1"));
-  connect(about, &QAction::triggered, this,
-          toolkit::Guarded([] { toolkit::ShowFormNamed("Form4"); }));
+  AddAboutCommand();
 
   // The category name window has no button; this shortcut is the way to it.
   auto* category = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);

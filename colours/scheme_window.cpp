@@ -124,10 +124,7 @@ TForm10::TForm10()
   save->setObjectName(QStringLiteral("Savecolorscheme1"));
   connect(save, &QAction::triggered, this, toolkit::Guarded([this] { button1_->click(); }));
   // "About" is a command on the menu bar itself, not a menu.
-  QAction* about = MenuBar()->addAction(QStringLiteral("&About"));
-  about->setObjectName(QStringLiteral("About1"));
-  connect(about, &QAction::triggered, this,
-          toolkit::Guarded([] { toolkit::ShowFormNamed("Form4"); }));
+  AddAboutCommand();
 }
 
 // Unlike the other editors, showing this window asks for no file.

@@ -44,10 +44,7 @@ TForm8::TForm8() : TForm(QStringLiteral("Form8"), QStringLiteral("004a_0001 Seem
   save->setObjectName(QStringLiteral("Saveseemfile1"));
   connect(save, &QAction::triggered, this, toolkit::Guarded([this] { Saveseemfile1Click(); }));
   // "About" is a command on the menu bar itself, as on the main window.
-  QAction* about = MenuBar()->addAction(QStringLiteral("&About"));
-  about->setObjectName(QStringLiteral("About1"));
-  connect(about, &QAction::triggered, this,
-          toolkit::Guarded([] { toolkit::ShowFormNamed("Form4"); }));
+  AddAboutCommand();
 }
 
 void TForm8::FormShow() { Openseemfile1Click(); }

@@ -64,9 +64,7 @@ void TForm3::BuildMenu() {
           toolkit::Guarded([this] { ModifyBitSetting1Click(); }));
 
   // "About" is a command on the menu bar itself, not a menu.
-  QAction* about = MenuBar()->addAction(QStringLiteral("About"));
-  about->setObjectName(QStringLiteral("About1"));
-  connect(about, &QAction::triggered, this, toolkit::Guarded([this] { About1Click(); }));
+  AddAboutCommand(QStringLiteral("About"));  // this window's menus carry no mnemonics
 }
 
 void TForm3::BuildControls() {
@@ -139,7 +137,5 @@ void TForm3::Saveseemfile1Click() {
 }
 
 void TForm3::ModifyBitSetting1Click() { toolkit::ShowFormNamed("Form6"); }
-
-void TForm3::About1Click() { toolkit::ShowFormNamed("Form4"); }
 
 }  // namespace features

@@ -39,7 +39,6 @@ class TForm3 : public toolkit::TForm {
   void Openseemfile1Click();
   void Saveseemfile1Click();
   void ModifyBitSetting1Click();
-  void About1Click();
 
   QAction* save_action_ = nullptr;
   std::vector<QAbstractButton*> controls_;  // one for each row of the FeatureTable, in order

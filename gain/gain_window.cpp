@@ -93,10 +93,7 @@ TForm5::TForm5() : TForm(QStringLiteral("Form5"), QStringLiteral("Gain Table Edi
   QAction* save = file->addAction(QStringLiteral("Save Gain Table"));
   save->setObjectName(QStringLiteral("SaveGainTable1"));
   connect(save, &QAction::triggered, this, toolkit::Guarded([this] { SaveGainTable1Click(); }));
-  QAction* about = MenuBar()->addAction(QStringLiteral("&About"));
-  about->setObjectName(QStringLiteral("About1"));
-  connect(about, &QAction::triggered, this,
-          toolkit::Guarded([] { toolkit::ShowFormNamed("Form4"); }));
+  AddAboutCommand();
 }
 
 void TForm5::FormShow() { OpenGainTable1Click(); }

@@ -107,10 +107,7 @@ TForm9::TForm9() : TForm(QStringLiteral("Form9"), QStringLiteral("Menu Editor(mm
   QAction* save = file->addAction(QStringLiteral("Save mma_ucp"));
   save->setObjectName(QStringLiteral("Savemmaucp1"));
   connect(save, &QAction::triggered, this, toolkit::Guarded([this] { Savemmaucp1Click(); }));
-  QAction* about = MenuBar()->addAction(QStringLiteral("&About"));
-  about->setObjectName(QStringLiteral("About1"));
-  connect(about, &QAction::triggered, this,
-          toolkit::Guarded([] { toolkit::ShowFormNamed("Form4"); }));
+  AddAboutCommand();
 }
 
 // The tree goes first: an editor still open commits its text as it closes, and needs the

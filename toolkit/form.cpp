@@ -6,6 +6,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "toolkit/error_report.h"
+
 namespace toolkit {
 
 TForm::TForm(const QString& name, const QString& caption)
@@ -45,6 +47,12 @@ QMenuBar* TForm::MenuBar() {
     layout()->setMenuBar(menu_bar_);
   }
   return menu_bar_;
+}
+
+void TForm::AddAboutCommand(const QString& caption) {
+  QAction* about = MenuBar()->addAction(caption);
+  about->setObjectName(QStringLiteral("About1"));
+  connect(about, &QAction::triggered, this, Guarded([] { ShowFormNamed("Form4"); }));
 }
 
 QStatusBar* TForm::StatusBar() {

@@ -34,6 +34,8 @@ class TForm : public QWidget, public app::ManagedWindow {
   void SetPlacement(Placement placement, QPoint screen_position = {});
 
   QMenuBar* MenuBar();
+  // "About" as a command on the menu bar itself (About1), showing the shared About window.
+  void AddAboutCommand(const QString& caption = QStringLiteral("&About"));
   QStatusBar* StatusBar();
   QWidget* Client() const { return client_; }
 
