@@ -21,8 +21,11 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads a whole regular file of at most `capacity` bytes, all or nothing.
-std::vector<std::uint8_t> ReadWholeFile(const QString& path, std::size_t capacity);
+// Reads a whole regular file of at most `capacity` bytes, all or nothing. A larger file is
+// refused with "PATH is N bytes; " and `limit_text`, or by default "this editor opens files
+// of at most CAPACITY bytes".
+std::vector<std::uint8_t> ReadWholeFile(const QString& path, std::size_t capacity,
+                                        const QString& limit_text = {});
 
 // Reads the first `count` bytes of a regular file, or all of a shorter one.
 std::vector<std::uint8_t> ReadFilePrefix(const QString& path, std::size_t count);
@@ -43,5 +46,11 @@ void WriteRecord(const QString& path, std::span<const std::uint8_t> bytes);
 // Writes bytes at `offset` of an existing file without truncating it. A write past the end
 // grows the file, with zero bytes in between.
 void WriteInPlace(const QString& path, std::int64_t offset, std::span<const std::uint8_t> bytes);
+
+// True when a save to `path` would replace the very file that was read from `read_path`
+// and that file no longer holds `read_bytes`: another program changed it since it was read.
+// A save to another file, or to a path where no file stands now, gives false.
+bool ChangedOnDisk(const QString& path, const QString& read_path,
+                   std::span<const std::uint8_t> read_bytes);
 
 }  // namespace seemio
