@@ -48,7 +48,10 @@ void RunBeforeReadHook() {
   if (hook) hook();
 }
 
-QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+// A zero character would end the message there, hiding the reason: it is shown escaped.
+QString Shown(const QString& path) {
+  return QDir::toNativeSeparators(path).replace(QChar(u'\0'), QStringLiteral("\\x00"));
+}
 
 QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
