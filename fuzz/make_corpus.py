@@ -58,6 +58,11 @@ corpus = {
     "hex_offset": [b"44", b"0044", b"7f", b"1z", b"z1", b"", b"FFFF", b"12345"],
     "integer_text": [b"300", b"-1", b"$FF", b"0xff", b"12 ", b"  +7", b"x80000000",
                      b"2147483648", b"-2147483648", b""],
+    # capacity (2 bytes, little-endian), failing call, script length, script, file
+    "read_loop": [bytes([122, 0, 0, 3, 1, 7, 0]) + bytes(features),
+                  bytes([121, 0, 0, 1, 200]) + bytes(features),
+                  bytes([0xD0, 0x01, 3, 2, 64, 64]) + bytes(options),
+                  bytes([48, 1, 0, 0]) + new_scheme, bytes([0, 0, 0, 0])],
 }
 
 out_dir = sys.argv[1]

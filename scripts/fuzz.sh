@@ -10,7 +10,7 @@ cmake --build "$build" -j "$(nproc)"
 python3 fuzz/make_corpus.py "$build/seeds"
 status=0
 for target in menu_file seem_text colour_scheme feature_buffer gain_table startup_options \
-              hex_offset integer_text; do
+              hex_offset integer_text read_loop; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   echo "== fuzzing $target for ${seconds}s"
