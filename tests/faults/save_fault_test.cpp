@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 
+#include "seemio/fault_injection.h"
 #include "tests/faults/disk_faults.h"
 #include "tests/faults/fault_checks.h"
 #include "tests/faults/fault_windows.h"
@@ -168,6 +170,41 @@ class SaveFaultTest : public QObject {
     faults::VerifyReported(S(), target);
     FAULTS_RETURN_IF_FAILED();
     QVERIFY2(ErrorText().contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+             qPrintable(ErrorText()));
+    VerifyOldFileKept(target, S().targets.Path(QString()));
+    VerifyWindowKept();
+  }
+
+  // A step the disk fails at after it took the bytes (failing media, a network file
+  // system), injected into the real save code. A patch in place has no rename.
+  void saveWithFailingStep_data() {
+    QTest::addColumn<int>("writer");
+    QTest::addColumn<int>("step");
+    const std::pair<const char*, seemio::testing::Step> steps[] = {
+        {"write", seemio::testing::Step::kWrite},
+        {"sync", seemio::testing::Step::kSync},
+        {"close", seemio::testing::Step::kClose},
+        {"rename", seemio::testing::Step::kRename},
+    };
+    for (std::size_t i = 0; i < Writers().size(); ++i) {
+      for (const auto& [label, step] : steps) {
+        if (Writers()[i].patches_in_place && step == seemio::testing::Step::kRename) continue;
+        QTest::addRow("%s, %s", Writers()[i].label, label)
+            << static_cast<int>(i) << static_cast<int>(step);
+      }
+    }
+  }
+  void saveWithFailingStep() {
+    QFETCH(int, step);
+    Start();
+    FAULTS_RETURN_IF_FAILED();
+    const QString target = S().targets.Write(Name(), OldBytes());
+    seemio::testing::FailStep(static_cast<seemio::testing::Step>(step), EIO);
+    Run(target);
+    seemio::testing::ClearFailures();
+    faults::VerifyReported(S(), target);
+    FAULTS_RETURN_IF_FAILED();
+    QVERIFY2(ErrorText().contains(QString::fromLocal8Bit(std::strerror(EIO))),
              qPrintable(ErrorText()));
     VerifyOldFileKept(target, S().targets.Path(QString()));
     VerifyWindowKept();
