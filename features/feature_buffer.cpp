@@ -19,16 +19,14 @@ std::size_t CheckedIndex(std::int32_t offset, int bit) {
 }  // namespace
 
 bool FeatureBuffer::GetBit(std::int32_t offset, int bit) const {
-  return (Data[CheckedIndex(offset, bit)] & BitMask(bit)) != 0;
+  return (At(CheckedIndex(offset, bit)) & BitMask(bit)) != 0;
 }
 
 void FeatureBuffer::PutBit(std::int32_t offset, int bit, bool on) {
-  std::uint8_t& byte = Data[CheckedIndex(offset, bit)];
-  if (on) {
-    byte |= BitMask(bit);
-  } else {
-    byte &= static_cast<std::uint8_t>(~BitMask(bit));
-  }
+  const std::size_t index = CheckedIndex(offset, bit);
+  const std::uint8_t byte = At(index);
+  Put(index, on ? static_cast<std::uint8_t>(byte | BitMask(bit))
+                : static_cast<std::uint8_t>(byte & ~BitMask(bit)));
 }
 
 }  // namespace features

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[at + 5] & 1) offset %= 2048;  // bring half of the offsets near the buffer
     const int bit = static_cast<std::int8_t>(data[at + 4]) % 10;
     const bool on = data[at + 5] & 2;
-    const std::vector<std::uint8_t> before = buffer.Data;
+    const std::vector<std::uint8_t> before = buffer.Snapshot();
     const bool inside = offset >= 0 && offset < 1024 && bit >= 0 && bit < 8;
     try {
       buffer.PutBit(offset, bit, on);
@@ -33,11 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (std::size_t i = 0; i < before.size(); ++i) {
         const std::uint8_t mask =
             i == static_cast<std::size_t>(offset) ? features::FeatureBuffer::BitMask(bit) : 0;
-        FUZZ_CHECK((before[i] & ~mask) == (buffer.Data[i] & ~mask));
+        FUZZ_CHECK((before[i] & ~mask) == (buffer.At(i) & ~mask));
       }
     } catch (const std::out_of_range&) {
       FUZZ_CHECK(!inside);
-      FUZZ_CHECK(before == buffer.Data);
+      FUZZ_CHECK(before == buffer.Snapshot());
     }
     FUZZ_CHECK(buffer.Length() == length);
   }

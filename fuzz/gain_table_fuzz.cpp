@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!fits) return 0;
   for (int row = 1; row <= gain::kRowCount; ++row) {
     const std::size_t offset = gain::kGainRows[static_cast<std::size_t>(row - 1)].Offset;
-    FUZZ_CHECK(table.GetLevel(row) == table.Buffer().Data[offset]);
+    FUZZ_CHECK(table.GetLevel(row) == table.Buffer().At(offset));
     const int level = size > 0 ? data[offset % size] % 12 : 0;
-    const std::vector<std::uint8_t> before = table.Buffer().Data;
+    const std::vector<std::uint8_t> before = table.Buffer().Snapshot();
     try {
       table.SetLevel(row, level);
       FUZZ_CHECK(level <= gain::kMaxLevel);
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(level > gain::kMaxLevel);
     }
     for (std::size_t i = 0; i < before.size(); ++i) {
-      if (i != offset) FUZZ_CHECK(before[i] == table.Buffer().Data[i]);
+      if (i != offset) FUZZ_CHECK(before[i] == table.Buffer().At(i));
     }
     FUZZ_CHECK(table.Buffer().Length() == size);
   }

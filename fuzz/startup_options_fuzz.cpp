@@ -12,14 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!buffer.Assign(std::span(data, size))) return 0;
   for (std::size_t row = 0; row < display::StartupOptionTable.size(); ++row) {
     const auto& option = display::StartupOptionTable[row];
-    FUZZ_CHECK(display::OptionIsOn(buffer, row) == (buffer.Data[option.offset] == 1));
+    FUZZ_CHECK(display::OptionIsOn(buffer, row) == (buffer.At(option.offset) == 1));
     const bool on = size > 0 && (data[row % size] & 1);
-    const std::vector<std::uint8_t> before = buffer.Data;
+    const std::vector<std::uint8_t> before = buffer.Snapshot();
     display::SetOption(buffer, row, on);
-    FUZZ_CHECK(buffer.Data[option.offset] == (on ? option.tick_value : option.clear_value));
+    FUZZ_CHECK(buffer.At(option.offset) == (on ? option.tick_value : option.clear_value));
     FUZZ_CHECK(display::OptionIsOn(buffer, row) == on);
     for (std::size_t i = 0; i < before.size(); ++i) {
-      if (i != option.offset) FUZZ_CHECK(before[i] == buffer.Data[i]);
+      if (i != option.offset) FUZZ_CHECK(before[i] == buffer.At(i));
     }
   }
   return 0;

@@ -13,14 +13,14 @@ const TGainRow& Row(int row) {
 
 }  // namespace
 
-std::uint8_t TGainTable::GetLevel(int row) const { return buffer_.Data[Row(row).Offset]; }
+std::uint8_t TGainTable::GetLevel(int row) const { return buffer_.At(Row(row).Offset); }
 
 void TGainTable::SetLevel(int row, int value) {
   const TGainRow& target = Row(row);
   if (value < 0 || value > kMaxLevel) {
     throw std::out_of_range("Gain level " + std::to_string(value) + " is not from 0 to 8");
   }
-  buffer_.Data[target.Offset] = static_cast<std::uint8_t>(value);
+  buffer_.Put(target.Offset, static_cast<std::uint8_t>(value));
 }
 
 }  // namespace gain

@@ -37,7 +37,12 @@ class BitDialogTest : public QObject {
 
   features::TForm3* Editor() { return fixture_->forms->Form3; }
   features::TForm6* Dialog() { return fixture_->forms->Form6; }
-  Bytes& Data() { return Editor()->Buffer().Data; }
+  Bytes Data() { return Editor()->Buffer().Snapshot(); }
+  Bytes Slice(std::size_t from, std::size_t to) {
+    const Bytes all = Data();
+    return Bytes(all.begin() + static_cast<std::ptrdiff_t>(from),
+                 all.begin() + static_cast<std::ptrdiff_t>(to));
+  }
   QLineEdit* Field() { return Find<QLineEdit>(Dialog(), "Edit1"); }
   QCheckBox* BitBox(int bit) {
     return Find<QCheckBox>(Dialog(), QStringLiteral("CheckBox%1").arg(bit + 1).toUtf8());
@@ -119,8 +124,8 @@ class BitDialogTest : public QObject {
     QCOMPARE(Data()[68], 0x00);
     ClickIndicator(BitBox(0));
     QCOMPARE(Data()[68], 0x01);
-    QCOMPARE(Bytes(Data().begin(), Data().begin() + 68), Bytes(68, 0));
-    QCOMPARE(Bytes(Data().begin() + 69, Data().end()), Bytes(1024 - 69, 0));
+    QCOMPARE(Slice(0, 68), Bytes(68, 0));
+    QCOMPARE(Slice(69, 1024), Bytes(1024 - 69, 0));
   }
 
   void seekWithAnEmptyFieldDoesNothing() {
@@ -128,8 +133,8 @@ class BitDialogTest : public QObject {
     Click(Dialog(), "Button1");
     QVERIFY(AllEnabled(false));  // byte 0 was not sought
 
-    Data()[0] = 0xFF;
-    Data()[68] = 0x10;
+    Editor()->Buffer().Put(0, 0xFF);
+    Editor()->Buffer().Put(68, 0x10);
     Seek(QStringLiteral("44"));
     QCOMPARE(Shown(), 0x10);
     Field()->clear();
@@ -145,8 +150,8 @@ class BitDialogTest : public QObject {
   }
 
   void nonDigitEndsTheOffset() {
-    Data()[0] = 0x81;
-    Data()[1] = 0x7E;
+    Editor()->Buffer().Put(0, 0x81);
+    Editor()->Buffer().Put(1, 0x7E);
     Trigger(Editor(), "ModifyBitSetting1");
     Seek(QStringLiteral("z"));
     QCOMPARE(Shown(), 0x81);
@@ -155,8 +160,8 @@ class BitDialogTest : public QObject {
   }
 
   void offsetBeyondTheBufferIsRefusedWithAMessage() {
-    Data()[0x3FF] = 0x80;
-    Data()[0x12] = 0x05;
+    Editor()->Buffer().Put(0x3FF, 0x80);
+    Editor()->Buffer().Put(0x12, 0x05);
     Trigger(Editor(), "ModifyBitSetting1");
     Seek(QStringLiteral("3FF"));  // the last byte of the buffer
     QCOMPARE(Shown(), 0x80);
@@ -180,7 +185,7 @@ class BitDialogTest : public QObject {
   }
 
   void showingFromHiddenResetsTheDialog() {
-    Data()[0x20] = 0xFF;
+    Editor()->Buffer().Put(0x20, 0xFF);
     Trigger(Editor(), "ModifyBitSetting1");
     Seek(QStringLiteral("20"));
     QCOMPARE(Shown(), 0xFF);

@@ -16,7 +16,7 @@ TEST(FeatureBuffer, HoldsOneKilobyteOfZerosAtStart) {
   const FeatureBuffer buffer;
   EXPECT_EQ(buffer.Capacity(), 1024u);
   EXPECT_EQ(buffer.Length(), 0u);
-  EXPECT_EQ(buffer.Data, Bytes(1024, 0));
+  EXPECT_EQ(buffer.Snapshot(), Bytes(1024, 0));
 }
 
 TEST(FeatureBuffer, BitMaskIsTwoToThePowerOfTheBit) {
@@ -26,7 +26,7 @@ TEST(FeatureBuffer, BitMaskIsTwoToThePowerOfTheBit) {
 
 TEST(FeatureBuffer, GetBitReadsEachBitOfTheByte) {
   FeatureBuffer buffer;
-  buffer.Data[1023] = 0xA5;  // 1010 0101
+  buffer.Put(1023, 0xA5);  // 1010 0101
   const bool expected[] = {true, false, true, false, false, true, false, true};
   for (int bit = 0; bit < 8; ++bit) EXPECT_EQ(buffer.GetBit(1023, bit), expected[bit]) << bit;
   EXPECT_FALSE(buffer.GetBit(1022, 0));
@@ -47,9 +47,9 @@ TEST(FeatureBuffer, PutBitChangesOnlyItsBit) {
     FeatureBuffer buffer;
     ASSERT_TRUE(buffer.Assign(Bytes{0x5A, c.before, 0x5A}));
     buffer.PutBit(1, c.bit, c.on);
-    EXPECT_EQ(buffer.Data[1], c.after) << int(c.before) << " bit " << c.bit << " on " << c.on;
-    EXPECT_EQ(buffer.Data[0], 0x5A);
-    EXPECT_EQ(buffer.Data[2], 0x5A);
+    EXPECT_EQ(buffer.At(1), c.after) << int(c.before) << " bit " << c.bit << " on " << c.on;
+    EXPECT_EQ(buffer.At(0), 0x5A);
+    EXPECT_EQ(buffer.At(2), 0x5A);
     EXPECT_EQ(buffer.Length(), 3u);
   }
 }
@@ -61,7 +61,7 @@ TEST(FeatureBuffer, RefusesOffsetsAndBitsOutsideTheBuffer) {
   EXPECT_TRUE(buffer.GetBit(0, 0));
   EXPECT_TRUE(buffer.GetBit(1023, 7));
 
-  const Bytes before = buffer.Data;
+  const Bytes before = buffer.Snapshot();
   for (std::int32_t offset : {-1, 1024, 0xFFFF, std::numeric_limits<std::int32_t>::min(),
                               std::numeric_limits<std::int32_t>::max()}) {
     EXPECT_THROW(buffer.GetBit(offset, 0), std::out_of_range) << offset;
@@ -71,8 +71,8 @@ TEST(FeatureBuffer, RefusesOffsetsAndBitsOutsideTheBuffer) {
     EXPECT_THROW(buffer.GetBit(0, bit), std::out_of_range) << bit;
     EXPECT_THROW(buffer.PutBit(0, bit, true), std::out_of_range) << bit;
   }
-  EXPECT_EQ(buffer.Data, before);
-  EXPECT_EQ(buffer.Data.size(), 1024u);
+  EXPECT_EQ(buffer.Snapshot(), before);
+  EXPECT_EQ(buffer.Snapshot().size(), 1024u);
 }
 
 }  // namespace

@@ -62,7 +62,12 @@ class FeatureEditorTest : public QObject {
   TestFolder* folder_ = nullptr;
 
   features::TForm3* Editor() { return fixture_->forms->Form3; }
-  Bytes& Data() { return Editor()->Buffer().Data; }
+  Bytes Data() { return Editor()->Buffer().Snapshot(); }
+  Bytes Slice(std::size_t from, std::size_t to) {
+    const Bytes all = Data();
+    return Bytes(all.begin() + static_cast<std::ptrdiff_t>(from),
+                 all.begin() + static_cast<std::ptrdiff_t>(to));
+  }
   QAbstractButton* Control(const FeatureRow& row) {
     return Find<QAbstractButton>(Editor(), row.control);
   }
@@ -191,7 +196,7 @@ class FeatureEditorTest : public QObject {
     const Bytes all = BoundBitsFile(true);
     const Bytes none = BoundBitsFile(false);
     ShowWith(all, "all.seem");
-    QCOMPARE(Bytes(Data().begin(), Data().begin() + 122), all);
+    QCOMPARE(Slice(0, 122), all);
     QCOMPARE(Editor()->Buffer().Length(), 122u);
     VerifyControlsShow(all);
     QVERIFY(Find<QRadioButton>(Editor(), "RadioButton2")->isChecked());
@@ -199,7 +204,7 @@ class FeatureEditorTest : public QObject {
 
     // A second file replaces every control's state, and setting them writes nothing.
     OpenAgain(none, "none.seem");
-    QCOMPARE(Bytes(Data().begin(), Data().begin() + 122), none);
+    QCOMPARE(Slice(0, 122), none);
     VerifyControlsShow(none);
     QVERIFY(Find<QRadioButton>(Editor(), "RadioButton1")->isChecked());
     QVERIFY(!Find<QRadioButton>(Editor(), "RadioButton2")->isChecked());
@@ -207,7 +212,7 @@ class FeatureEditorTest : public QObject {
     QCOMPARE(SaveAs("out.seem"), ToQByteArray(none));
 
     OpenAgain(all, "all.seem");
-    QCOMPARE(Bytes(Data().begin(), Data().begin() + 122), all);
+    QCOMPARE(Slice(0, 122), all);
     VerifyControlsShow(all);
     QVERIFY(fixture_->dialogs->Messages().empty());
   }

@@ -132,11 +132,11 @@ TEST(FeatureTable, ApplyingAStateWritesTheRowsBitsOnly) {
   for (const Case& c : cases) {
     const FeatureRow& row = Row(c.control);
     FeatureBuffer buffer;
-    buffer.Data[row.byte] = c.before;
+    buffer.Put(row.byte, c.before);
     features::ApplyControlState(row, buffer, c.checked);
-    EXPECT_EQ(buffer.Data[row.byte], c.after) << c.control << " " << int(c.before);
-    buffer.Data[row.byte] = 0;
-    EXPECT_EQ(buffer.Data, std::vector<std::uint8_t>(1024, 0)) << c.control;
+    EXPECT_EQ(buffer.At(row.byte), c.after) << c.control << " " << int(c.before);
+    buffer.Put(row.byte, 0);
+    EXPECT_EQ(buffer.Snapshot(), std::vector<std::uint8_t>(1024, 0)) << c.control;
   }
 }
 

@@ -21,22 +21,22 @@ TEST(GainTable, LevelsLiveAtTheirOffsets) {
   gain::TGainTable table = NumberedTable();
   for (int row = 1; row <= 5; ++row) EXPECT_EQ(table.GetLevel(row), offsets[row - 1]);
 
-  const std::vector<std::uint8_t> before = table.Buffer().Data;
+  const std::vector<std::uint8_t> before = table.Buffer().Snapshot();
   table.SetLevel(4, 8);
   std::vector<std::uint8_t> expected = before;
   expected[73] = 8;
-  EXPECT_EQ(table.Buffer().Data, expected);
+  EXPECT_EQ(table.Buffer().Snapshot(), expected);
 }
 
 TEST(GainTable, RefusesRowsAndLevelsOutsideTheTable) {
   gain::TGainTable table = NumberedTable();
-  const std::vector<std::uint8_t> before = table.Buffer().Data;
+  const std::vector<std::uint8_t> before = table.Buffer().Snapshot();
   EXPECT_THROW(table.SetLevel(1, 9), std::out_of_range);
   EXPECT_THROW(table.SetLevel(1, -1), std::out_of_range);
   EXPECT_THROW(table.SetLevel(0, 1), std::out_of_range);
   EXPECT_THROW(table.SetLevel(6, 1), std::out_of_range);
   EXPECT_THROW(table.GetLevel(6), std::out_of_range);
-  EXPECT_EQ(table.Buffer().Data, before);
+  EXPECT_EQ(table.Buffer().Snapshot(), before);
 }
 
 }  // namespace
