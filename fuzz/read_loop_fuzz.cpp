@@ -13,8 +13,9 @@
 
 namespace {
 
-// A file read in the chunk sizes of `script`, cycled: 0 interrupts the call, 255 claims one
-// byte more than was offered. Call number `fail_at` (from 1; 0 for none) fails with EIO.
+// A file read in the chunk sizes of `script`, cycled: 0 interrupts the call (a second 0 in a
+// row reads one byte), 255 claims one byte more than was offered. Call number `fail_at`
+// (from 1; 0 for none) fails with EIO.
 struct ScriptedFile {
   std::vector<std::uint8_t> content;
   std::vector<std::uint8_t> script;
@@ -22,6 +23,7 @@ struct ScriptedFile {
 
   std::size_t position = 0;
   std::size_t calls = 0;
+  bool interrupted = false;
   bool failed = false;
   bool claimed_too_much = false;
   bool ended = false;
@@ -34,8 +36,14 @@ struct ScriptedFile {
       failed = true;
       return -EIO;
     }
-    const std::uint8_t step = script.empty() ? 1 : script[(calls - 1) % script.size()];
-    if (step == 0) return -EINTR;
+    std::uint8_t step = script.empty() ? 1 : script[(calls - 1) % script.size()];
+    // Never two interruptions in a row, so that a script of zeros still reaches the end.
+    if (step == 0 && !interrupted) {
+      interrupted = true;
+      return -EINTR;
+    }
+    interrupted = false;
+    step = std::max<std::uint8_t>(step, 1);
     if (step == 255 && position < content.size()) {
       claimed_too_much = true;
       return static_cast<std::ptrdiff_t>(most) + 1;
