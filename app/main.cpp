@@ -1,9 +1,12 @@
-#include <cstdio>
-#include <cstdlib>
-
 #include "app/application.h"
 #include "app/error_report_text.h"
 #include "toolkit/dialogs.h"
+
+#include <QIcon>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -15,9 +18,30 @@ bool HasDisplay() {
   return false;
 }
 
+bool AsksForVersion(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) return true;
+  }
+  return false;
+}
+
+// The PNG sizes compiled in from dist/icons: Qt reads PNG without a plugin, SVG would need one.
+QIcon ApplicationIcon() {
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+  }
+  return icon;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before the display check, so packaging and scripts can ask on a bare machine.
+  if (AsksForVersion(argc, argv)) {
+    std::printf("ferrowyn 1.0\n");
+    return 0;
+  }
   if (!HasDisplay()) {
     std::fprintf(stderr,
                  "ferrowyn: no display found (DISPLAY is not set).\n"
@@ -28,6 +52,9 @@ int main(int argc, char** argv) {
   }
   app::TApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ferrowyn"));
+  // Lets the desktop match the windows to the installed entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Ferrowyn"));
+  QApplication::setWindowIcon(ApplicationIcon());
   toolkit::InstallDialogs(toolkit::MakeQtDialogs());
   return app::RunApplication();
 }
