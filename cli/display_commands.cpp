@@ -21,25 +21,29 @@ struct OptionsArgs {
 };
 
 void RunOptions(const OptionsArgs& args) {
-  seemio::TFileBuffer buffer(display::kStartupOptionsCapacity);
-  seemio::LoadWhole(buffer, ToPath(args.file));
-  if ((!args.on.empty() || !args.off.empty()) && args.common.out.empty()) {
-    throw UsageError("--on and --off need -o OUT");
-  }
-  auto row_of = [](const std::string& name) {
-    return FindControl(
-        StartupOptionTable, name, [](const auto& row) { return std::string(row.box); },
-        [](const auto& row) { return std::string(row.caption); });
-  };
-  // A box already in the asked state is not clicked, so its byte keeps its value.
+  // The rows asked for, found before the file is read: a wrong name is a usage error.
+  std::vector<std::pair<std::size_t, bool>> clicks;
   for (const auto& [names, on] : {std::pair{&args.on, true}, std::pair{&args.off, false}}) {
     for (const std::string& name : *names) {
-      const std::size_t row = row_of(name);
-      if (display::OptionIsOn(buffer, row) != on) display::SetOption(buffer, row, on);
+      clicks.emplace_back(
+          FindControl(
+              StartupOptionTable, name, [](const auto& row) { return std::string(row.box); },
+              [](const auto& row) { return std::string(row.caption); }),
+          on);
     }
   }
+  seemio::TFileBuffer buffer(display::kStartupOptionsCapacity);
+  seemio::LoadWhole(buffer, ToPath(args.file));
+  const ReadSource source{args.file, {buffer.Contents().begin(), buffer.Contents().end()}};
+  for (const auto& [row, on] : clicks) {
+    RequireInFile(args.file, StartupOptionTable[row].offset, buffer.Length());
+  }
+  // A box already in the asked state is not clicked, so its byte keeps its value.
+  for (const auto& [row, on] : clicks) {
+    if (display::OptionIsOn(buffer, row) != on) display::SetOption(buffer, row, on);
+  }
   if (!args.common.out.empty()) {
-    Save(args.common.out, buffer.Contents());
+    Save(args.common, source, buffer.Contents());
     return;
   }
   if (args.common.json) {
@@ -51,7 +55,7 @@ void RunOptions(const OptionsArgs& args) {
           .Field("control", option.box)
           .Field("caption", CodesToUtf8(option.caption))
           .Field("offset", static_cast<unsigned long>(option.offset))
-          .Field("value", static_cast<unsigned>(buffer.Data[option.offset]))
+          .Field("value", static_cast<unsigned>(buffer.At(option.offset)))
           .Field("checked", display::OptionIsOn(buffer, row))
           .EndObject();
     }
@@ -61,8 +65,8 @@ void RunOptions(const OptionsArgs& args) {
   for (std::size_t row = 0; row < StartupOptionTable.size(); ++row) {
     const auto& option = StartupOptionTable[row];
     PrintLine(std::string(Mark(display::OptionIsOn(buffer, row))) + " " + option.box + "  " +
-              CodesToUtf8(option.caption) + "  (offset " + std::to_string(option.offset) +
-              ", value " + std::to_string(buffer.Data[option.offset]) + ")");
+              ShownText(option.caption) + "  (offset " + std::to_string(option.offset) +
+              ", value " + std::to_string(buffer.At(option.offset)) + ")");
   }
 }
 
@@ -74,8 +78,6 @@ struct LcdTextArgs {
 
 void RunLcdText(const LcdTextArgs& args) {
   if (args.write) {
-    if (args.common.out.empty()) throw UsageError("--write needs -o OUT");
-    if (!args.file.empty()) throw UsageError("--write takes no FILE; give the output with -o");
     const std::string codes = Utf8ToCodes(*args.write, "The new LCD text");
     RequireAtMost(codes, display::kLcdTextRecord.MaxCharacters(), "The new LCD text");
     Save(args.common.out, display::EncodeSeemText(codes, display::kLcdTextRecord));
@@ -83,11 +85,11 @@ void RunLcdText(const LcdTextArgs& args) {
   }
   if (args.file.empty()) throw UsageError("give a 0061_0001.seem FILE to read, or --write TEXT");
   const auto bytes = seemio::ReadWholeFile(ToPath(args.file), display::kTextFileCapacity);
-  const std::string text = CodesToUtf8(display::DecodeSeemText(bytes, bytes.size()));
+  const std::string codes = display::DecodeSeemText(bytes, bytes.size());
   if (args.common.json) {
-    PrintLine(JsonWriter().BeginObject().Field("text", text).EndObject().Text());
+    PrintLine(JsonWriter().BeginObject().Field("text", CodesToUtf8(codes)).EndObject().Text());
   } else {
-    PrintLine(text);
+    PrintLine(ShownText(codes));
   }
 }
 
@@ -105,10 +107,13 @@ void AddDisplayCommands(CLI::App& app) {
     auto args = std::make_shared<OptionsArgs>();
     CLI::App* command = app.add_subcommand(
         "options", "Show or change the five start-up options of a 004a_0001.seem");
-    command->add_option("FILE", args->file, "The 004a_0001.seem to read")->required();
-    command->add_option("--on", args->on, "Tick the option with this control name or caption");
-    command->add_option("--off", args->off, "Clear the option with this control name or caption");
-    AddOutOption(*command, args->common);
+    AddFileArgument(*command, args->file, "The 004a_0001.seem to read")->required();
+    CLI::Option* out = AddOutOption(*command, args->common);
+    command->add_option("--on", args->on, "Tick the option with this control name or caption")
+        ->needs(out);
+    command->add_option("--off", args->off, "Clear the option with this control name or caption")
+        ->needs(out);
+    AddForceFlag(*command, args->common);
     AddJsonFlag(*command, args->common);
     command->footer(
         "A box is ticked when its byte is 1. Ticking writes 1; clearing writes 0, or 2 for\n"
@@ -123,9 +128,13 @@ void AddDisplayCommands(CLI::App& app) {
     auto args = std::make_shared<LcdTextArgs>();
     CLI::App* command = app.add_subcommand(
         "lcd-text", "Show the outer display text of a 0061_0001.seem, or write a new one");
-    command->add_option("FILE", args->file, "The 0061_0001.seem to read");
-    command->add_option("--write", args->write, "The new text, at most 16 characters");
-    AddOutOption(*command, args->common);
+    CLI::Option* file = AddFileArgument(*command, args->file, "The 0061_0001.seem to read");
+    CLI::Option* write =
+        command->add_option("--write", args->write, "The new text, at most 16 characters");
+    CLI::Option* out = AddOutOption(*command, args->common);
+    // Reading shows the text and writes nothing; only --write writes, and only to -o.
+    write->needs(out)->excludes(file);
+    out->needs(write);
     AddJsonFlag(*command, args->common);
     command->footer(
         "The record is 34 bytes: each character as 00 and its 8-bit code, then 00 00, then\n"
@@ -139,18 +148,16 @@ void AddDisplayCommands(CLI::App& app) {
     auto file = std::make_shared<std::string>();
     CLI::App* command = app.add_subcommand(
         "lcd-enable", "Switch the custom outer display text on in a 004a_0001.seem, in place");
-    command->add_option("FILE", *file, "The 004a_0001.seem to change; it must exist")->required();
+    AddFileArgument(*command, *file, "The 004a_0001.seem to change; it must exist")->required();
     command->footer(
         "Sets byte 39 to 1 and changes no other byte. A shorter file grows to 40 bytes with\n"
         "zero bytes in between.\n\n"
         "Example:\n"
         "  seemtool lcd-enable 004a_0001.seem");
     command->callback([file] {
-      const std::uint8_t on = 0x01;
-      seemio::WriteInPlace(
-          ToPath(*file),
-          static_cast<std::int64_t>(StartupOptionTable[display::kCustomLcdTextRow].offset),
-          std::span(&on, 1));
+      const display::BytePatch on = display::CustomLcdTextOn();
+      seemio::WriteInPlace(ToPath(*file), static_cast<std::int64_t>(on.offset),
+                           std::span(&on.value, 1));
     });
   }
   {

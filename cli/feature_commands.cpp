@@ -28,31 +28,35 @@ std::string BitsText(const FeatureRow& row) {
 }
 
 void RunFeatures(const FeaturesArgs& args) {
-  features::FeatureBuffer buffer;
-  seemio::LoadWhole(buffer, ToPath(args.file));
-  if ((!args.on.empty() || !args.off.empty()) && args.common.out.empty()) {
-    throw UsageError("--on and --off need -o OUT");
-  }
   const auto table = features::FeatureTable();
   auto row_of = [&](const std::string& name) -> const FeatureRow& {
     return table[FindControl(
         table, name, [](const FeatureRow& row) { return std::string(row.control); },
         [](const FeatureRow& row) { return std::string(row.caption); })];
   };
-  for (const std::string& name : args.off) {
-    if (row_of(name).kind == FeatureKind::Radio) {
-      throw UsageError("\"" + name + "\" is a radio button: choose the other one with --on");
-    }
-  }
-  // Clicks as a user makes them: a control already in the asked state is not clicked.
+  // The clicks asked for, checked before the file is read: a wrong name is a usage error.
+  std::vector<std::pair<const FeatureRow*, bool>> clicks;
   for (const auto& [names, on] : {std::pair{&args.on, true}, std::pair{&args.off, false}}) {
     for (const std::string& name : *names) {
       const FeatureRow& row = row_of(name);
-      if (features::ControlState(row, buffer) != on) features::ApplyControlState(row, buffer, on);
+      if (!on && row.kind == FeatureKind::Radio) {
+        throw UsageError("\"" + name + "\" is a radio button: choose the other one with --on");
+      }
+      clicks.emplace_back(&row, on);
     }
   }
+  features::FeatureBuffer buffer;
+  seemio::LoadWhole(buffer, ToPath(args.file));
+  const ReadSource source{args.file, {buffer.Contents().begin(), buffer.Contents().end()}};
+  for (const auto& [row, on] : clicks) {
+    RequireInFile(args.file, static_cast<std::size_t>(row->byte), buffer.Length());
+  }
+  // Clicks as a user makes them: a control already in the asked state is not clicked.
+  for (const auto& [row, on] : clicks) {
+    if (features::ControlState(*row, buffer) != on) features::ApplyControlState(*row, buffer, on);
+  }
   if (!args.common.out.empty()) {
-    Save(args.common.out, buffer.Contents());
+    Save(args.common, source, buffer.Contents());
     return;
   }
   if (args.common.json) {
@@ -100,20 +104,21 @@ void RunBits(const BitsArgs& args) {
   const std::int32_t offset = StrictHexOffset(args.offset);
   features::FeatureBuffer buffer;
   seemio::LoadWhole(buffer, ToPath(args.file));
+  const ReadSource source{args.file, {buffer.Contents().begin(), buffer.Contents().end()}};
   if (offset >= features::FeatureBuffer::kCapacity) {
     throw ContentError(args.file + ": offset " + args.offset + " lies beyond the " +
                        std::to_string(features::FeatureBuffer::kCapacity) + "-byte buffer");
   }
-  if ((!args.set.empty() || !args.clear.empty()) && args.common.out.empty()) {
-    throw UsageError("--set and --clear need -o OUT");
+  if (!args.set.empty() || !args.clear.empty()) {
+    RequireInFile(args.file, static_cast<std::size_t>(offset), buffer.Length());
   }
   for (const int bit : args.set) buffer.PutBit(offset, bit, true);
   for (const int bit : args.clear) buffer.PutBit(offset, bit, false);
   if (!args.common.out.empty()) {
-    Save(args.common.out, buffer.Contents());
+    Save(args.common, source, buffer.Contents());
     return;
   }
-  const unsigned value = buffer.Data[static_cast<std::size_t>(offset)];
+  const unsigned value = buffer.At(static_cast<std::size_t>(offset));
   if (args.common.json) {
     JsonWriter json;
     json.BeginObject().Field("offset", offset).Field("value", value).Key("bits").BeginArray();
@@ -137,12 +142,16 @@ void AddFeatureCommands(CLI::App& app) {
     auto args = std::make_shared<FeaturesArgs>();
     CLI::App* command =
         app.add_subcommand("features", "Show or change the feature controls of a 0032_0001.seem");
-    command->add_option("FILE", args->file, "The 0032_0001.seem to read")->required();
-    command->add_option("--on", args->on,
-                        "Check the box, or choose the radio button, with this control name "
-                        "(CheckBox45, RadioButton2) or exact caption");
-    command->add_option("--off", args->off, "Uncheck the box with this control name or caption");
-    AddOutOption(*command, args->common);
+    AddFileArgument(*command, args->file, "The 0032_0001.seem to read")->required();
+    CLI::Option* out = AddOutOption(*command, args->common);
+    command
+        ->add_option("--on", args->on,
+                     "Check the box, or choose the radio button, with this control name "
+                     "(CheckBox45, RadioButton2) or exact caption")
+        ->needs(out);
+    command->add_option("--off", args->off, "Uncheck the box with this control name or caption")
+        ->needs(out);
+    AddForceFlag(*command, args->common);
     AddJsonFlag(*command, args->common);
     command->footer(
         "Shows the 63 controls as the feature editor shows them after a read. --on and --off\n"
@@ -158,16 +167,21 @@ void AddFeatureCommands(CLI::App& app) {
     auto args = std::make_shared<BitsArgs>();
     CLI::App* command =
         app.add_subcommand("bits", "Show or change the bits of one byte of a 0032_0001.seem");
-    command->add_option("FILE", args->file, "The 0032_0001.seem to read")->required();
+    AddFileArgument(*command, args->file, "The 0032_0001.seem to read")->required();
     command->add_option("OFFSET", args->offset, "The byte's offset: 1 to 4 hexadecimal digits")
         ->required();
-    command->add_option("--set", args->set, "Set this bit (0 to 7)")->check(CLI::Range(0, 7));
-    command->add_option("--clear", args->clear, "Clear this bit (0 to 7)")->check(CLI::Range(0, 7));
-    AddOutOption(*command, args->common);
+    CLI::Option* out = AddOutOption(*command, args->common);
+    command->add_option("--set", args->set, "Set this bit (0 to 7)")
+        ->check(CLI::Range(0, 7))
+        ->needs(out);
+    command->add_option("--clear", args->clear, "Clear this bit (0 to 7)")
+        ->check(CLI::Range(0, 7))
+        ->needs(out);
+    AddForceFlag(*command, args->common);
     AddJsonFlag(*command, args->common);
     command->footer(
         "Bits are numbered from 0, the least significant, to 7. Offsets lie in the 1024-byte\n"
-        "buffer (0 to 3FF); a change beyond the file's length never reaches the saved file.\n\n"
+        "buffer (0 to 3FF); a change at or beyond the file's length is refused.\n\n"
         "Examples:\n"
         "  seemtool bits 0032_0001.seem 44\n"
         "  seemtool bits 0032_0001.seem 44 --set 4 --clear 7 -o 0032_0001.seem");

@@ -17,25 +17,21 @@ struct GainArgs {
   std::vector<std::string> sets;
 };
 
-// "ROW=LEVEL" with ROW 1 to 5 and LEVEL 0 to 8, as a track bar can set it.
-std::pair<int, int> RowLevel(const std::string& text) {
-  if (text.size() == 3 && text[1] == '=' && text[0] >= '1' && text[0] <= '5' && text[2] >= '0' &&
-      text[2] <= '8') {
-    return {text[0] - '0', text[2] - '0'};
-  }
-  throw UsageError("--set takes ROW=LEVEL with ROW from 1 to 5 and LEVEL from 0 to 8, not \"" +
-                   text + "\"");
-}
-
 void RunGain(const GainArgs& args) {
-  std::vector<std::pair<int, int>> sets;
-  for (const std::string& text : args.sets) sets.push_back(RowLevel(text));
-  if (!sets.empty() && args.common.out.empty()) throw UsageError("--set needs -o OUT");
   gain::TGainTable table;
   seemio::LoadWhole(table.Buffer(), ToPath(args.file));
+  const seemio::TFileBuffer& buffer = table.Buffer();
+  const ReadSource source{args.file, {buffer.Contents().begin(), buffer.Contents().end()}};
+  std::vector<std::pair<int, int>> sets;
+  for (const std::string& text : args.sets) {
+    const auto [row, level] = SplitAssignment(text);
+    RequireInFile(args.file, gain::kGainRows[static_cast<std::size_t>(row - 1)].Offset,
+                  buffer.Length());
+    sets.emplace_back(row, std::stoi(level));
+  }
   for (const auto& [row, level] : sets) table.SetLevel(row, level);
   if (!args.common.out.empty()) {
-    Save(args.common.out, table.Buffer().Contents());
+    Save(args.common, source, table.Buffer().Contents());
     return;
   }
   if (args.common.json) {
@@ -55,7 +51,7 @@ void RunGain(const GainArgs& args) {
   }
   for (int row = 1; row <= gain::kRowCount; ++row) {
     const gain::TGainRow& info = gain::kGainRows[static_cast<std::size_t>(row - 1)];
-    PrintLine(std::to_string(row) + " " + CodesToUtf8(info.Label) + " " +
+    PrintLine(std::to_string(row) + " " + ShownText(info.Label) + " " +
               std::to_string(table.GetLevel(row)) + "  (offset " + std::to_string(info.Offset) +
               ")");
   }
@@ -67,9 +63,18 @@ void AddGainCommand(CLI::App& app) {
   auto args = std::make_shared<GainArgs>();
   CLI::App* command =
       app.add_subcommand("gain", "Show or set the five volume levels of a gain_table.bin");
-  command->add_option("FILE", args->file, "The gain_table.bin to read")->required();
-  command->add_option("--set", args->sets, "ROW=LEVEL: set row 1 to 5 to a level of 0 to 8");
-  AddOutOption(*command, args->common);
+  AddFileArgument(*command, args->file, "The gain_table.bin to read")->required();
+  CLI::Option* out = AddOutOption(*command, args->common);
+  command->add_option("--set", args->sets, "ROW=LEVEL: set row 1 to 5 to a level of 0 to 8")
+      ->check(AssignmentCheck("ROW=LEVEL", 1, gain::kRowCount,
+                              [](const std::string& level) {
+                                return level.size() == 1 && level[0] >= '0' &&
+                                               level[0] <= '0' + gain::kMaxLevel
+                                           ? std::string()
+                                           : "LEVEL runs from 0 to 8, not \"" + level + "\"";
+                              }))
+      ->needs(out);
+  AddForceFlag(*command, args->common);
   AddJsonFlag(*command, args->common);
   command->footer(
       "Rows: 1 earpiece (byte 13), 2 inner keypad (25), 3 speakerphone (49), 4 ringtone and\n"

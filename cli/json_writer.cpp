@@ -1,6 +1,8 @@
 #include "cli/json_writer.h"
 
-#include <cstdio>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QString>
 
 namespace cli {
 
@@ -50,35 +52,12 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
 
 JsonWriter& JsonWriter::String(std::string_view utf8) {
   Separate();
-  out_ += '"';
-  for (const char c : utf8) {
-    switch (c) {
-      case '"':
-        out_ += "\\\"";
-        break;
-      case '\\':
-        out_ += "\\\\";
-        break;
-      case '\n':
-        out_ += "\\n";
-        break;
-      case '\t':
-        out_ += "\\t";
-        break;
-      case '\r':
-        out_ += "\\r";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-          out_ += escaped;
-        } else {
-          out_ += c;
-        }
-    }
-  }
-  out_ += '"';
+  // Qt's writer escapes the string; wrapped in an array, since a document holds no bare
+  // string, and the brackets dropped again.
+  const QByteArray array =
+      QJsonDocument(QJsonArray{QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))})
+          .toJson(QJsonDocument::Compact);
+  out_.append(array.constData() + 1, static_cast<std::size_t>(array.size() - 2));
   return *this;
 }
 

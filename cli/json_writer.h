@@ -8,7 +8,8 @@
 namespace cli {
 
 // Writes one JSON value with its keys in the order they are given, so output follows the
-// order of the windows' tables. Strings are UTF-8.
+// order of the windows' tables; a QJsonObject would sort them. Strings are UTF-8, escaped by
+// Qt's JSON writer.
 class JsonWriter {
  public:
   JsonWriter& BeginObject();

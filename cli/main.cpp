@@ -20,8 +20,10 @@ int main(int argc, char** argv) {
       "Every byte a command does not understand is written back exactly as it was read.",
       "seemtool"};
   app.require_subcommand(1, 1);
+  app.set_version_flag("--version", "seemtool " FERROWYN_VERSION);
   app.footer(
-      "Exit codes: 0 success, 1 a file or content error, 2 a usage error.\n"
+      "Exit codes: 0 success, 1 a file or content error, 2 a usage error. A path that is not\n"
+      "valid UTF-8 is a usage error: it is refused before any file is opened.\n"
       "Run 'seemtool COMMAND --help' for a command's options and examples.");
   cli::AddFeatureCommands(app);
   cli::AddDisplayCommands(app);
@@ -32,7 +34,7 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& success) {
-    return app.exit(success);  // --help
+    return app.exit(success);  // --help, --version
   } catch (const CLI::ParseError& error) {
     return Fail(2, std::string(error.what()) + " (see seemtool --help)");
   } catch (const cli::UsageError& error) {

@@ -36,37 +36,41 @@ void TreeText(const menu::TMenuFile& file, const std::vector<menu::TMenuEntry*>&
   for (const menu::TMenuEntry* entry : entries) {
     PrintLine(std::string(static_cast<std::size_t>(depth) * 2, ' ') + "[" +
               std::to_string(file.Records()[entry->Record].Position) + "] " +
-              CodesToUtf8(entry->Label));
+              ShownText(entry->Label));
     TreeText(file, entry->Children, depth + 1);
   }
 }
 
 void RunMenu(const MenuArgs& args) {
-  if (!args.renames.empty() && args.common.out.empty()) throw UsageError("--rename needs -o OUT");
+  // The new names, checked before the file is read.
+  std::vector<std::pair<std::size_t, std::string>> renames;
+  for (const std::string& text : args.renames) {
+    const auto [position, name] = SplitAssignment(text);
+    const std::string codes = Utf8ToCodes(name, "The new name");
+    if (const std::string refusal = menu::TMenuFile::RenameRefusal(codes); !refusal.empty()) {
+      throw ContentError(args.file + ": " + refusal);
+    }
+    renames.emplace_back(static_cast<std::size_t>(position), codes);
+  }
   menu::TMenuFile file;
   const auto bytes = seemio::ReadWholeFile(ToPath(args.file), menu::kMenuCapacity);
   if (!file.Load(bytes)) {
-    throw ContentError(args.file + " is " + std::to_string(bytes.size()) +
-                       " bytes, too short to hold the 10-byte header of a menu file");
+    throw ContentError("Could not read " + args.file + ": " + file.LoadRefusal(bytes.size()));
   }
-  for (const std::string& text : args.renames) {
-    const std::size_t equals = text.find('=');
-    const std::string position = text.substr(0, equals);
-    if (equals == std::string::npos || position.empty() || position.size() > 9 ||
-        position.find_first_not_of("0123456789") != std::string::npos) {
-      throw UsageError("--rename takes POSITION=NAME, not \"" + text + "\"");
-    }
-    const std::size_t row = std::stoul(position);
+  const ReadSource source{args.file, bytes};
+  for (const auto& [row, codes] : renames) {
     if (row >= file.RecordCount()) {
-      throw ContentError(args.file + " has no record at position " + position);
+      throw ContentError(args.file + " has no record at position " + std::to_string(row));
     }
-    if (!file.RenameRecord(row, Utf8ToCodes(text.substr(equals + 1), "The new name"))) {
-      throw ContentError(args.file + ": Max Length is 15");
-    }
+    // The last record may run past the end of the file; a name there would be cut on saving.
+    const std::size_t name_end =
+        menu::kHeaderSize + row * menu::kRecordSize + menu::kNameByte + codes.size();
+    if (!codes.empty()) RequireInFile(args.file, name_end - 1, file.Buffer().Length());
+    file.RenameRecord(row, codes);
   }
   if (!args.common.out.empty()) {
     file.StoreRecords();
-    Save(args.common.out, file.Buffer().Contents());
+    Save(args.common, source, file.Buffer().Contents());
     return;
   }
   if (args.common.json) {
@@ -93,10 +97,14 @@ void AddMenuCommand(CLI::App& app) {
   auto args = std::make_shared<MenuArgs>();
   CLI::App* command =
       app.add_subcommand("menu", "Show the menu tree of an mma_ucp, or rename its entries");
-  command->add_option("FILE", args->file, "The mma_ucp to read")->required();
-  command->add_option("--rename", args->renames,
-                      "POSITION=NAME: give the record at POSITION a name of at most 15 characters");
-  AddOutOption(*command, args->common);
+  AddFileArgument(*command, args->file, "The mma_ucp to read")->required();
+  CLI::Option* out = AddOutOption(*command, args->common);
+  command
+      ->add_option("--rename", args->renames,
+                   "POSITION=NAME: give the record at POSITION a name of at most 15 characters")
+      ->check(AssignmentCheck("POSITION=NAME", 0, kNoLimit))
+      ->needs(out);
+  AddForceFlag(*command, args->common);
   AddJsonFlag(*command, args->common);
   command->footer(
       "The text shows the tree with each record's position in brackets. Only names change;\n"

@@ -1,6 +1,9 @@
+#include <QString>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,62 +26,60 @@ struct SchemeArgs {
   std::vector<std::string> colours, extras;
 };
 
-// "ENTRY=VALUE" with ENTRY from 1 to 49.
-std::pair<std::size_t, std::string> EntryAssignment(const std::string& text, const char* option) {
-  const std::size_t equals = text.find('=');
-  const std::string entry = text.substr(0, equals);
-  if (equals == std::string::npos || entry.empty() || entry.size() > 2 ||
-      !std::all_of(entry.begin(), entry.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-      std::stoi(entry) < 1 || std::stoi(entry) > static_cast<int>(colours::kEntryCount)) {
-    throw UsageError(std::string(option) + " takes ENTRY=VALUE with ENTRY from 1 to 49, not \"" +
-                     text + "\"");
-  }
-  return {static_cast<std::size_t>(std::stoi(entry)) - 1, text.substr(equals + 1)};
-}
-
-std::string HtmlColour(const colours::ColorEntry& entry) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", entry.Red, entry.Green, entry.Blue);
-  return text;
-}
-
 void RunScheme(const SchemeArgs& args) {
   if (args.create_new == !args.file.empty()) {
     throw UsageError("give either a spcolor.sch FILE to read or --new");
   }
-  const bool changes = args.name || !args.colours.empty() || !args.extras.empty();
-  if ((changes || args.create_new) && args.common.out.empty()) {
-    throw UsageError("changes and --new need -o OUT");
-  }
-  // A file shorter than the scheme fills the start of the new-scheme image, as the window does.
-  colours::SchemeImage image = colours::NewSchemeImage();
-  if (!args.create_new) {
-    const auto bytes = seemio::ReadFilePrefix(ToPath(args.file), colours::kSchemeSize);
-    std::copy(bytes.begin(), bytes.end(), image.begin());
-  }
-  colours::ColorScheme scheme = colours::DecodeColorScheme(image);
-  if (args.name) scheme.StyleName = Utf8ToCodes(*args.name, "The style name");
+  // Every value is taken before the file is read.
+  std::optional<std::string> name;
+  if (args.name) name = Utf8ToCodes(*args.name, "The style name");
+  std::vector<std::pair<std::size_t, colours::ColorEntry>> colour_values;
   for (const std::string& text : args.colours) {
-    const auto [entry, value] = EntryAssignment(text, "--colour");
-    if (value.size() != 7 || value[0] != '#' ||
-        value.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
-      throw UsageError("--colour takes a colour as #RRGGBB, not \"" + value + "\"");
-    }
-    const auto rgb = static_cast<std::uint32_t>(std::stoul(value.substr(1), nullptr, 16));
-    scheme.Entries[entry].Red = static_cast<std::uint8_t>(rgb >> 16);
-    scheme.Entries[entry].Green = static_cast<std::uint8_t>(rgb >> 8);
-    scheme.Entries[entry].Blue = static_cast<std::uint8_t>(rgb);
+    const auto [entry, value] = SplitAssignment(text);
+    colours::ColorEntry colour;
+    colours::SetHtmlColour(colour, value);  // the parser has checked it
+    colour_values.emplace_back(static_cast<std::size_t>(entry - 1), colour);
   }
+  std::vector<std::pair<std::size_t, std::uint8_t>> extras;
   for (const std::string& text : args.extras) {
-    const auto [entry, value] = EntryAssignment(text, "--extra");
+    const auto [entry, value] = SplitAssignment(text);
     const std::optional<std::int32_t> number = colours::ParseInteger(value);
     if (!number) throw ContentError("'" + value + "' is not a valid integer value");
-    scheme.Entries[entry].Extra = static_cast<std::uint8_t>(*number & 0xFF);  // 300 gives 44
+    extras.emplace_back(static_cast<std::size_t>(entry - 1),
+                        static_cast<std::uint8_t>(*number & 0xFF));  // 300 gives 44
   }
 
+  // A file shorter than the scheme fills the start of the new-scheme image, as the window does.
+  colours::SchemeImage image = colours::NewSchemeImage();
+  ReadSource source{args.file, {}};
+  if (!args.create_new) {
+    source.bytes = seemio::ReadWholeFile(
+        ToPath(args.file), colours::kSchemeSize,
+        QStringLiteral("a colour scheme is %1 bytes").arg(colours::kSchemeSize));
+    std::copy(source.bytes.begin(), source.bytes.end(), image.begin());
+  }
+  colours::ColorScheme scheme = colours::DecodeColorScheme(image);
+  if (name) scheme.StyleName = *name;
+  for (const auto& [entry, colour] : colour_values) {
+    colours::SetRgb(scheme.Entries[entry], colour.Red, colour.Green, colour.Blue);
+  }
+  for (const auto& [entry, extra] : extras) scheme.Entries[entry].Extra = extra;
+
   if (!args.common.out.empty()) {
+    // A name read from another program's file can be longer than a scheme holds; it is
+    // never cut, so only a new name lets the other changes be saved.
+    if (!name && scheme.StyleName.size() > colours::kMaxStyleNameLength) {
+      throw ContentError(
+          "The style name read from " + args.file + " has " +
+          std::to_string(scheme.StyleName.size()) + " characters; it holds at most " +
+          std::to_string(colours::kMaxStyleNameLength) + ": give a shorter one with --name");
+    }
     RequireAtMost(scheme.StyleName, colours::kMaxStyleNameLength, "The style name");
-    Save(args.common.out, colours::EncodeColorScheme(scheme, image));
+    if (args.create_new) {
+      Save(args.common.out, colours::EncodeColorScheme(scheme, image));
+    } else {
+      Save(args.common, source, colours::EncodeColorScheme(scheme, image));
+    }
     return;
   }
   if (args.common.json) {
@@ -101,14 +102,14 @@ void RunScheme(const SchemeArgs& args) {
     PrintLine(json.EndArray().EndObject().Text());
     return;
   }
-  PrintLine("Style Name: " + CodesToUtf8(scheme.StyleName));
+  PrintLine("Style Name: " + ShownText(scheme.StyleName));
   for (std::size_t i = 0; i < colours::kEntryCount; ++i) {
     char number[4];
     std::snprintf(number, sizeof number, "%2d", colours::kSchemeEntries[i].number);
     char extra[4];
     std::snprintf(extra, sizeof extra, "%3d", scheme.Entries[i].Extra);
-    PrintLine(std::string(number) + " " + HtmlColour(scheme.Entries[i]) + " " + extra + "  " +
-              CodesToUtf8(colours::kSchemeEntries[i].caption));
+    PrintLine(std::string(number) + " " + colours::HtmlColour(scheme.Entries[i]) + " " + extra +
+              "  " + ShownText(colours::kSchemeEntries[i].caption));
   }
 }
 
@@ -118,14 +119,29 @@ void AddSchemeCommand(CLI::App& app) {
   auto args = std::make_shared<SchemeArgs>();
   CLI::App* command =
       app.add_subcommand("scheme", "Show, change or create a colour scheme (spcolor.sch)");
-  command->add_option("FILE", args->file, "The spcolor.sch to read");
-  command->add_flag("--new", args->create_new, "Start from the new-scheme image instead of a file");
-  command->add_option("--name", args->name, "The style name, at most 21 characters");
-  command->add_option("--colour", args->colours, "ENTRY=#RRGGBB: an entry's colour, as in HTML");
-  command->add_option("--extra", args->extras,
-                      "ENTRY=N: an entry's extra value; decimal, or hex after $, x or 0x; "
-                      "the low 8 bits are kept (300 gives 44)");
-  AddOutOption(*command, args->common);
+  CLI::Option* file = AddFileArgument(*command, args->file, "The spcolor.sch to read");
+  CLI::Option* out = AddOutOption(*command, args->common);
+  command->add_flag("--new", args->create_new, "Start from the new-scheme image instead of a file")
+      ->excludes(file)
+      ->needs(out);
+  command->add_option("--name", args->name, "The style name, at most 21 characters")->needs(out);
+  const int entries = static_cast<int>(colours::kEntryCount);
+  command->add_option("--colour", args->colours, "ENTRY=#RRGGBB: an entry's colour, as in HTML")
+      ->check(AssignmentCheck("ENTRY=#RRGGBB", 1, entries,
+                              [](const std::string& value) {
+                                colours::ColorEntry entry;
+                                return colours::SetHtmlColour(entry, value)
+                                           ? std::string()
+                                           : "a colour is #RRGGBB, not \"" + value + "\"";
+                              }))
+      ->needs(out);
+  command
+      ->add_option("--extra", args->extras,
+                   "ENTRY=N: an entry's extra value; decimal, or hex after $, x or 0x; "
+                   "the low 8 bits are kept (300 gives 44)")
+      ->check(AssignmentCheck("ENTRY=N", 1, entries))
+      ->needs(out);
+  AddForceFlag(*command, args->common);
   AddJsonFlag(*command, args->common);
   command->footer(
       "A scheme is 304 bytes: a header, the style name, a trail byte and 63 slots, 49 of them\n"

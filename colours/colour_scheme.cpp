@@ -1,6 +1,7 @@
 #include "colours/colour_scheme.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 #include "colours/scheme_entries.h"
@@ -9,8 +10,8 @@ namespace colours {
 namespace {
 
 constexpr std::size_t kNameStart = 8;
-constexpr std::size_t kNameLastRead = 49;  // offset 50 is written, never read
-constexpr std::size_t kNameEnd = 51;       // one past the name area
+constexpr std::size_t kNameLastRead = 49;           // offset 50 is written, never read
+constexpr std::size_t kNameEnd = kTrailByteOffset;  // one past the name area
 
 }  // namespace
 
@@ -18,7 +19,7 @@ SchemeImage NewSchemeImage() {
   SchemeImage image{};
   const std::uint8_t header[] = {0x00, 0x53, 0x00, 0x43, 0x00, 0x48, 0x00, 0x00};
   std::copy(std::begin(header), std::end(header), image.begin());
-  image[51] = 0x3F;
+  image[kTrailByteOffset] = kTrailByte;
   return image;
 }
 
@@ -64,6 +65,32 @@ SchemeImage EncodeColorScheme(const ColorScheme& scheme, const SchemeImage& base
     image[at + 3] = entry.Extra;
   }
   return image;
+}
+
+void SetRgb(ColorEntry& entry, int red, int green, int blue) {
+  if (std::min({red, green, blue}) < 0 || std::max({red, green, blue}) > 255) {
+    throw std::out_of_range("a colour component lies outside 0 to 255");
+  }
+  entry.Red = static_cast<std::uint8_t>(red);
+  entry.Green = static_cast<std::uint8_t>(green);
+  entry.Blue = static_cast<std::uint8_t>(blue);
+}
+
+std::string HtmlColour(const ColorEntry& entry) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", entry.Red, entry.Green, entry.Blue);
+  return text;
+}
+
+bool SetHtmlColour(ColorEntry& entry, std::string_view text) {
+  if (text.size() != 7 || text[0] != '#' ||
+      text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string_view::npos) {
+    return false;
+  }
+  const auto rgb = static_cast<std::uint32_t>(std::stoul(std::string(text.substr(1)), nullptr, 16));
+  SetRgb(entry, static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF),
+         static_cast<int>(rgb & 0xFF));
+  return true;
 }
 
 std::uint32_t ColourValue(const ColorEntry& entry) {

@@ -4,12 +4,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace colours {
 
 // A whole spcolor.sch file as held in memory.
 inline constexpr std::size_t kSchemeSize = 304;
 using SchemeImage = std::array<std::uint8_t, kSchemeSize>;
+
+// The byte after the style name area; a new scheme holds kTrailByte there, and every save
+// keeps the value read.
+inline constexpr std::size_t kTrailByteOffset = 51;
+inline constexpr std::uint8_t kTrailByte = 0x3F;
 
 inline constexpr std::size_t kEntryCount = 49;
 inline constexpr std::size_t kMaxStyleNameLength = 21;
@@ -44,7 +50,18 @@ ColorScheme DecodeColorScheme(const SchemeImage& image);
 // the name area has no room for more, and it is never cut.
 SchemeImage EncodeColorScheme(const ColorScheme& scheme, const SchemeImage& base);
 
-// The window system's colour value, laid out 0x00BBGGRR.
+// The colour as red, green and blue of 0 to 255, as a colour picker gives them; Extra keeps
+// its value. A window builds its colour from the entry's Red, Green and Blue directly.
+void SetRgb(ColorEntry& entry, int red, int green, int blue);
+
+// The colour as HTML writes it, "#RRGGBB".
+std::string HtmlColour(const ColorEntry& entry);
+// Sets Red, Green and Blue from "#RRGGBB" (hex digits of either case); gives false and
+// changes nothing for any other text.
+bool SetHtmlColour(ColorEntry& entry, std::string_view text);
+
+// The window system's colour value, laid out 0x00BBGGRR. Kept for the scheme window until it
+// takes the entry's components directly.
 std::uint32_t ColourValue(const ColorEntry& entry);
 // Red, Green and Blue from bits 0-7, 8-15 and 16-23; bits 24-31 are dropped.
 void SetColourValue(ColorEntry& entry, std::uint32_t value);

@@ -34,6 +34,18 @@ inline constexpr std::array<StartupOption, 5> StartupOptionTable{{
 // text window sets it to 1 in the file itself.
 inline constexpr std::size_t kCustomLcdTextRow = 1;
 
+// One byte to write where it stands in a file, the rest of the file untouched.
+struct BytePatch {
+  std::size_t offset;
+  std::uint8_t value;
+};
+
+// Switches the custom outer display text on: byte 39 set to its tick value, 1.
+constexpr BytePatch CustomLcdTextOn() {
+  const StartupOption& option = StartupOptionTable[kCustomLcdTextRow];
+  return {option.offset, option.tick_value};
+}
+
 // Offsets are positions in the file, read and written in the buffer whatever its Length: a
 // change beyond Length never reaches a saved file. Throw std::out_of_range for a row past
 // the table.

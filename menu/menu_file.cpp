@@ -7,10 +7,9 @@ namespace {
 
 // The buffer bytes of the record at `offset`, cut at the buffer's end. Records of a file that
 // fits the buffer end inside it; the cut only keeps a wrong length from overrunning it.
-template <class Bytes>
-auto RecordSpan(Bytes& data, std::size_t offset) {
+std::span<const std::uint8_t> RecordSpan(std::span<const std::uint8_t> data, std::size_t offset) {
   const std::size_t start = std::min(offset, data.size());
-  return std::span(data).subspan(start, std::min(kRecordSize, data.size() - start));
+  return data.subspan(start, std::min(kRecordSize, data.size() - start));
 }
 
 }  // namespace
@@ -24,13 +23,24 @@ std::string TMenuRecord::Name() const {
 TMenuFile::TMenuFile() : buffer_(kMenuCapacity) {}
 
 bool TMenuFile::Load(std::span<const std::uint8_t> file) {
-  if (file.size() < kHeaderSize || !buffer_.Assign(file)) return false;
+  if (!LoadRefusal(file.size()).empty() || !buffer_.Assign(file)) return false;
   LoadRecords();
   return true;
 }
 
+std::string TMenuFile::LoadRefusal(std::size_t size) const {
+  const std::string bytes = "it is " + std::to_string(size) + " bytes";
+  if (size < kHeaderSize) {
+    return bytes + ", too short to hold the " + std::to_string(kHeaderSize) + "-byte header";
+  }
+  if (size > buffer_.Capacity()) {
+    return bytes + "; a menu file holds at most " + std::to_string(buffer_.Capacity()) + " bytes";
+  }
+  return {};
+}
+
 void TMenuFile::LoadRecords() {
-  const std::vector<std::uint8_t>& data = buffer_.Data;
+  const std::span<const std::uint8_t> data = buffer_.Bytes();
   std::copy_n(data.begin(), kHeaderSize, header_.begin());
   ClearTree();
   records_.clear();
@@ -71,8 +81,13 @@ void TMenuFile::ClearTree() {
   entries_.clear();
 }
 
+std::string TMenuFile::RenameRefusal(std::string_view text) {
+  if (text.size() > kMaxNameLength) return "Max Length is " + std::to_string(kMaxNameLength);
+  return {};
+}
+
 bool TMenuFile::RenameRecord(std::size_t row, std::string_view text) {
-  if (text.size() > kMaxNameLength) return false;
+  if (!RenameRefusal(text).empty()) return false;
   TMenuRecord& record = records_.at(row);
   auto name = record.Bytes.begin() + kNameByte;
   name = std::copy(text.begin(), text.end(), name);
@@ -82,15 +97,14 @@ bool TMenuFile::RenameRecord(std::size_t row, std::string_view text) {
 }
 
 void TMenuFile::StoreRecords() {
-  std::vector<std::uint8_t>& data = buffer_.Data;
-  std::copy(header_.begin(), header_.end(), data.begin());
+  buffer_.Write(0, header_);
   std::size_t offset = kHeaderSize;
   for (const TMenuRecord& record : records_) {
     std::array<std::uint8_t, kRecordSize> bytes = record.Bytes;
     const std::size_t length = record.Name().size();
     std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(kNameByte + length), bytes.end(), 0);
-    const std::span<std::uint8_t> target = RecordSpan(data, offset);
-    std::copy_n(bytes.begin(), target.size(), target.begin());
+    const std::size_t room = RecordSpan(buffer_.Bytes(), offset).size();
+    buffer_.Write(std::min(offset, buffer_.Capacity()), std::span(bytes).first(room));
     offset += kRecordSize;
   }
 }

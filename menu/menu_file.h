@@ -58,6 +58,9 @@ class TMenuFile {
   // Takes a whole file into the buffer and builds the table and tree from it. Refuses a file
   // too short to hold the header, or too large for the buffer: gives false and changes nothing.
   bool Load(std::span<const std::uint8_t> file);
+  // Why Load refuses a file of `size` bytes, for "Could not read PATH: " to lead: "it is 4
+  // bytes, too short to hold the 10-byte header". Empty for a size Load takes.
+  std::string LoadRefusal(std::size_t size) const;
 
   // Builds the record table and the tree from the buffer; the buffer must hold at least the
   // header. A record that runs past Length takes the buffer's bytes there as they stand.
@@ -73,6 +76,8 @@ class TMenuFile {
   // characters, changing nothing. Bytes of the field after the name's zero keep their values
   // until the next save.
   bool RenameRecord(std::size_t row, std::string_view text);
+  // Why RenameRecord refuses `text`: "Max Length is 15". Empty for a name it takes.
+  static std::string RenameRefusal(std::string_view text);
 
   // Puts the header and every record back into the buffer, each name field zero after its
   // name. The buffer's first Length bytes are then the file to write.

@@ -2,25 +2,17 @@
 
 #include <QLineEdit>
 
-#include <stdexcept>
+#include "seemio/codes.h"
 
 namespace toolkit {
 
 QString FromCodes(std::string_view codes) {
-  return QString::fromLatin1(codes.data(), static_cast<qsizetype>(codes.size()));
+  return QString::fromStdString(seemio::CodesToUtf8(codes));
 }
 
 std::string ToCodes(const QString& text) {
-  std::string codes;
-  codes.reserve(static_cast<std::size_t>(text.size()));
-  for (const QChar c : text) {
-    if (c.unicode() > 0xFF) {
-      throw std::invalid_argument("The character '" + QString(c).toStdString() +
-                                  "' has no 8-bit code");
-    }
-    codes.push_back(static_cast<char>(c.unicode()));
-  }
-  return codes;
+  // A field's text is well-formed: its validator admits codes 1 to 255 only.
+  return seemio::Utf8ToCodes(text.toStdString(), "The text");
 }
 
 Latin1Validator::Latin1Validator(QObject* parent, int max_length)

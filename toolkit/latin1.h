@@ -10,7 +10,8 @@ namespace toolkit {
 
 // Characters are 8-bit codes: code c is the character U+00c, both ways, nothing replaced.
 QString FromCodes(std::string_view codes);
-// Throws std::invalid_argument for a character above U+00FF.
+// Throws std::invalid_argument (seemio::CodesError) for a character outside codes 1 to 255,
+// naming it.
 std::string ToCodes(const QString& text);
 
 // Admits text of codes 1 to 255 only, as typed or pasted, and at most `max_length`

@@ -77,7 +77,7 @@ TEST(SeemtoolFeatures, ErrorsGiveTheirExitCodes) {
   } cases[] = {
       {{"features", file, "--off", "RadioButton1", "-o", out}, 2, "is a radio button"},
       {{"features", file, "--on", "NoSuchBox", "-o", out}, 2, "no control is named"},
-      {{"features", file, "--on", "CheckBox2"}, 2, "need -o OUT"},
+      {{"features", file, "--on", "CheckBox2"}, 2, "--on requires --output"},
       {{"features"}, 2, "FILE is required"},
       {{"features", file, "--bogus"}, 2, "--bogus"},
       {{"frobnicate"}, 2, "A subcommand is required"},

@@ -81,8 +81,9 @@ TEST(SeemtoolScheme, RefusesWhatTheWindowRefuses) {
       {{"scheme", file, "--extra", "3=12 ", "-o", out}, 1, "'12 ' is not a valid integer value"},
       {{"scheme", file, "--colour", "50=#000000", "-o", out}, 2, "ENTRY from 1 to 49"},
       {{"scheme", file, "--colour", "1=red", "-o", out}, 2, "#RRGGBB"},
-      {{"scheme", file, "--new", "-o", out}, 2, "either"},
-      {{"scheme", "--new"}, 2, "need -o OUT"},
+      {{"scheme", file, "--new", "-o", out}, 2, "excludes"},
+      {{"scheme", "-o", out}, 2, "either"},
+      {{"scheme", "--new"}, 2, "--new requires --output"},
   };
   for (const auto& c : cases) {
     const auto result = RunTool(c.arguments);

@@ -69,7 +69,7 @@ TEST(ColorSchemeCodec, AllZeroImageDecodesToAnEmptyBlackScheme) {
 TEST(ColorSchemeCodec, NewSchemeImageAndItsIdentity) {
   const SchemeImage image = NewSchemeImage();
   EXPECT_EQ(Slice(image, 0, 7), Hex("00 53 00 43 00 48 00 00"));
-  EXPECT_EQ(image[51], 0x3F);
+  EXPECT_EQ(image[colours::kTrailByteOffset], colours::kTrailByte);
   EXPECT_EQ(std::count(image.begin(), image.end(), 0), 304 - 4);
   EXPECT_EQ(DecodeColorScheme(image), ColorScheme{});
   EXPECT_EQ(EncodeColorScheme(ColorScheme{}, image), image);
@@ -116,7 +116,7 @@ TEST(ColorSchemeCodec, StyleNamesEncodeAsUnitsAndDecodeBack) {
     const SchemeImage image = EncodeColorScheme(scheme, base);
     EXPECT_EQ(Slice(image, 8, 50), area) << c.name;
     EXPECT_EQ(Slice(image, 0, 7), Bytes(8, 0xEE)) << c.name;
-    EXPECT_EQ(image[51], 0xEE) << c.name;
+    EXPECT_EQ(image[colours::kTrailByteOffset], 0xEE) << c.name;
     EXPECT_EQ(DecodeColorScheme(image).StyleName, c.name);
   }
 }
@@ -228,6 +228,36 @@ TEST(ColorSchemeCodec, ForeignNameAreaComesBackInTheEncodersForm) {
   EXPECT_EQ(Slice(again, 8, 50), expected);
   EXPECT_EQ(Slice(again, 0, 7), Slice(image, 0, 7));
   EXPECT_EQ(Slice(again, 51, 303), Slice(image, 51, 303));
+}
+
+TEST(ColorSchemeCodec, HtmlColoursAndComponentsSetOnlyTheColour) {
+  const struct {
+    const char* text;
+    bool taken;
+    ColorEntry entry;  // from {1, 2, 3, 0x99}
+  } cases[] = {
+      {"#FF8000", true, {0xFF, 0x80, 0x00, 0x99}},
+      {"#a1b2c3", true, {0xA1, 0xB2, 0xC3, 0x99}},
+      {"#000000", true, {0, 0, 0, 0x99}},
+      {"FF8000", false, {1, 2, 3, 0x99}},
+      {"#FF800", false, {1, 2, 3, 0x99}},
+      {"#FF80000", false, {1, 2, 3, 0x99}},
+      {"#GG0000", false, {1, 2, 3, 0x99}},
+      {"#-10000", false, {1, 2, 3, 0x99}},
+      {"", false, {1, 2, 3, 0x99}},
+  };
+  for (const auto& c : cases) {
+    ColorEntry entry{1, 2, 3, 0x99};
+    EXPECT_EQ(colours::SetHtmlColour(entry, c.text), c.taken) << c.text;
+    EXPECT_EQ(entry, c.entry) << c.text;
+  }
+  ColorEntry entry{0, 0, 0, 7};
+  colours::SetRgb(entry, 0x12, 0x34, 0x56);
+  EXPECT_EQ(entry, (ColorEntry{0x12, 0x34, 0x56, 7}));
+  EXPECT_EQ(colours::HtmlColour(entry), "#123456");
+  EXPECT_THROW(colours::SetRgb(entry, 256, 0, 0), std::out_of_range);
+  EXPECT_THROW(colours::SetRgb(entry, 0, -1, 0), std::out_of_range);
+  EXPECT_EQ(entry, (ColorEntry{0x12, 0x34, 0x56, 7}));
 }
 
 }  // namespace

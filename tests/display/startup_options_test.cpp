@@ -29,15 +29,15 @@ TEST(StartupOptionTable, EachRowWritesItsOwnByteAndNothingElse) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.row);
     seemio::TFileBuffer buffer = PatternedBuffer();
-    Bytes expected = buffer.Data;
+    Bytes expected = buffer.Snapshot();
     EXPECT_FALSE(OptionIsOn(buffer, r.row));
     SetOption(buffer, r.row, true);
     expected[r.offset] = 1;
-    EXPECT_EQ(buffer.Data, expected);
+    EXPECT_EQ(buffer.Snapshot(), expected);
     EXPECT_TRUE(OptionIsOn(buffer, r.row));
     SetOption(buffer, r.row, false);
     expected[r.offset] = r.clear_value;
-    EXPECT_EQ(buffer.Data, expected);
+    EXPECT_EQ(buffer.Snapshot(), expected);
     EXPECT_FALSE(OptionIsOn(buffer, r.row));
   }
 }
@@ -49,7 +49,7 @@ TEST(StartupOptionTable, OnExactlyWhenTheByteIsOne) {
     bool on;
   } cases[] = {{0, false}, {1, true}, {2, false}, {5, false}, {0xFF, false}};
   for (const auto& c : cases) {
-    buffer.Data[39] = c.value;
+    buffer.Put(39, c.value);
     EXPECT_EQ(OptionIsOn(buffer, display::kCustomLcdTextRow), c.on) << int(c.value);
   }
 }
@@ -62,7 +62,7 @@ TEST(StartupOptionTable, OffsetsBeyondTheFileUseTheBufferAndNeverReachTheContent
   buffer.Assign(Bytes(100, 7));        // a shorter file read afterwards
   EXPECT_TRUE(OptionIsOn(buffer, 3));  // the byte of the longer file
   SetOption(buffer, 3, false);
-  EXPECT_EQ(buffer.Data[448], 0);
+  EXPECT_EQ(buffer.At(448), 0);
   EXPECT_EQ(Bytes(buffer.Contents().begin(), buffer.Contents().end()), Bytes(100, 7));
 }
 
@@ -70,6 +70,19 @@ TEST(StartupOptionTable, RowPastTheTableIsRefused) {
   seemio::TFileBuffer buffer(display::kStartupOptionsCapacity);
   EXPECT_THROW(OptionIsOn(buffer, 5), std::out_of_range);
   EXPECT_THROW(SetOption(buffer, 5, true), std::out_of_range);
+}
+
+TEST(StartupOptionTable, SwitchingTheCustomLcdTextOnWritesByte39AsTicked) {
+  constexpr display::BytePatch on = display::CustomLcdTextOn();
+  EXPECT_EQ(on.offset, 39u);
+  EXPECT_EQ(on.value, 1);
+  seemio::TFileBuffer buffer = PatternedBuffer();
+  const Bytes before = buffer.Snapshot();
+  buffer.Put(on.offset, on.value);
+  EXPECT_TRUE(OptionIsOn(buffer, display::kCustomLcdTextRow));
+  Bytes expected = before;
+  expected[39] = 1;
+  EXPECT_EQ(buffer.Snapshot(), expected);
 }
 
 }  // namespace

@@ -125,13 +125,13 @@ TEST(MenuFile, RefusedFileChangesNothing) {
   TMenuFile menu_file;
   ASSERT_TRUE(menu_file.Load(file));
   ASSERT_TRUE(menu_file.RenameRecord(1, "Renamed"));
-  const std::vector<std::uint8_t> data_before = menu_file.Buffer().Data;
+  const std::vector<std::uint8_t> data_before = menu_file.Buffer().Snapshot();
 
   for (const Bytes& refused : {Bytes{}, Bytes(9, 0x11), Bytes(menu::kMenuCapacity + 1, 0x11)}) {
     SCOPED_TRACE(refused.size());
     EXPECT_FALSE(menu_file.Load(refused));
     EXPECT_EQ(menu_file.Buffer().Length(), file.size());
-    EXPECT_EQ(menu_file.Buffer().Data, data_before);
+    EXPECT_EQ(menu_file.Buffer().Snapshot(), data_before);
     EXPECT_EQ(Bytes(menu_file.Header().begin(), menu_file.Header().end()), Header());
     EXPECT_EQ(Render(menu_file.TopLevel()), "Main[Renamed]");
   }
@@ -207,6 +207,22 @@ TEST(MenuFile, FileFillingTheBufferLoadsEveryRecord) {
   EXPECT_EQ(menu_file.RecordCount(), 4545u);
   EXPECT_EQ(menu_file.Records().back().Entry->Label, "Entry4544");
   EXPECT_EQ(Stored(menu_file), WithZeroTails(records));
+}
+
+// Both fronts show these texts: the window after "Could not read PATH: ", the tool likewise.
+TEST(MenuFile, RefusalsSayWhy) {
+  TMenuFile menu_file;
+  EXPECT_EQ(menu_file.LoadRefusal(9), "it is 9 bytes, too short to hold the 10-byte header");
+  EXPECT_EQ(menu_file.LoadRefusal(0), "it is 0 bytes, too short to hold the 10-byte header");
+  EXPECT_EQ(menu_file.LoadRefusal(menu::kMenuCapacity + 1),
+            "it is 100001 bytes; a menu file holds at most 100000 bytes");
+  for (const std::size_t taken : {std::size_t{10}, menu::kMenuCapacity}) {
+    EXPECT_EQ(menu_file.LoadRefusal(taken), "") << taken;
+    EXPECT_TRUE(menu_file.Load(Bytes(taken, 0x20))) << taken;
+  }
+  EXPECT_EQ(TMenuFile::RenameRefusal("ABCDEFGHIJKLMNOP"), "Max Length is 15");
+  EXPECT_EQ(TMenuFile::RenameRefusal("ABCDEFGHIJKLMNO"), "");
+  EXPECT_FALSE(menu_file.RenameRecord(0, "ABCDEFGHIJKLMNOP"));
 }
 
 }  // namespace

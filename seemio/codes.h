@@ -1,0 +1,41 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace seemio {
+
+// The handset's texts are 8-bit codes, code c being the character U+00c (ISO 8859-1). Code 0
+// ends a text in the files, so a text holds codes 1 to 255 only.
+
+// The UTF-8 form of 8-bit codes; every code has one, nothing is replaced.
+std::string CodesToUtf8(std::string_view codes);
+
+// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsUtf8(std::string_view text);
+
+// A character as a message shows it: "'é' (U+00E9)", or only "U+200B" for one that shows
+// nothing by itself (controls, joiners, combining marks).
+std::string ShownCharacter(char32_t character);
+
+// A text that has no 8-bit codes. The message begins with what the text is ("The new name").
+class CodesError : public std::invalid_argument {
+ public:
+  CodesError(const std::string& message, bool not_utf8, char32_t character)
+      : std::invalid_argument(message), not_utf8_(not_utf8), character_(character) {}
+
+  bool NotUtf8() const { return not_utf8_; }
+  // The first character without a code; 0 when the text is not UTF-8.
+  char32_t Character() const { return character_; }
+
+ private:
+  bool not_utf8_;
+  char32_t character_;
+};
+
+// The codes of a UTF-8 text. Throws CodesError: "WHAT is not valid UTF-8 text", or
+// "WHAT holds the character 'Ā' (U+0100), which has no 8-bit code" (also for U+0000).
+std::string Utf8ToCodes(std::string_view utf8, std::string_view what);
+
+}  // namespace seemio

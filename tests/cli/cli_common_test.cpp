@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_common.h"
+#include "cli/json_writer.h"
+#include "seemio/codes.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using testing_support::TestFolder;
+
+std::vector<std::uint8_t> Bytes(const char* text) {
+  return std::vector<std::uint8_t>(text, text + std::char_traits<char>::length(text));
+}
+
+// The tool reads and saves within one run, so the change in between is made here, between the
+// read the command keeps and its save.
+TEST(CliSave, RefusesToReplaceAFileChangedSinceItWasReadUnlessForced) {
+  TestFolder folder;
+  const std::string file = folder.Write("f.seem", QByteArray("before")).toStdString();
+  cli::CommonOptions options;
+  options.out = file;
+  const cli::ReadSource source{file, Bytes("before")};
+
+  folder.Write("f.seem", QByteArray("edited elsewhere"));
+  EXPECT_THROW(cli::Save(options, source, Bytes("mine")), cli::ContentError);
+  EXPECT_EQ(folder.Read("f.seem"), QByteArray("edited elsewhere"));
+  try {
+    cli::Save(options, source, Bytes("mine"));
+  } catch (const cli::ContentError& error) {
+    EXPECT_NE(std::string(error.what()).find("changed on disk since it was read"),
+              std::string::npos);
+    EXPECT_NE(std::string(error.what()).find("--force"), std::string::npos);
+  }
+
+  options.force = true;
+  cli::Save(options, source, Bytes("mine"));
+  EXPECT_EQ(folder.Read("f.seem"), QByteArray("mine"));
+
+  // Unchanged, or another file: saved without a word.
+  options.force = false;
+  cli::Save(options, cli::ReadSource{file, Bytes("mine")}, Bytes("again"));
+  EXPECT_EQ(folder.Read("f.seem"), QByteArray("again"));
+  options.out = folder.Path("other").toStdString();
+  cli::Save(options, source, Bytes("copy"));
+  EXPECT_EQ(folder.Read("other"), QByteArray("copy"));
+}
+
+TEST(CliText, ArgumentsMapToCodesAfterComposing) {
+  const struct {
+    const char* utf8;
+    const char* codes;  // nullptr: refused with `message`
+    const char* message;
+  } cases[] = {
+      {"Caf\xC3\xA9", "Caf\xE9", nullptr},
+      {"\xEF\xBB\xBFName", "Name", nullptr},  // a byte-order mark is dropped
+      {"Cafe\xCC\x81", "Caf\xE9", nullptr},   // e + U+0301 composes to U+00E9
+      {"\xC2\x85\x7F", "\x85\x7F", nullptr},  // controls have codes
+      {"a\xE2\x82\xAC", nullptr, "X holds the character '\xE2\x82\xAC' (U+20AC), which"},
+      {"x\xCC\x81", nullptr, "holds the character U+0301,"},  // no composed form
+      {"q\xCC\xA3", nullptr, "U+0323"},
+      {"\xE9t\xE9", nullptr, "X is not valid UTF-8 text"},
+      {"\xC0\xA0", nullptr, "not valid UTF-8"},      // overlong
+      {"\xED\xA0\x80", nullptr, "not valid UTF-8"},  // a surrogate
+      {"\xE2\x82", nullptr, "not valid UTF-8"},      // cut off
+  };
+  for (const auto& c : cases) {
+    if (c.codes) {
+      EXPECT_EQ(cli::Utf8ToCodes(c.utf8, "X"), c.codes) << c.utf8;
+      continue;
+    }
+    try {
+      cli::Utf8ToCodes(c.utf8, "X");
+      ADD_FAILURE() << "taken: " << c.utf8;
+    } catch (const cli::ContentError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_THROW(cli::Utf8ToCodes(std::string_view("a\0b", 3), "X"), cli::ContentError);
+}
+
+TEST(CliText, TextOutputEscapesEveryControlCode) {
+  std::string all;
+  for (int code = 1; code < 256; ++code) all.push_back(static_cast<char>(code));
+  const std::string shown = cli::ShownText(all);
+  for (int code = 1; code < 256; ++code) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
+    const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
+    EXPECT_EQ(shown.find(escaped) != std::string::npos, control) << code;
+  }
+  EXPECT_EQ(cli::ShownText("a\x1B[1m\xE9"), "a\\x1B[1m\xC3\xA9");
+}
+
+TEST(CodesModel, EveryCodeMapsToUtf8AndBack) {
+  std::string all;
+  for (int code = 1; code < 256; ++code) all.push_back(static_cast<char>(code));
+  const std::string utf8 = seemio::CodesToUtf8(all);
+  EXPECT_TRUE(seemio::IsUtf8(utf8));
+  EXPECT_EQ(seemio::Utf8ToCodes(utf8, "T"), all);
+  EXPECT_EQ(seemio::CodesToUtf8("\xE9"), "\xC3\xA9");
+  try {
+    seemio::Utf8ToCodes("\xF0\x9F\x98\x80", "The text");
+    ADD_FAILURE();
+  } catch (const seemio::CodesError& error) {
+    EXPECT_EQ(error.Character(), U'\U0001F600');
+    EXPECT_FALSE(error.NotUtf8());
+    EXPECT_STREQ(error.what(),
+                 "The text holds the character '\xF0\x9F\x98\x80' (U+1F600), which has no 8-bit "
+                 "code");
+  }
+  EXPECT_EQ(seemio::ShownCharacter(0), "U+0000");
+  EXPECT_EQ(seemio::ShownCharacter(0xFEFF), "U+FEFF");
+}
+
+TEST(CliJson, KeepsKeyOrderAndEscapesControlsAsJson) {
+  cli::JsonWriter json;
+  json.BeginObject()
+      .Field("z", "q\"\\/\x01\x1B\n\t\r\x7F\xC3\xA9")
+      .Field("a", 5)
+      .Key("list")
+      .BeginArray()
+      .Bool(true)
+      .Number(-3)
+      .EndArray()
+      .EndObject();
+  EXPECT_EQ(json.Text(),
+            "{\"z\": \"q\\\"\\\\/\\u0001\\u001b\\n\\t\\r\x7F\xC3\xA9\", \"a\": 5, \"list\": [true, "
+            "-3]}");
+}
+
+}  // namespace
