@@ -15,7 +15,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
 
 }  // namespace
 
-TForm4::TForm4() : TForm(QStringLiteral("Form4"), QStringLiteral("About Ferrowyn")) {
+AboutWindow::AboutWindow() : Window(QStringLiteral("Form4"), QStringLiteral("About Ferrowyn")) {
   SetOuterSize(330, 200);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "toolkit/form.h"
+#include "toolkit/window.h"
 
 namespace app {
 
 // The About window, shared by the main window and the editors.
-class TForm4 : public toolkit::TForm {
+class AboutWindow : public toolkit::Window {
   Q_OBJECT
 
  public:
-  TForm4();
+  AboutWindow();
 };
 
 }  // namespace app

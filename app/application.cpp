@@ -2,7 +2,6 @@
 
 #include "app/about_window.h"
 #include "app/main_window.h"
-#include "app/window_registry.h"
 #include "colours/scheme_window.h"
 #include "display/category_window.h"
 #include "display/lcd_text_window.h"
@@ -12,6 +11,7 @@
 #include "gain/gain_window.h"
 #include "menu/menu_window.h"
 #include "toolkit/error_report.h"
+#include "toolkit/window_registry.h"
 
 namespace app {
 
@@ -19,27 +19,29 @@ template <class Form, class... Args>
 Form* FormSet::Create(Args&&... args) {
   auto form = std::make_unique<Form>(std::forward<Args>(args)...);
   Form* raw = form.get();
-  Windows().Add(*raw);
+  toolkit::Windows().Add(*raw);
   forms_.push_back(std::move(form));
   return raw;
 }
 
 FormSet::FormSet() {
-  Windows().Clear();
-  Form1 = Create<TForm1>();
-  Form2 = Create<display::TForm2>();
-  Form3 = Create<features::TForm3>();
-  Form4 = Create<TForm4>();
-  Form5 = Create<gain::TForm5>();
-  Form6 = Create<features::TForm6>(*Form3);
-  Form7 = Create<display::TForm7>();
-  Form8 = Create<display::TForm8>();
-  Form9 = Create<menu::TForm9>();
-  Form10 = Create<colours::TForm10>();
+  toolkit::Windows().Clear();
+  Form1 = Create<MainWindow>(*this, links_);
+  Form2 = Create<display::OuterDisplayTextWindow>();
+  Form3 = Create<features::FeatureEditor>(links_);
+  Form4 = Create<AboutWindow>();
+  links_.about = Form4;
+  Form5 = Create<gain::GainTableEditor>(links_);
+  Form6 = Create<features::BitSettingDialog>(*Form3);
+  links_.bit_dialog = Form6;
+  Form7 = Create<display::CategoryNameWindow>();
+  Form8 = Create<display::StartupOptionsEditor>(links_);
+  Form9 = Create<menu::MenuEditor>(links_);
+  Form10 = Create<colours::ColourSchemeEditor>(links_);
 }
 
 FormSet::~FormSet() {
-  Windows().Clear();
+  toolkit::Windows().Clear();
   while (!forms_.empty()) forms_.pop_back();
 }
 

@@ -6,32 +6,31 @@
 #include <memory>
 #include <vector>
 
-namespace toolkit {
-class TForm;
-}
+#include "toolkit/window.h"
+
 namespace display {
-class TForm2;
-class TForm7;
-class TForm8;
+class OuterDisplayTextWindow;
+class CategoryNameWindow;
+class StartupOptionsEditor;
 }  // namespace display
 namespace features {
-class TForm3;
-class TForm6;
+class FeatureEditor;
+class BitSettingDialog;
 }  // namespace features
 namespace gain {
-class TForm5;
+class GainTableEditor;
 }
 namespace menu {
-class TForm9;
+class MenuEditor;
 }
 namespace colours {
-class TForm10;
+class ColourSchemeEditor;
 }
 
 namespace app {
 
-class TForm1;
-class TForm4;
+class MainWindow;
+class AboutWindow;
 
 // The ten windows of the program, created hidden in their fixed order, one instance each,
 // and registered for the show rule. Creating them reads no file and shows no dialog.
@@ -42,22 +41,24 @@ class FormSet {
   FormSet(const FormSet&) = delete;
   FormSet& operator=(const FormSet&) = delete;
 
-  TForm1* Form1 = nullptr;
-  display::TForm2* Form2 = nullptr;
-  features::TForm3* Form3 = nullptr;
-  TForm4* Form4 = nullptr;
-  gain::TForm5* Form5 = nullptr;
-  features::TForm6* Form6 = nullptr;
-  display::TForm7* Form7 = nullptr;
-  display::TForm8* Form8 = nullptr;
-  menu::TForm9* Form9 = nullptr;
-  colours::TForm10* Form10 = nullptr;
+  MainWindow* Form1 = nullptr;
+  display::OuterDisplayTextWindow* Form2 = nullptr;
+  features::FeatureEditor* Form3 = nullptr;
+  AboutWindow* Form4 = nullptr;
+  gain::GainTableEditor* Form5 = nullptr;
+  features::BitSettingDialog* Form6 = nullptr;
+  display::CategoryNameWindow* Form7 = nullptr;
+  display::StartupOptionsEditor* Form8 = nullptr;
+  menu::MenuEditor* Form9 = nullptr;
+  colours::ColourSchemeEditor* Form10 = nullptr;
 
  private:
   template <class Form, class... Args>
   Form* Create(Args&&... args);
 
-  std::vector<std::unique_ptr<toolkit::TForm>> forms_;
+  // Filled in as the windows are created; windows made earlier find later ones through it.
+  toolkit::WindowLinks links_;
+  std::vector<std::unique_ptr<toolkit::Window>> forms_;
 };
 
 // Reports an error that escapes an event handler instead of letting it cross Qt's loop.

@@ -1,5 +1,4 @@
 #include "app/application.h"
-#include "app/error_report_text.h"
 #include "toolkit/dialogs.h"
 
 #include <QIcon>

@@ -9,11 +9,19 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "app/error_report_text.h"
+#include "app/application.h"
+#include "colours/scheme_window.h"
+#include "display/category_window.h"
+#include "display/lcd_text_window.h"
 #include "display/seem_text.h"
+#include "display/startup_options_window.h"
+#include "features/feature_editor.h"
+#include "gain/gain_window.h"
+#include "menu/menu_window.h"
 #include "seemio/file_access.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
+#include "toolkit/error_report_text.h"
 
 namespace app {
 namespace {
@@ -27,7 +35,9 @@ QPushButton* AddButton(QWidget* parent, QLayout* layout, const char* name, const
 
 }  // namespace
 
-TForm1::TForm1() : TForm(QStringLiteral("Form1"), QString::fromUtf8(kApplicationTitle)) {
+MainWindow::MainWindow(const FormSet& forms, const toolkit::WindowLinks& links)
+    : Window(QStringLiteral("Form1"), QString::fromUtf8(toolkit::kApplicationTitle)),
+      forms_(forms) {
   SetTitleButtons(toolkit::TitleButtons::MinimiseMaximiseClose);
   SetPlacement(toolkit::Placement::CentreOnDesktop);
 
@@ -37,20 +47,25 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"), QString::fromUtf8(kApplication
   auto* fun = new QGroupBox(QStringLiteral("Fun Stuff"), client);
   fun->setObjectName(QStringLiteral("GroupBox1"));
   auto* fun_layout = new QVBoxLayout(fun);
+  // The window a button shows, looked up when it is clicked: start-up creates the windows
+  // after this one.
+  using WindowOf = toolkit::Window* (*)(const FormSet&);
   struct ButtonRow {
     const char* name;
     const char* caption;
-    const char* form;  // the window it shows, or none
+    WindowOf window;  // or none
   };
   static constexpr ButtonRow kFunButtons[] = {
-      {"Button1", "Customize Outer LCD Display", "Form2"},
-      {"Button4", "Color Scheme Editor", "Form10"},
+      {"Button1", "Customize Outer LCD Display",
+       [](const FormSet& f) -> toolkit::Window* { return f.Form2; }},
+      {"Button4", "Color Scheme Editor",
+       [](const FormSet& f) -> toolkit::Window* { return f.Form10; }},
       {"Button5", "Remove GPRS Text", nullptr},
   };
   static constexpr ButtonRow kEditorButtons[] = {
-      {"Button2", "0032_0001.seem", "Form3"},
-      {"Button6", "004a_0001.seem", "Form8"},
-      {"Button3", "Gain Table", "Form5"},
+      {"Button2", "0032_0001.seem", [](const FormSet& f) -> toolkit::Window* { return f.Form3; }},
+      {"Button6", "004a_0001.seem", [](const FormSet& f) -> toolkit::Window* { return f.Form8; }},
+      {"Button3", "Gain Table", [](const FormSet& f) -> toolkit::Window* { return f.Form5; }},
   };
 
   auto* editors = new QGroupBox(QStringLiteral("Editors"), client);
@@ -58,10 +73,12 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"), QString::fromUtf8(kApplication
   auto* editor_layout = new QVBoxLayout(editors);
 
   auto connect_row = [this](QPushButton* button, const ButtonRow& row) {
-    if (row.form) {
-      const char* form = row.form;
-      connect(button, &QPushButton::clicked, this,
-              toolkit::Guarded([form] { toolkit::ShowFormNamed(form); }));
+    if (row.window) {
+      const WindowOf window = row.window;
+      const char* caption = row.caption;
+      connect(button, &QPushButton::clicked, this, toolkit::Guarded([this, window, caption] {
+                toolkit::ShowLinked(window(forms_), caption);
+              }));
     }
   };
   for (const ButtonRow& row : kFunButtons)
@@ -72,12 +89,12 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"), QString::fromUtf8(kApplication
   fun_layout->addStretch();
   editor_layout->addStretch();
   connect(findChild<QPushButton*>(QStringLiteral("Button5")), &QPushButton::clicked, this,
-          toolkit::Guarded([this] { Button5Click(); }));
+          toolkit::Guarded([this] { RemoveGprsText(); }));
 
   auto* button7 = new QPushButton(QStringLiteral("mma_ucp Editor"), client);
   button7->setObjectName(QStringLiteral("Button7"));
   connect(button7, &QPushButton::clicked, this,
-          toolkit::Guarded([] { toolkit::ShowFormNamed("Form9"); }));
+          toolkit::Guarded([this] { toolkit::ShowLinked(forms_.Form9, "menu editor"); }));
 
   grid->addWidget(fun, 0, 0, 2, 1);
   grid->addWidget(editors, 0, 1);
@@ -90,30 +107,30 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"), QString::fromUtf8(kApplication
   file->setObjectName(QStringLiteral("File1"));
   QAction* quit = file->addAction(QStringLiteral("&Quit"));
   quit->setObjectName(QStringLiteral("Quit1"));
-  connect(quit, &QAction::triggered, this, toolkit::Guarded([this] { Quit1Click(); }));
+  connect(quit, &QAction::triggered, this, toolkit::Guarded([this] { Quit(); }));
   // "About" is a command on the menu bar itself, not a menu.
-  AddAboutCommand();
+  AddAboutCommand(links);
 
   // The category name window has no button; this shortcut is the way to it.
   auto* category = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
   category->setObjectName(QStringLiteral("CategoryShortcut"));
   connect(category, &QShortcut::activated, this,
-          toolkit::Guarded([] { toolkit::ShowFormNamed("Form7"); }));
+          toolkit::Guarded([this] { toolkit::ShowLinked(forms_.Form7, "category name window"); }));
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   // Qt would keep running while another window is visible; closing the main window ends
   // the program.
   event->accept();
-  Quit1Click();
+  Quit();
 }
 
-void TForm1::Button5Click() {
+void MainWindow::RemoveGprsText() {
   const std::optional<QString> path = toolkit::AskSavePath(QStringLiteral("01a8_0001.seem"));
   if (!path) return;
   toolkit::TryFileOperation([&] { seemio::WriteRecord(*path, display::GprsTextRecord()); });
 }
 
-void TForm1::Quit1Click() { QCoreApplication::exit(0); }
+void MainWindow::Quit() { QCoreApplication::exit(0); }
 
 }  // namespace app

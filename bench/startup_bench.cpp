@@ -10,7 +10,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "toolkit/form.h"
+#include "toolkit/window.h"
 
 static void BM_BareWindow(benchmark::State& state) {
   for (auto _ : state) {

@@ -81,15 +81,4 @@ void ColourBox::SetCustom(const QColor& colour) {
   setItemIcon(kCustomIndex, Swatch(colour, iconSize()));
 }
 
-QColor ColourFromValue(std::uint32_t value) {
-  return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                static_cast<int>((value >> 16) & 0xFF));
-}
-
-std::uint32_t ValueFromColour(const QColor& colour) {
-  return static_cast<std::uint32_t>(colour.red()) +
-         256u * static_cast<std::uint32_t>(colour.green()) +
-         65536u * static_cast<std::uint32_t>(colour.blue());
-}
-
 }  // namespace colours

@@ -27,8 +27,4 @@ class ColourBox : public QComboBox {
   QColor shown_;  // the colour shown before the user's latest choice
 };
 
-// The window system's colour value, laid out 0x00BBGGRR; bits 24 to 31 are dropped.
-QColor ColourFromValue(std::uint32_t value);
-std::uint32_t ValueFromColour(const QColor& colour);
-
 }  // namespace colours

@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
 
@@ -13,8 +12,6 @@
 #include "colours/colour_box.h"
 #include "colours/integer_text.h"
 #include "colours/scheme_entries.h"
-#include "seemio/file_access.h"
-#include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 #include "toolkit/latin1.h"
 
@@ -63,8 +60,9 @@ const Column& ColumnOf(int entry) {
 
 }  // namespace
 
-TForm10::TForm10()
-    : TForm(QStringLiteral("Form10"), QStringLiteral("Color Scheme Editor(spcolor.sch)")) {
+ColourSchemeEditor::ColourSchemeEditor(const toolkit::WindowLinks& links)
+    : EditorWindow(QStringLiteral("Form10"), QStringLiteral("Color Scheme Editor(spcolor.sch)"),
+                   kFileName) {
   SetOuterSize(1029, 526);
   SetTitleButtons(toolkit::TitleButtons::MinimiseClose);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
@@ -90,7 +88,7 @@ TForm10::TForm10()
   button1_->setObjectName(QStringLiteral("Button1"));
   button1_->move(208, 16);
   button1_->setVisible(false);
-  connect(button1_, &QPushButton::clicked, this, toolkit::Guarded([this] { Button1Click(); }));
+  connect(button1_, &QPushButton::clicked, this, toolkit::Guarded([this] { SaveFile(); }));
 
   for (std::size_t e = 0; e < kEntryCount; ++e) {
     const SchemeEntry& entry = kSchemeEntries[e];
@@ -111,80 +109,66 @@ TForm10::TForm10()
     row.colour->setGeometry(column.box_x, y, 89, 22);
   }
 
-  QMenu* file = MenuBar()->addMenu(QStringLiteral("&File"));
-  file->setObjectName(QStringLiteral("File1"));
-  QAction* new_scheme = file->addAction(QStringLiteral("New color scheme"));
-  new_scheme->setObjectName(QStringLiteral("Newcolorscheme1"));
-  connect(new_scheme, &QAction::triggered, this,
-          toolkit::Guarded([this] { Newcolorscheme1Click(); }));
-  QAction* open = file->addAction(QStringLiteral("Open color scheme"));
-  open->setObjectName(QStringLiteral("Opencolorscheme1"));
-  connect(open, &QAction::triggered, this, toolkit::Guarded([this] { Opencolorscheme1Click(); }));
-  QAction* save = file->addAction(QStringLiteral("Save color scheme"));
-  save->setObjectName(QStringLiteral("Savecolorscheme1"));
-  connect(save, &QAction::triggered, this, toolkit::Guarded([this] { button1_->click(); }));
+  // Save clicks the hidden Create button, which saves.
+  AddFileMenu(QStringLiteral("&File"),
+              {{"Newcolorscheme1", QStringLiteral("New color scheme"), FileCommand::Own,
+                [this] { NewScheme(); }},
+               {"Opencolorscheme1", QStringLiteral("Open color scheme"), FileCommand::Open},
+               {"Savecolorscheme1", QStringLiteral("Save color scheme"), FileCommand::Own,
+                [this] { button1_->click(); }}});
+  // The image is a valid new scheme from the start, so it can be saved before any file.
+  EnableSaveBeforeFile();
   // "About" is a command on the menu bar itself, not a menu.
-  AddAboutCommand();
+  AddAboutCommand(links);
 }
 
 // Unlike the other editors, showing this window asks for no file.
-void TForm10::FormShow() { ClearControls(); }
+void ColourSchemeEditor::FormShow() { ClearControls(); }
 
-void TForm10::Newcolorscheme1Click() {
+void ColourSchemeEditor::NewScheme() {
   ClearControls();
   new_scheme_mode_ = true;
 }
 
-void TForm10::Opencolorscheme1Click() {
-  const std::optional<QString> path = toolkit::AskOpenPath(kFileName);
-  if (!path) return;
-  // Both stand even when the read fails.
-  scheme_file_name_ = *path;
-  new_scheme_mode_ = false;
-  ReadSchemeFile();
+QString ColourSchemeEditor::LimitText() const {
+  return QStringLiteral("a colour scheme is %1 bytes").arg(kSchemeSize);
 }
 
-void TForm10::Button1Click() {
+// Open leaves "new" mode once a file is chosen, even when the read then fails.
+void ColourSchemeEditor::PathChosen(const QString& /*path*/) { new_scheme_mode_ = false; }
+
+void ColourSchemeEditor::TakeFile(const QString& /*path*/, std::span<const std::uint8_t> bytes) {
+  // A shorter file replaces only its own length; the rest of the image stays.
+  std::copy(bytes.begin(), bytes.end(), scheme_image_.begin());
+}
+
+std::vector<std::uint8_t> ColourSchemeEditor::BytesToSave() {
   const SchemeImage base = new_scheme_mode_ ? NewSchemeImage() : scheme_image_;
   ColorScheme scheme;
   scheme.StyleName = toolkit::ToCodes(edit1_->text());
   for (std::size_t e = 0; e < kEntryCount; ++e) {
     ColorEntry& entry = scheme.Entries[e];
-    SetColourValue(entry, ValueFromColour(rows_[e].colour->Selected()));
+    const QColor colour = rows_[e].colour->Selected();
+    SetRgb(entry, colour.red(), colour.green(), colour.blue());
     // Only the low 8 bits are kept: -1 gives 255, 256 gives 0.
     entry.Extra = static_cast<std::uint8_t>(IntegerFromText(rows_[e].extra->text().toStdString()));
   }
-  // Every conversion, the name's length included, is checked before the save dialog.
   const SchemeImage image = EncodeColorScheme(scheme, base);
-
-  const std::optional<QString> path = toolkit::AskSavePath(kFileName);
-  if (!path) return;
-  toolkit::TryFileOperation([&] { seemio::WriteRecord(*path, image); });
+  return {image.begin(), image.end()};
 }
 
-void TForm10::ClearControls() {
+void ColourSchemeEditor::ClearControls() {
   edit1_->clear();
   for (Row& row : rows_) row.extra->setText(QStringLiteral("0"));
   for (Row& row : rows_) row.colour->SetSelected(Qt::black);
 }
 
-void TForm10::ReadSchemeFile() {
-  std::vector<std::uint8_t> bytes;
-  if (!toolkit::TryFileOperation(
-          [&] { bytes = seemio::ReadFilePrefix(scheme_file_name_, kSchemeSize); })) {
-    return;
-  }
-  // A shorter file replaces only its own length; the rest of the image stays.
-  std::copy(bytes.begin(), bytes.end(), scheme_image_.begin());
-  ShowScheme();
-}
-
-void TForm10::ShowScheme() {
+void ColourSchemeEditor::ShowFile() {
   const ColorScheme scheme = DecodeColorScheme(scheme_image_);
   edit1_->setText(toolkit::FromCodes(scheme.StyleName));
   for (std::size_t e = 0; e < kEntryCount; ++e) {
     const ColorEntry& entry = scheme.Entries[e];
-    rows_[e].colour->SetSelected(ColourFromValue(ColourValue(entry)));
+    rows_[e].colour->SetSelected(QColor(entry.Red, entry.Green, entry.Blue));
     rows_[e].extra->setText(QString::number(entry.Extra));
   }
 }

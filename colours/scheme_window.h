@@ -5,7 +5,7 @@
 #include <array>
 
 #include "colours/colour_scheme.h"
-#include "toolkit/form.h"
+#include "toolkit/editor_window.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,14 +18,20 @@ class ColourBox;
 // The colour scheme editor: the style name and the 49 colours of spcolor.sch with their
 // extra values. It keeps the bytes of the scheme last opened, so that saving an opened
 // scheme carries its header, trail byte and hidden slots over unchanged.
-class TForm10 : public toolkit::TForm {
+class ColourSchemeEditor : public toolkit::EditorWindow {
   Q_OBJECT
 
  public:
-  TForm10();
+  explicit ColourSchemeEditor(const toolkit::WindowLinks& links);
 
  protected:
   void FormShow() override;
+  std::size_t ReadLimit() const override { return kSchemeSize; }
+  QString LimitText() const override;
+  void PathChosen(const QString& path) override;
+  void TakeFile(const QString& path, std::span<const std::uint8_t> bytes) override;
+  void ShowFile() override;
+  std::vector<std::uint8_t> BytesToSave() override;
 
  private:
   struct Row {
@@ -34,13 +40,8 @@ class TForm10 : public toolkit::TForm {
     ColourBox* colour;
   };
 
-  void Newcolorscheme1Click();
-  void Opencolorscheme1Click();
-  void Button1Click();
-
+  void NewScheme();
   void ClearControls();
-  void ReadSchemeFile();
-  void ShowScheme();
 
   QLineEdit* edit1_;
   QPushButton* button1_;
@@ -49,7 +50,6 @@ class TForm10 : public toolkit::TForm {
   // Starts as the new-scheme image, so that a scheme saved before any "New" or "Open" still
   // gets a header and trail byte the handset knows.
   SchemeImage scheme_image_ = NewSchemeImage();
-  QString scheme_file_name_;
   bool new_scheme_mode_ = false;
 };
 

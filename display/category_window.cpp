@@ -17,8 +17,8 @@
 
 namespace display {
 
-TForm7::TForm7()
-    : TForm(QStringLiteral("Form7"), QStringLiteral("Custom \"General\" Category Name")) {
+CategoryNameWindow::CategoryNameWindow()
+    : Window(QStringLiteral("Form7"), QStringLiteral("Custom \"General\" Category Name")) {
   SetOuterSize(300, 120);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
@@ -36,7 +36,7 @@ TForm7::TForm7()
 
   auto* button1 = new QPushButton(QStringLiteral("Create"), client);
   button1->setObjectName(QStringLiteral("Button1"));
-  connect(button1, &QPushButton::clicked, this, toolkit::Guarded([this] { Button1Click(); }));
+  connect(button1, &QPushButton::clicked, this, toolkit::Guarded([this] { Create(); }));
 
   grid->addWidget(label1, 0, 0);
   grid->addWidget(edit1_, 0, 1);
@@ -44,7 +44,7 @@ TForm7::TForm7()
   grid->setRowStretch(2, 1);
 }
 
-void TForm7::Button1Click() {
+void CategoryNameWindow::Create() {
   const std::vector<std::uint8_t> record =
       EncodeSeemText(toolkit::ToCodes(edit1_->text()), kCategoryRecord);
   if (const std::optional<QString> path = toolkit::AskSavePath(QStringLiteral("0259_0005.seem"))) {

@@ -1,20 +1,20 @@
 #pragma once
 
-#include "toolkit/form.h"
+#include "toolkit/window.h"
 
 class QLineEdit;
 
 namespace display {
 
 // Writes a new 0259_0005.seem holding the name the user gives the "General" category.
-class TForm7 : public toolkit::TForm {
+class CategoryNameWindow : public toolkit::Window {
   Q_OBJECT
 
  public:
-  TForm7();
+  CategoryNameWindow();
 
  private:
-  void Button1Click();
+  void Create();
 
   QLineEdit* edit1_;
 };

@@ -19,8 +19,9 @@
 
 namespace display {
 
-TForm2::TForm2()
-    : TForm(QStringLiteral("Form2"), QStringLiteral("Customize Outer LCD Display Text")) {
+OuterDisplayTextWindow::OuterDisplayTextWindow()
+    : EditorWindow(QStringLiteral("Form2"), QStringLiteral("Customize Outer LCD Display Text"),
+                   QStringLiteral("0061_0001.seem")) {
   SetOuterSize(360, 170);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
@@ -46,7 +47,7 @@ TForm2::TForm2()
 
   auto* button1 = new QPushButton(QStringLiteral("Update"), client);
   button1->setObjectName(QStringLiteral("Button1"));
-  connect(button1, &QPushButton::clicked, this, toolkit::Guarded([this] { Button1Click(); }));
+  connect(button1, &QPushButton::clicked, this, toolkit::Guarded([this] { Update(); }));
 
   grid->addWidget(label2, 0, 0);
   grid->addWidget(edit1_, 0, 1);
@@ -62,38 +63,38 @@ TForm2::TForm2()
   StatusBar()->addWidget(status_, 1);
 }
 
-void TForm2::ShowStatus(const QString& message) {
+void OuterDisplayTextWindow::ShowStatus(const QString& message) {
   status_->setText(QStringLiteral("Status: ") + message);
 }
 
-void TForm2::FormShow() {
-  const std::optional<QString> path = toolkit::AskOpenPath(QStringLiteral("0061_0001.seem"));
-  if (!path) return;
-  text_path_ = *path;
-  std::vector<std::uint8_t> bytes;
-  if (!toolkit::TryFileOperation(
-          [&] { bytes = seemio::ReadWholeFile(*path, kTextFileCapacity); })) {
-    return;
-  }
-  edit1_->setText(toolkit::FromCodes(DecodeSeemText(bytes, bytes.size())));
+void OuterDisplayTextWindow::FormShow() { OpenFile(); }
+
+std::size_t OuterDisplayTextWindow::ReadLimit() const { return kTextFileCapacity; }
+
+void OuterDisplayTextWindow::TakeFile(const QString& /*path*/,
+                                      std::span<const std::uint8_t> bytes) {
+  current_text_ = toolkit::FromCodes(DecodeSeemText(bytes, bytes.size()));
+}
+
+void OuterDisplayTextWindow::ShowFile() {
+  edit1_->setText(current_text_);
   ShowStatus(QStringLiteral("Read current lcd text from 0061_0001.seem"));
 }
 
-void TForm2::Button1Click() {
+void OuterDisplayTextWindow::Update() {
   if (const std::optional<QString> path = toolkit::AskOpenPath(QStringLiteral("004a_0001.seem"))) {
-    options_path_ = *path;
     ShowStatus(QStringLiteral("Enabling custom LCD text feature"));
-    const StartupOption& option = StartupOptionTable[kCustomLcdTextRow];
-    const std::uint8_t on[] = {option.tick_value};
+    const BytePatch patch = CustomLcdTextOn();
+    const std::uint8_t value[] = {patch.value};
     // A failed switch is reported and the update goes on to the text files.
-    if (toolkit::TryFileOperation([&] { seemio::WriteInPlace(*path, option.offset, on); })) {
+    if (toolkit::TryFileOperation([&] { seemio::WriteInPlace(*path, patch.offset, value); })) {
       ShowStatus(QStringLiteral("Enabled custom LCD Text feature"));
     }
   }
   // The record writes are not guarded here: a file that cannot be created reaches the
   // error report and ends the command, so the second save dialog is not shown.
   if (const std::optional<QString> path = toolkit::AskSavePath(QStringLiteral("0061_0001.seem"))) {
-    WriteTextRecord(*path);
+    if (ConfirmReplace(*path)) WriteTextRecord(*path);
   }
   if (const std::optional<QString> path = toolkit::AskSavePath(QStringLiteral("0062_0001.seem"))) {
     WriteTextRecord(*path);
@@ -101,8 +102,11 @@ void TForm2::Button1Click() {
   }
 }
 
-void TForm2::WriteTextRecord(const QString& path) {
-  seemio::WriteRecord(path, EncodeSeemText(toolkit::ToCodes(edit2_->text()), kLcdTextRecord));
+void OuterDisplayTextWindow::WriteTextRecord(const QString& path) {
+  const std::vector<std::uint8_t> record =
+      EncodeSeemText(toolkit::ToCodes(edit2_->text()), kLcdTextRecord);
+  seemio::WriteRecord(path, record);
+  NoteWritten(path, record);
 }
 
 }  // namespace display

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "toolkit/form.h"
+#include "toolkit/editor_window.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,26 +11,27 @@ namespace display {
 
 // The outer display text: shows the text of a 0061_0001.seem, switches the custom text on in a
 // 004a_0001.seem and writes the new text into new 0061_0001.seem and 0062_0001.seem files.
-class TForm2 : public toolkit::TForm {
+class OuterDisplayTextWindow : public toolkit::EditorWindow {
   Q_OBJECT
 
  public:
-  TForm2();
+  OuterDisplayTextWindow();
 
  protected:
   void FormShow() override;
+  std::size_t ReadLimit() const override;
+  void TakeFile(const QString& path, std::span<const std::uint8_t> bytes) override;
+  void ShowFile() override;
 
  private:
-  void Button1Click();
+  void Update();
   void WriteTextRecord(const QString& path);
   void ShowStatus(const QString& message);
 
   QLineEdit* edit1_;
   QLineEdit* edit2_;
   QLabel* status_;
-  // The files last chosen; the window keeps them while hidden.
-  QString text_path_;
-  QString options_path_;
+  QString current_text_;  // the text of the last 0061_0001.seem read
 };
 
 }  // namespace display

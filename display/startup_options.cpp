@@ -4,12 +4,12 @@ namespace display {
 
 bool OptionIsOn(const seemio::TFileBuffer& buffer, std::size_t row) {
   const StartupOption& option = StartupOptionTable.at(row);
-  return buffer.Data.at(option.offset) == option.tick_value;
+  return buffer.At(option.offset) == option.tick_value;
 }
 
 void SetOption(seemio::TFileBuffer& buffer, std::size_t row, bool on) {
   const StartupOption& option = StartupOptionTable.at(row);
-  buffer.Data.at(option.offset) = on ? option.tick_value : option.clear_value;
+  buffer.Put(option.offset, on ? option.tick_value : option.clear_value);
 }
 
 }  // namespace display

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QString>
-
 #include <array>
 #include <cstddef>
 
 #include "display/startup_options.h"
 #include "seemio/file_buffer.h"
-#include "toolkit/form.h"
+#include "toolkit/editor_window.h"
 
 class QCheckBox;
 
@@ -15,24 +13,23 @@ namespace display {
 
 // The start-up options editor: five boxes bound to bytes of a copy of 004a_0001.seem. A click
 // writes into the copy at once; the file changes only when the user saves.
-class TForm8 : public toolkit::TForm {
+class StartupOptionsEditor : public toolkit::EditorWindow {
   Q_OBJECT
 
  public:
-  TForm8();
+  explicit StartupOptionsEditor(const toolkit::WindowLinks& links);
 
  protected:
   void FormShow() override;
+  std::size_t ReadLimit() const override { return kStartupOptionsCapacity; }
+  void TakeFile(const QString& path, std::span<const std::uint8_t> bytes) override;
+  void ShowFile() override;
+  std::vector<std::uint8_t> BytesToSave() override;
 
  private:
-  void Openseemfile1Click();
-  void Saveseemfile1Click();
-  void CheckBoxClick(std::size_t row, bool on);
-  void RefreshChecks();
+  void OptionClicked(std::size_t row, bool on);
 
   seemio::TFileBuffer buffer_{kStartupOptionsCapacity};
-  bool refreshing_ = false;
-  QString path_;  // the file last chosen to read
   std::array<QCheckBox*, StartupOptionTable.size()> boxes_{};
 };
 

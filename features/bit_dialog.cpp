@@ -4,14 +4,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
-#include "app/error_report_text.h"
 #include "features/compact_font.h"
 #include "features/feature_buffer.h"
 #include "features/feature_editor.h"
 #include "features/hex_offset.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
+#include "toolkit/error_report_text.h"
 #include "toolkit/latin1.h"
 
 namespace features {
@@ -26,8 +27,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 }  // namespace
 
-TForm6::TForm6(TForm3& form3)
-    : TForm(QStringLiteral("Form6"), QStringLiteral("Modify bit setting")), form3_(form3) {
+BitSettingDialog::BitSettingDialog(FeatureEditor& editor)
+    : Window(QStringLiteral("Form6"), QStringLiteral("Modify bit setting")), editor_(editor) {
   SetOuterSize(212, 241);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
   SetPlacement(toolkit::Placement::AtScreenPosition, QPoint(560, 132));
@@ -45,7 +46,7 @@ TForm6::TForm6(TForm3& form3)
   edit1_->setValidator(new toolkit::Latin1Validator(edit1_));
 
   QPushButton* seek = MakeButton(client, "Button1", QStringLiteral("Seek"), {144, 8, 57, 25});
-  connect(seek, &QPushButton::clicked, this, toolkit::Guarded([this] { Button1Click(); }));
+  connect(seek, &QPushButton::clicked, this, toolkit::Guarded([this] { Seek(); }));
 
   for (int bit = 0; bit < 8; ++bit) {
     auto* box = new QCheckBox(QStringLiteral("Bit %1").arg(bit), client);
@@ -53,16 +54,16 @@ TForm6::TForm6(TForm3& form3)
     box->setGeometry(8, 40 + 16 * bit, 97, 17);
     box->setEnabled(false);
     connect(box, &QCheckBox::toggled, this,
-            toolkit::Guarded([this, bit](bool checked) { BitClick(bit, checked); }));
+            toolkit::Guarded([this, bit](bool checked) { BitClicked(bit, checked); }));
     bit_boxes_[bit] = box;
   }
 
   QPushButton* okay = MakeButton(client, "Button2", QStringLiteral("Okay"), {72, 176, 75, 25});
-  connect(okay, &QPushButton::clicked, this, toolkit::Guarded([this] { Button2Click(); }));
+  connect(okay, &QPushButton::clicked, this, toolkit::Guarded([this] { close(); }));
 }
 
-void TForm6::FormShow() {
-  toolkit::ScopedFlag refreshing(Refreshing);
+void BitSettingDialog::FormShow() {
+  const QScopedValueRollback<bool> refreshing(refreshing_, true);
   for (QCheckBox* box : bit_boxes_) {
     box->setEnabled(false);
     box->setChecked(false);
@@ -70,33 +71,41 @@ void TForm6::FormShow() {
   edit1_->clear();
 }
 
-void TForm6::Button1Click() {
+void BitSettingDialog::Seek() {
   const QString text = edit1_->text();
   if (text.isEmpty()) return;
   const std::int32_t offset = ParseHexOffset(toolkit::ToCodes(text));
   if (offset >= FeatureBuffer::kCapacity) {
     // The field admits offsets up to FFFF; the buffer ends at 3FF.
     toolkit::CurrentDialogs().ShowMessage(
-        QString::fromUtf8(app::kApplicationTitle),
+        QString::fromUtf8(toolkit::kApplicationTitle),
         QStringLiteral("Offset %1 lies beyond the 1024-byte buffer, which holds offsets 0 to 3FF.")
             .arg(QString::number(offset, 16).toUpper()),
         toolkit::MessageIcon::Warning);
     return;
   }
-  SeekOffset = offset;
-  toolkit::ScopedFlag refreshing(Refreshing);
-  const FeatureBuffer& buffer = form3_.Buffer();
+  const FeatureBuffer& buffer = editor_.Buffer();
+  if (editor_.HasFile() && offset >= static_cast<std::int32_t>(buffer.Length())) {
+    // A change there would never reach the saved file, which holds Length bytes.
+    toolkit::CurrentDialogs().ShowMessage(
+        QString::fromUtf8(toolkit::kApplicationTitle),
+        QStringLiteral("Offset %1 lies beyond the end of this %2-byte file.")
+            .arg(QString::number(offset, 16).toUpper())
+            .arg(buffer.Length()),
+        toolkit::MessageIcon::Warning);
+    return;
+  }
+  seek_offset_ = offset;
+  const QScopedValueRollback<bool> refreshing(refreshing_, true);
   for (int bit = 0; bit < 8; ++bit) {
     bit_boxes_[bit]->setEnabled(true);
-    bit_boxes_[bit]->setChecked(buffer.GetBit(SeekOffset, bit));
+    bit_boxes_[bit]->setChecked(buffer.GetBit(seek_offset_, bit));
   }
 }
 
-void TForm6::Button2Click() { close(); }
-
-void TForm6::BitClick(int bit, bool checked) {
-  if (Refreshing) return;
-  form3_.Buffer().PutBit(SeekOffset, bit, checked);
+void BitSettingDialog::BitClicked(int bit, bool checked) {
+  if (refreshing_) return;
+  editor_.Buffer().PutBit(seek_offset_, bit, checked);
 }
 
 }  // namespace features

@@ -3,18 +3,17 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
 
 #include <map>
-#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "features/compact_font.h"
 #include "features/feature_table.h"
 #include "seemio/file_access.h"
-#include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 
 namespace features {
@@ -36,7 +35,9 @@ QAbstractButton* MakeControl(const FeatureRow& row, QWidget* parent) {
 
 }  // namespace
 
-TForm3::TForm3() : TForm(QStringLiteral("Form3"), QStringLiteral("0032_0001 Seem Editor")) {
+FeatureEditor::FeatureEditor(const toolkit::WindowLinks& links)
+    : EditorWindow(QStringLiteral("Form3"), QStringLiteral("0032_0001 Seem Editor"), FileName()),
+      links_(links) {
   SetOuterSize(758, 573);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
@@ -44,30 +45,25 @@ TForm3::TForm3() : TForm(QStringLiteral("Form3"), QStringLiteral("0032_0001 Seem
   BuildControls();
 }
 
-void TForm3::BuildMenu() {
-  QMenu* file = MenuBar()->addMenu(QStringLiteral("File"));
-  file->setObjectName(QStringLiteral("File1"));
-  QAction* open = file->addAction(QStringLiteral("Open seem file"));
-  open->setObjectName(QStringLiteral("Openseemfile1"));
-  connect(open, &QAction::triggered, this, toolkit::Guarded([this] { Openseemfile1Click(); }));
-  save_action_ = file->addAction(QStringLiteral("Save seem file"));
-  save_action_->setObjectName(QStringLiteral("Saveseemfile1"));
-  save_action_->setEnabled(false);
-  connect(save_action_, &QAction::triggered, this,
-          toolkit::Guarded([this] { Saveseemfile1Click(); }));
+void FeatureEditor::BuildMenu() {
+  // This window's menus carry no mnemonics.
+  AddFileMenu(QStringLiteral("File"),
+              {{"Openseemfile1", QStringLiteral("Open seem file"), FileCommand::Open},
+               {"Saveseemfile1", QStringLiteral("Save seem file"), FileCommand::Save}});
 
   QMenu* tools = MenuBar()->addMenu(QStringLiteral("Tools"));
   tools->setObjectName(QStringLiteral("Tools1"));
   QAction* modify = tools->addAction(QStringLiteral("Modify Bit Setting"));
   modify->setObjectName(QStringLiteral("ModifyBitSetting1"));
-  connect(modify, &QAction::triggered, this,
-          toolkit::Guarded([this] { ModifyBitSetting1Click(); }));
+  connect(modify, &QAction::triggered, this, toolkit::Guarded([this] {
+            toolkit::ShowLinked(links_.bit_dialog, "bit setting dialog");
+          }));
 
   // "About" is a command on the menu bar itself, not a menu.
-  AddAboutCommand(QStringLiteral("About"));  // this window's menus carry no mnemonics
+  AddAboutCommand(links_, QStringLiteral("About"));
 }
 
-void TForm3::BuildControls() {
+void FeatureEditor::BuildControls() {
   QWidget* client = Client();
   UseCompactFont(client);
 
@@ -92,28 +88,19 @@ void TForm3::BuildControls() {
       control->setGeometry(kFeatureLeft, row.top, width, kFeatureHeight);
     }
     connect(control, &QAbstractButton::toggled, this,
-            toolkit::Guarded([this, &row](bool checked) { FeatureClick(row, checked); }));
+            toolkit::Guarded([this, &row](bool checked) { FeatureClicked(row, checked); }));
+    TieToByte(control, static_cast<std::size_t>(row.byte));
     controls_.push_back(control);
   }
 }
 
-void TForm3::FormShow() { OpenSeemFile(); }
+void FeatureEditor::FormShow() { OpenFile(); }
 
-void TForm3::OpenSeemFile() {
-  const std::optional<QString> path = toolkit::AskOpenPath(FileName());
-  if (!path) return;
-  path_ = *path;
-  save_action_->setEnabled(true);
-  LoadSeemFile();
+void FeatureEditor::TakeFile(const QString& /*path*/, std::span<const std::uint8_t> bytes) {
+  buffer_.Assign(bytes);
 }
 
-void TForm3::LoadSeemFile() {
-  if (!toolkit::TryFileOperation([this] { seemio::LoadWhole(buffer_, path_); })) return;
-  RefreshChecks();
-}
-
-void TForm3::RefreshChecks() {
-  toolkit::ScopedFlag refreshing(Refreshing);
+void FeatureEditor::ShowFile() {
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     const FeatureRow& row = FeatureTable()[i];
     const bool state = ControlState(row, buffer_);
@@ -123,19 +110,14 @@ void TForm3::RefreshChecks() {
   }
 }
 
-void TForm3::FeatureClick(const FeatureRow& row, bool checked) {
-  if (Refreshing) return;
+std::vector<std::uint8_t> FeatureEditor::BytesToSave() {
+  const auto contents = buffer_.Contents();
+  return {contents.begin(), contents.end()};
+}
+
+void FeatureEditor::FeatureClicked(const FeatureRow& row, bool checked) {
+  if (Refreshing()) return;
   ApplyControlState(row, buffer_, checked);
 }
-
-void TForm3::Openseemfile1Click() { OpenSeemFile(); }
-
-void TForm3::Saveseemfile1Click() {
-  const std::optional<QString> path = toolkit::AskSavePath(FileName());
-  if (!path) return;
-  toolkit::TryFileOperation([&] { seemio::SaveWhole(buffer_, *path); });
-}
-
-void TForm3::ModifyBitSetting1Click() { toolkit::ShowFormNamed("Form6"); }
 
 }  // namespace features

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QString>
-
 #include <vector>
 
 #include "features/feature_buffer.h"
-#include "toolkit/form.h"
+#include "toolkit/editor_window.h"
 
 class QAbstractButton;
-class QAction;
 
 namespace features {
 
@@ -16,36 +13,31 @@ struct FeatureRow;
 
 // The 0032_0001.seem editor: one control for each row of the FeatureTable, every change
 // written into the buffer at once. The bit setting dialog works on the same buffer.
-class TForm3 : public toolkit::TForm {
+class FeatureEditor : public toolkit::EditorWindow {
   Q_OBJECT
 
  public:
-  TForm3();
+  explicit FeatureEditor(const toolkit::WindowLinks& links);
 
   // The one buffer that this window and the bit setting dialog read and change.
   FeatureBuffer& Buffer() { return buffer_; }
+  const FeatureBuffer& Buffer() const { return buffer_; }
 
  protected:
   void FormShow() override;
+  std::size_t ReadLimit() const override { return FeatureBuffer::kCapacity; }
+  void TakeFile(const QString& path, std::span<const std::uint8_t> bytes) override;
+  void ShowFile() override;
+  std::vector<std::uint8_t> BytesToSave() override;
 
  private:
   void BuildControls();
   void BuildMenu();
+  void FeatureClicked(const FeatureRow& row, bool checked);
 
-  void OpenSeemFile();
-  void LoadSeemFile();
-  void RefreshChecks();
-  void FeatureClick(const FeatureRow& row, bool checked);
-  void Openseemfile1Click();
-  void Saveseemfile1Click();
-  void ModifyBitSetting1Click();
-
-  QAction* save_action_ = nullptr;
+  const toolkit::WindowLinks& links_;
   std::vector<QAbstractButton*> controls_;  // one for each row of the FeatureTable, in order
-
-  QString path_;
   FeatureBuffer buffer_;
-  bool Refreshing = false;
 };
 
 }  // namespace features

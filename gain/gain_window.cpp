@@ -3,15 +3,11 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QSlider>
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
-#include "seemio/file_access.h"
-#include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 
 namespace gain {
@@ -45,7 +41,8 @@ void FitLabels(const std::array<QLabel*, kRowCount>& labels) {
 
 }  // namespace
 
-TForm5::TForm5() : TForm(QStringLiteral("Form5"), QStringLiteral("Gain Table Editor")) {
+GainTableEditor::GainTableEditor(const toolkit::WindowLinks& links)
+    : EditorWindow(QStringLiteral("Form5"), QStringLiteral("Gain Table Editor"), kFileName) {
   SetOuterSize(347, 260);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
@@ -72,7 +69,8 @@ TForm5::TForm5() : TForm(QStringLiteral("Form5"), QStringLiteral("Gain Table Edi
     bar->setTickPosition(QSlider::TicksBelow);
     bar->setGeometry(kBarLeft, top, row == kRowCount ? 153 : 150, 33);
     connect(bar, &QSlider::valueChanged, this,
-            toolkit::Guarded([this, row](int position) { TrackBarChange(row, position); }));
+            toolkit::Guarded([this, row](int position) { LevelMoved(row, position); }));
+    TieToByte(bar, kGainRows[static_cast<std::size_t>(i)].Offset);
     track_bars_[static_cast<std::size_t>(i)] = bar;
 
     // Disabled, so shown but never typed into; no length limit, which would cut a level
@@ -85,37 +83,28 @@ TForm5::TForm5() : TForm(QStringLiteral("Form5"), QStringLiteral("Gain Table Edi
   }
   FitLabels(labels);
 
-  QMenu* file = MenuBar()->addMenu(QStringLiteral("&File"));
-  file->setObjectName(QStringLiteral("File1"));
-  QAction* open = file->addAction(QStringLiteral("Open Gain Table"));
-  open->setObjectName(QStringLiteral("OpenGainTable1"));
-  connect(open, &QAction::triggered, this, toolkit::Guarded([this] { OpenGainTable1Click(); }));
-  QAction* save = file->addAction(QStringLiteral("Save Gain Table"));
-  save->setObjectName(QStringLiteral("SaveGainTable1"));
-  connect(save, &QAction::triggered, this, toolkit::Guarded([this] { SaveGainTable1Click(); }));
-  AddAboutCommand();
+  AddFileMenu(QStringLiteral("&File"),
+              {{"OpenGainTable1", QStringLiteral("Open Gain Table"), FileCommand::Open},
+               {"SaveGainTable1", QStringLiteral("Save Gain Table"), FileCommand::Save}});
+  AddAboutCommand(links);
 }
 
-void TForm5::FormShow() { OpenGainTable1Click(); }
+void GainTableEditor::FormShow() { OpenFile(); }
 
-void TForm5::OpenGainTable1Click() {
-  const std::optional<QString> path = toolkit::AskOpenPath(kFileName);
-  if (!path) return;
-  path_ = *path;
-  if (!toolkit::TryFileOperation([&] { seemio::LoadWhole(table_.Buffer(), path_); })) return;
-  ShowLevels();
+std::size_t GainTableEditor::ReadLimit() const { return table_.Buffer().Capacity(); }
+
+void GainTableEditor::TakeFile(const QString& /*path*/, std::span<const std::uint8_t> bytes) {
+  table_.Buffer().Assign(bytes);
 }
 
-void TForm5::SaveGainTable1Click() {
-  const std::optional<QString> path = toolkit::AskSavePath(kFileName);
-  if (!path) return;
-  toolkit::TryFileOperation([&] { seemio::SaveWhole(table_.Buffer(), *path); });
+std::vector<std::uint8_t> GainTableEditor::BytesToSave() {
+  const auto contents = table_.Buffer().Contents();
+  return {contents.begin(), contents.end()};
 }
 
-// Loading only shows the levels: a bar set from here writes nothing back, so a level above 8
+// Reading only shows the levels: a bar set from here writes nothing back, so a level above 8
 // stays in the file until the user moves its bar.
-void TForm5::ShowLevels() {
-  toolkit::ScopedFlag refreshing(Refreshing);
+void GainTableEditor::ShowFile() {
   for (int row = 1; row <= kRowCount; ++row) {
     const int level = table_.GetLevel(row);
     const auto i = static_cast<std::size_t>(row - 1);
@@ -124,8 +113,8 @@ void TForm5::ShowLevels() {
   }
 }
 
-void TForm5::TrackBarChange(int row, int position) {
-  if (Refreshing) return;
+void GainTableEditor::LevelMoved(int row, int position) {
+  if (Refreshing()) return;
   edits_[static_cast<std::size_t>(row - 1)]->setText(QString::number(position));
   table_.SetLevel(row, position);
 }

@@ -1,36 +1,34 @@
 #pragma once
 
-#include <QString>
-
 #include <array>
 
 #include "gain/gain_table.h"
-#include "toolkit/form.h"
+#include "toolkit/editor_window.h"
 
-class QLabel;
 class QLineEdit;
 class QSlider;
 
 namespace gain {
 
-class TForm5 : public toolkit::TForm {
+// The gain table editor: five track bars bound to the level bytes of gain_table.bin, each with
+// a field showing its level.
+class GainTableEditor : public toolkit::EditorWindow {
   Q_OBJECT
 
  public:
-  TForm5();
+  explicit GainTableEditor(const toolkit::WindowLinks& links);
 
  protected:
   void FormShow() override;
+  std::size_t ReadLimit() const override;
+  void TakeFile(const QString& path, std::span<const std::uint8_t> bytes) override;
+  void ShowFile() override;
+  std::vector<std::uint8_t> BytesToSave() override;
 
  private:
-  void OpenGainTable1Click();
-  void SaveGainTable1Click();
-  void TrackBarChange(int row, int position);
-  void ShowLevels();
+  void LevelMoved(int row, int position);
 
   TGainTable table_;
-  QString path_;  // the path of the last open dialog
-  bool Refreshing = false;
   std::array<QSlider*, kRowCount> track_bars_{};
   std::array<QLineEdit*, kRowCount> edits_{};
 };

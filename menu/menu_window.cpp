@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QQueue>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -27,7 +26,7 @@ constexpr int kRecordRole = Qt::UserRole;
 // label or the record, so a refused name never shows.
 class NameDelegate : public QStyledItemDelegate {
  public:
-  explicit NameDelegate(TForm9* form) : QStyledItemDelegate(form), form_(form) {}
+  explicit NameDelegate(MenuEditor* form) : QStyledItemDelegate(form), form_(form) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
                         const QModelIndex& /*index*/) const override {
@@ -44,14 +43,14 @@ class NameDelegate : public QStyledItemDelegate {
     toolkit::RunGuarded([&] {
       const QString text = static_cast<QLineEdit*>(editor)->text();
       const std::size_t row = index.data(kRecordRole).value<qulonglong>();
-      if (const std::optional<QString> label = form_->TreeView1Edited(row, text)) {
+      if (const std::optional<QString> label = form_->EntryRenamed(row, text)) {
         model->setData(index, *label, Qt::EditRole);
       }
     });
   }
 
  private:
-  TForm9* form_;
+  MenuEditor* form_;
 };
 
 // The tree items of the model's entries, top-level items in order with their subtrees, built
@@ -81,79 +80,68 @@ QList<QTreeWidgetItem*> BuildItems(const TMenuFile& menu_file) {
 
 }  // namespace
 
-TForm9::TForm9() : TForm(QStringLiteral("Form9"), QStringLiteral("Menu Editor(mma_ucp)")) {
+MenuEditor::MenuEditor(const toolkit::WindowLinks& links)
+    : EditorWindow(QStringLiteral("Form9"), QStringLiteral("Menu Editor(mma_ucp)"), kFileName) {
   SetOuterSize(232, 534);
   SetTitleButtons(toolkit::TitleButtons::MinimiseClose);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
 
   auto* layout = new QVBoxLayout(Client());
   layout->setContentsMargins(8, 8, 8, 8);
-  TreeView1 = new QTreeWidget(Client());
-  TreeView1->setObjectName(QStringLiteral("TreeView1"));
-  TreeView1->setColumnCount(1);
-  TreeView1->setHeaderHidden(true);
-  TreeView1->setIndentation(19);
-  TreeView1->setUniformRowHeights(true);
-  TreeView1->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked |
-                             QAbstractItemView::SelectedClicked);
-  TreeView1->setItemDelegate(new NameDelegate(this));
-  layout->addWidget(TreeView1);
+  tree_ = new QTreeWidget(Client());
+  tree_->setObjectName(QStringLiteral("TreeView1"));
+  tree_->setColumnCount(1);
+  tree_->setHeaderHidden(true);
+  tree_->setIndentation(19);
+  tree_->setUniformRowHeights(true);
+  tree_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked |
+                         QAbstractItemView::SelectedClicked);
+  tree_->setItemDelegate(new NameDelegate(this));
+  layout->addWidget(tree_);
 
-  QMenu* file = MenuBar()->addMenu(QStringLiteral("&File"));
-  file->setObjectName(QStringLiteral("File1"));
-  QAction* open = file->addAction(QStringLiteral("Open mma_ucp"));
-  open->setObjectName(QStringLiteral("Openmmaucp1"));
-  connect(open, &QAction::triggered, this, toolkit::Guarded([this] { Openmmaucp1Click(); }));
-  QAction* save = file->addAction(QStringLiteral("Save mma_ucp"));
-  save->setObjectName(QStringLiteral("Savemmaucp1"));
-  connect(save, &QAction::triggered, this, toolkit::Guarded([this] { Savemmaucp1Click(); }));
-  AddAboutCommand();
+  AddFileMenu(QStringLiteral("&File"),
+              {{"Openmmaucp1", QStringLiteral("Open mma_ucp"), FileCommand::Open},
+               {"Savemmaucp1", QStringLiteral("Save mma_ucp"), FileCommand::Save}});
+  AddAboutCommand(links);
 }
 
 // The tree goes first: an editor still open commits its text as it closes, and needs the
 // record table for that.
-TForm9::~TForm9() { delete TreeView1; }
+MenuEditor::~MenuEditor() { delete tree_; }
 
-void TForm9::FormShow() {
-  EmptyTree();
-  Openmmaucp1Click();
+void MenuEditor::FormShow() { OpenFile(); }
+
+std::size_t MenuEditor::ReadLimit() const { return menu_file_.Buffer().Capacity(); }
+
+// Every open empties the tree first, also one that is cancelled or fails.
+void MenuEditor::BeforeOpen() { EmptyTree(); }
+
+void MenuEditor::TakeFile(const QString& path, std::span<const std::uint8_t> bytes) {
+  // A refused file leaves the buffer, Length and table of the last one.
+  if (!menu_file_.Load(bytes)) {
+    throw seemio::FileError(QStringLiteral("Could not read %1: %2")
+                                .arg(QDir::toNativeSeparators(path),
+                                     QString::fromStdString(menu_file_.LoadRefusal(bytes.size())))
+                                .toStdString());
+  }
 }
 
-void TForm9::Openmmaucp1Click() {
-  EmptyTree();
-  const std::optional<QString> path = toolkit::AskOpenPath(kFileName);
-  if (!path) return;
-  path_ = *path;
-  // Read aside first: a refused file leaves the buffer, Length and table of the last one.
-  const bool loaded = toolkit::TryFileOperation([&] {
-    const std::vector<std::uint8_t> file =
-        seemio::ReadWholeFile(path_, menu_file_.Buffer().Capacity());
-    if (!menu_file_.Load(file)) {
-      throw seemio::FileError(
-          QStringLiteral("Could not read %1: it is %2 bytes, too short to hold the %3-byte header")
-              .arg(QDir::toNativeSeparators(path_))
-              .arg(file.size())
-              .arg(kHeaderSize)
-              .toStdString());
-    }
-  });
-  if (loaded) FillTree();
-}
+void MenuEditor::ShowFile() { tree_->addTopLevelItems(BuildItems(menu_file_)); }
 
-void TForm9::Savemmaucp1Click() {
+std::vector<std::uint8_t> MenuEditor::BytesToSave() {
   menu_file_.StoreRecords();
-  const std::optional<QString> path = toolkit::AskSavePath(kFileName);
-  if (!path) return;
-  toolkit::TryFileOperation([&] { seemio::SaveWhole(menu_file_.Buffer(), *path); });
+  const auto contents = menu_file_.Buffer().Contents();
+  return {contents.begin(), contents.end()};
 }
 
-std::optional<QString> TForm9::TreeView1Edited(std::size_t row, const QString& text) {
-  if (!menu_file_.RenameRecord(row, toolkit::ToCodes(text))) {
+std::optional<QString> MenuEditor::EntryRenamed(std::size_t row, const QString& text) {
+  const std::string codes = toolkit::ToCodes(text);
+  if (!menu_file_.RenameRecord(row, codes)) {
+    const QString reason = QString::fromStdString(TMenuFile::RenameRefusal(codes));
     // Shown after the editor has closed: a box opened while it is still open would take its
     // focus and commit it a second time.
-    QTimer::singleShot(0, this, toolkit::Guarded([] {
-                         toolkit::CurrentDialogs().ShowMessage(QStringLiteral("Error"),
-                                                               QStringLiteral("Max Length is 15"),
+    QTimer::singleShot(0, this, toolkit::Guarded([reason] {
+                         toolkit::CurrentDialogs().ShowMessage(QStringLiteral("Error"), reason,
                                                                toolkit::MessageIcon::None);
                        }));
     return std::nullopt;
@@ -161,11 +149,9 @@ std::optional<QString> TForm9::TreeView1Edited(std::size_t row, const QString& t
   return toolkit::FromCodes(menu_file_.Records().at(row).Name());
 }
 
-void TForm9::EmptyTree() {
-  TreeView1->clear();
+void MenuEditor::EmptyTree() {
+  tree_->clear();
   menu_file_.ClearTree();
 }
-
-void TForm9::FillTree() { TreeView1->addTopLevelItems(BuildItems(menu_file_)); }
 
 }  // namespace menu

@@ -2,40 +2,41 @@
 
 #include <QString>
 
-#include <cstddef>
 #include <optional>
 
 #include "menu/menu_file.h"
-#include "toolkit/form.h"
+#include "toolkit/editor_window.h"
 
 class QTreeWidget;
 
 namespace menu {
 
-class TForm9 : public toolkit::TForm {
+// The menu editor: the main menu tree of mma_ucp, whose entries the user renames in place.
+class MenuEditor : public toolkit::EditorWindow {
   Q_OBJECT
 
  public:
-  TForm9();
-  ~TForm9() override;
+  explicit MenuEditor(const toolkit::WindowLinks& links);
+  ~MenuEditor() override;
 
   // Ends an in-place edit of the entry of record `row` with the text typed. Gives the label
   // to show, or nothing when the text is refused (the "Error" box follows once the editor
   // has closed).
-  std::optional<QString> TreeView1Edited(std::size_t row, const QString& text);
+  std::optional<QString> EntryRenamed(std::size_t row, const QString& text);
 
  protected:
   void FormShow() override;
+  std::size_t ReadLimit() const override;
+  void BeforeOpen() override;
+  void TakeFile(const QString& path, std::span<const std::uint8_t> bytes) override;
+  void ShowFile() override;
+  std::vector<std::uint8_t> BytesToSave() override;
 
  private:
-  void Openmmaucp1Click();
-  void Savemmaucp1Click();
   void EmptyTree();
-  void FillTree();
 
   TMenuFile menu_file_;
-  QString path_;  // the path of the last open dialog
-  QTreeWidget* TreeView1;
+  QTreeWidget* tree_;
 };
 
 }  // namespace menu

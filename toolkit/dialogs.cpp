@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace toolkit {
 namespace {
@@ -36,6 +37,17 @@ class QtDialogs final : public Dialogs {
   void ShowMessage(const QString& title, const QString& text, MessageIcon icon) override {
     QMessageBox box(ToQt(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
+  }
+
+  bool AskToProceed(const QString& title, const QString& text, const QString& proceed) override {
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QPushButton* yes = box.addButton(proceed, QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == yes;
   }
 
   std::optional<QColor> AskColour(const QColor& initial) override {
@@ -91,6 +103,10 @@ std::optional<QString> AskOpenPath(const QString& name) {
 
 std::optional<QString> AskSavePath(const QString& name) {
   return CurrentDialogs().AskSavePath(name);
+}
+
+bool AskToProceed(const QString& title, const QString& text, const QString& proceed) {
+  return CurrentDialogs().AskToProceed(title, text, proceed);
 }
 
 }  // namespace toolkit

@@ -22,6 +22,9 @@ class Dialogs {
   virtual void ShowMessage(const QString& title, const QString& text, MessageIcon icon) = 0;
   // The colour dialog: a colour, or nothing when the user cancels.
   virtual std::optional<QColor> AskColour(const QColor& initial) = 0;
+  // A question with two answers: the button `proceed` (such as "Replace") and Cancel. True
+  // when the user chose to proceed; Cancel is the default.
+  virtual bool AskToProceed(const QString& title, const QString& text, const QString& proceed) = 0;
 };
 
 QString OpenDialogTitle(const QString& name);
@@ -36,5 +39,6 @@ std::unique_ptr<Dialogs> MakeQtDialogs();
 
 std::optional<QString> AskOpenPath(const QString& name);
 std::optional<QString> AskSavePath(const QString& name);
+bool AskToProceed(const QString& title, const QString& text, const QString& proceed);
 
 }  // namespace toolkit

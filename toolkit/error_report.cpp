@@ -1,16 +1,16 @@
 #include "toolkit/error_report.h"
 
-#include "app/error_report_text.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/error_report_text.h"
 
 #include <stdexcept>
 
 namespace toolkit {
 
 void ShowErrorReport(const QString& message) {
-  const std::string text = app::ErrorReportText(message.toStdString());
-  CurrentDialogs().ShowMessage(QString::fromUtf8(app::kApplicationTitle),
-                               QString::fromStdString(text), MessageIcon::Error);
+  const std::string text = ErrorReportText(message.toStdString());
+  CurrentDialogs().ShowMessage(QString::fromUtf8(kApplicationTitle), QString::fromStdString(text),
+                               MessageIcon::Error);
 }
 
 void ReportCurrentException() {

@@ -56,17 +56,4 @@ bool TryFileOperation(Operation&& operation) {
   }
 }
 
-// Raises a flag for the lifetime of a scope, so an exception cannot leave it raised (a
-// window's Refreshing flag left up would make every later click dead).
-class ScopedFlag {
- public:
-  explicit ScopedFlag(bool& flag) : flag_(flag) { flag_ = true; }
-  ~ScopedFlag() { flag_ = false; }
-  ScopedFlag(const ScopedFlag&) = delete;
-  ScopedFlag& operator=(const ScopedFlag&) = delete;
-
- private:
-  bool& flag_;
-};
-
 }  // namespace toolkit

@@ -1,6 +1,6 @@
-#include "app/error_report_text.h"
+#include "toolkit/error_report_text.h"
 
-namespace app {
+namespace toolkit {
 
 std::string ErrorReportText(const std::string& message) {
   if (message.empty()) return message;
@@ -9,4 +9,4 @@ std::string ErrorReportText(const std::string& message) {
   return last > static_cast<unsigned char>('.') ? message + "." : message;
 }
 
-}  // namespace app
+}  // namespace toolkit

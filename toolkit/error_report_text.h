@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace app {
+namespace toolkit {
 
 inline constexpr const char* kApplicationTitle = "Ferrowyn by Brannock";
 
@@ -10,4 +10,4 @@ inline constexpr const char* kApplicationTitle = "Ferrowyn by Brannock";
 // non-empty text whose last character has a code above that of the full stop.
 std::string ErrorReportText(const std::string& message);
 
-}  // namespace app
+}  // namespace toolkit

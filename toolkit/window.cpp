@@ -1,4 +1,4 @@
-#include "toolkit/form.h"
+#include "toolkit/window.h"
 
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -8,9 +8,12 @@
 
 #include "toolkit/error_report.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace toolkit {
 
-TForm::TForm(const QString& name, const QString& caption)
+Window::Window(const QString& name, const QString& caption)
     : QWidget(nullptr, Qt::Window), client_(new QWidget(this)) {
   setObjectName(name);
   setWindowTitle(caption);
@@ -21,12 +24,12 @@ TForm::TForm(const QString& name, const QString& caption)
   layout->addWidget(client_, 1);
 }
 
-void TForm::SetOuterSize(int width, int height) {
+void Window::SetOuterSize(int width, int height) {
   outer_size_ = QSize(width, height);
   resize(width, height);
 }
 
-void TForm::SetTitleButtons(TitleButtons buttons) {
+void Window::SetTitleButtons(TitleButtons buttons) {
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (buttons != TitleButtons::CloseOnly) flags |= Qt::WindowMinimizeButtonHint;
@@ -34,12 +37,12 @@ void TForm::SetTitleButtons(TitleButtons buttons) {
   setWindowFlags(flags);
 }
 
-void TForm::SetPlacement(Placement placement, QPoint screen_position) {
+void Window::SetPlacement(Placement placement, QPoint screen_position) {
   placement_ = placement;
   screen_position_ = screen_position;
 }
 
-QMenuBar* TForm::MenuBar() {
+QMenuBar* Window::MenuBar() {
   if (!menu_bar_) {
     menu_bar_ = new QMenuBar(this);
     menu_bar_->setObjectName(objectName() + QStringLiteral("MenuBar"));
@@ -49,13 +52,14 @@ QMenuBar* TForm::MenuBar() {
   return menu_bar_;
 }
 
-void TForm::AddAboutCommand(const QString& caption) {
+void Window::AddAboutCommand(const WindowLinks& links, const QString& caption) {
   QAction* about = MenuBar()->addAction(caption);
   about->setObjectName(QStringLiteral("About1"));
-  connect(about, &QAction::triggered, this, Guarded([] { ShowFormNamed("Form4"); }));
+  connect(about, &QAction::triggered, this,
+          Guarded([&links] { ShowLinked(links.about, "About window"); }));
 }
 
-QStatusBar* TForm::StatusBar() {
+QStatusBar* Window::StatusBar() {
   if (!status_bar_) {
     status_bar_ = new QStatusBar(this);
     status_bar_->setObjectName(QStringLiteral("StatusBar1"));
@@ -65,11 +69,11 @@ QStatusBar* TForm::StatusBar() {
   return status_bar_;
 }
 
-std::string TForm::WindowName() const { return objectName().toStdString(); }
+std::string Window::WindowName() const { return objectName().toStdString(); }
 
-bool TForm::IsShown() const { return isVisible(); }
+bool Window::IsShown() const { return isVisible(); }
 
-void TForm::MakeVisible() {
+void Window::MakeVisible() {
   if (!placed_) {
     ApplyOuterSize();
     Place();
@@ -83,21 +87,21 @@ void TForm::MakeVisible() {
   }
 }
 
-void TForm::RunShowStep() { FormShow(); }
+void Window::RunShowStep() { FormShow(); }
 
-void TForm::BringToFront() {
+void Window::BringToFront() {
   if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   raise();
   activateWindow();
 }
 
-void TForm::ApplyOuterSize() {
+void Window::ApplyOuterSize() {
   if (!outer_size_) return;
   const QSize frame = frameGeometry().size() - geometry().size();
   resize(*outer_size_ - frame);
 }
 
-void TForm::Place() {
+void Window::Place() {
   const QSize outer = frameGeometry().size();
   QPoint top_left;
   switch (placement_) {
@@ -123,12 +127,13 @@ void TForm::Place() {
   move(top_left);
 }
 
-void ShowForm(TForm& form) { app::ShowWindow(form); }
+void ShowForm(Window& window) { ShowWindow(window); }
 
-void ShowFormNamed(const char* name) {
-  if (app::ManagedWindow* window = app::Windows().Find(name)) app::ShowWindow(*window);
+void ShowLinked(Window* window, const char* what) {
+  if (!window) throw std::logic_error(std::string("The ") + what + " was not created");
+  ShowWindow(*window);
 }
 
-QWidget* MainWindow() { return dynamic_cast<QWidget*>(app::Windows().MainWindow()); }
+QWidget* MainWindow() { return dynamic_cast<QWidget*>(Windows().MainWindow()); }
 
 }  // namespace toolkit

@@ -6,12 +6,21 @@
 
 #include <optional>
 
-#include "app/window_registry.h"
+#include "toolkit/window_registry.h"
 
 class QMenuBar;
 class QStatusBar;
 
 namespace toolkit {
+
+class Window;
+
+// The windows that other windows show, filled in by start-up as it creates them: a window
+// created before the one it shows holds this and looks the window up when the user asks.
+struct WindowLinks {
+  Window* about = nullptr;
+  Window* bit_dialog = nullptr;
+};
 
 enum class TitleButtons { MinimiseMaximiseClose, MinimiseClose, CloseOnly };
 
@@ -21,11 +30,11 @@ enum class Placement { CentreOnDesktop, CentreOverMainWindow, AtScreenPosition }
 // the show rule, hidden again when closed. Controls stand in the client area at the
 // positions the window's layout gives; the menu bar and status bar, where a window has them,
 // stand above and below it.
-class TForm : public QWidget, public app::ManagedWindow {
+class Window : public QWidget, public ManagedWindow {
   Q_OBJECT
 
  public:
-  TForm(const QString& name, const QString& caption);
+  Window(const QString& name, const QString& caption);
 
   // The outer size, frame included.
   void SetOuterSize(int width, int height);
@@ -35,7 +44,7 @@ class TForm : public QWidget, public app::ManagedWindow {
 
   QMenuBar* MenuBar();
   // "About" as a command on the menu bar itself (About1), showing the shared About window.
-  void AddAboutCommand(const QString& caption = QStringLiteral("&About"));
+  void AddAboutCommand(const WindowLinks& links, const QString& caption = QStringLiteral("&About"));
   QStatusBar* StatusBar();
   QWidget* Client() const { return client_; }
 
@@ -63,10 +72,11 @@ class TForm : public QWidget, public app::ManagedWindow {
 };
 
 // Shows a window by the show rule.
-void ShowForm(TForm& form);
+void ShowForm(Window& window);
 
-// Shows the window of that object name (such as "Form4", the About window) by the show rule.
-void ShowFormNamed(const char* name);
+// Shows a linked window by the show rule. A link start-up has not filled in is a fault of
+// the program and is reported, never skipped in silence.
+void ShowLinked(Window* window, const char* what);
 
 // The program's main window, the first window created.
 QWidget* MainWindow();

@@ -1,6 +1,6 @@
-#include "app/window_registry.h"
+#include "toolkit/window_registry.h"
 
-namespace app {
+namespace toolkit {
 
 void ShowWindow(ManagedWindow& window) {
   if (!window.IsShown()) {
@@ -26,4 +26,4 @@ WindowRegistry& Windows() {
   return registry;
 }
 
-}  // namespace app
+}  // namespace toolkit

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace toolkit {
 
 // What the show rule needs of a window; the toolkit's forms implement it, tests use fakes.
 class ManagedWindow {
@@ -36,4 +36,4 @@ class WindowRegistry {
 // The registry of the running program.
 WindowRegistry& Windows();
 
-}  // namespace app
+}  // namespace toolkit

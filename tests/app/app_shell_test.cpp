@@ -10,13 +10,13 @@
 
 #include "app/about_window.h"
 #include "app/main_window.h"
-#include "app/window_registry.h"
 #include "display/seem_text.h"
 #include "features/feature_editor.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"
 #include "toolkit/error_report.h"
-#include "toolkit/form.h"
+#include "toolkit/window.h"
+#include "toolkit/window_registry.h"
 
 using testing_support::AppFixture;
 using testing_support::Click;
@@ -29,9 +29,9 @@ using toolkit::MessageIcon;
 namespace {
 
 // A window whose show step counts, to watch the show rule on real Qt windows.
-class CountingForm : public toolkit::TForm {
+class CountingForm : public toolkit::Window {
  public:
-  CountingForm() : TForm(QStringLiteral("Counting"), QStringLiteral("Counting")) {}
+  CountingForm() : Window(QStringLiteral("Counting"), QStringLiteral("Counting")) {}
   int show_steps = 0;
 
  protected:
@@ -70,10 +70,10 @@ class AppShellTest : public QObject {
         {"Form9", "Menu Editor(mma_ucp)"},
         {"Form10", "Color Scheme Editor(spcolor.sch)"},
     };
-    const auto& windows = app::Windows().Windows();
+    const auto& windows = toolkit::Windows().Windows();
     QCOMPARE(windows.size(), std::size(expected));
     for (std::size_t i = 0; i < windows.size(); ++i) {
-      auto* form = dynamic_cast<toolkit::TForm*>(windows[i]);
+      auto* form = dynamic_cast<toolkit::Window*>(windows[i]);
       QVERIFY(form);
       QCOMPARE(form->objectName(), QString::fromUtf8(expected[i].name));
       QCOMPARE(form->windowTitle(), QString::fromUtf8(expected[i].caption));
@@ -84,7 +84,7 @@ class AppShellTest : public QObject {
 
   void mainWindowHasBothGroupsSevenButtonsAndItsMenus() {
     AppFixture fixture;
-    app::TForm1* main = fixture.forms->Form1;
+    app::MainWindow* main = fixture.forms->Form1;
     const struct {
       const char* group;
       const char* button;
@@ -121,7 +121,7 @@ class AppShellTest : public QObject {
     } rows[] = {{"Button1", "Form2"}, {"Button4", "Form10"}, {"Button2", "Form3"},
                 {"Button6", "Form8"}, {"Button3", "Form5"},  {"Button7", "Form9"}};
     for (const auto& row : rows) {
-      QWidget* form = dynamic_cast<QWidget*>(app::Windows().Find(row.form));
+      QWidget* form = dynamic_cast<QWidget*>(toolkit::Windows().Find(row.form));
       QVERIFY(!form->isVisible());
       Click(fixture.forms->Form1, row.button);
       QVERIFY2(form->isVisible(), row.form);
@@ -149,9 +149,9 @@ class AppShellTest : public QObject {
     AppFixture fixture;
     toolkit::ShowForm(*fixture.forms->Form1);
     testing_support::Trigger(fixture.forms->Form1, "About1");
-    app::TForm4* about = fixture.forms->Form4;
+    app::AboutWindow* about = fixture.forms->Form4;
     QVERIFY(about->isVisible());
-    QCOMPARE(fixture.forms->Form1->findChildren<app::TForm4*>().size(), 0);
+    QCOMPARE(fixture.forms->Form1->findChildren<app::AboutWindow*>().size(), 0);
     QCOMPARE(Find<QLabel>(about, "Label3")->text(), QStringLiteral("Version: "));
     QCOMPARE(Find<QLabel>(about, "Label4")->text(), QStringLiteral("1.0"));
     QCOMPARE(Find<QLabel>(about, "Label1")->text(), QStringLiteral("Created by: "));

@@ -16,7 +16,7 @@
 #include "tests/colours/scheme_fixture.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"
-#include "toolkit/form.h"
+#include "toolkit/window.h"
 
 using colours::ColourBox;
 using colours::kSchemeEntries;
@@ -41,7 +41,7 @@ QByteArray Bytes(const SchemeImage& image) {
 }
 
 // The window as the user reaches it: the main window's "Color Scheme Editor" button.
-colours::TForm10* ShowSchemeWindow(AppFixture& fixture) {
+colours::ColourSchemeEditor* ShowSchemeWindow(AppFixture& fixture) {
   toolkit::ShowForm(*fixture.forms->Form1);
   testing_support::Click(fixture.forms->Form1, "Button4");
   return fixture.forms->Form10;
@@ -98,7 +98,7 @@ class SchemeWindowTest : public QObject {
  private slots:
   void rowsStandWhereTheEntryTablePutsThem() {
     AppFixture fixture;
-    colours::TForm10* form = ShowSchemeWindow(fixture);
+    colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
     QVERIFY(form->isVisible());
     QCOMPARE(form->windowTitle(), QStringLiteral("Color Scheme Editor(spcolor.sch)"));
     QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -184,13 +184,11 @@ class SchemeWindowTest : public QObject {
     const QImage swatch = box.itemIcon(0).pixmap(box.iconSize()).toImage();
     QCOMPARE(swatch.pixelColor(swatch.width() / 2, swatch.height() / 2), QColor(0x12, 0x34, 0x56));
     QVERIFY(dialogs->asked.empty());
-    QCOMPARE(colours::ColourFromValue(0xFF563412u), QColor(0x12, 0x34, 0x56));
-    QCOMPARE(colours::ValueFromColour(QColor(0x12, 0x34, 0x56)), 0x563412u);
   }
 
   void customOpensTheColourDialogOnEveryChoice() {
     AppFixture fixture;
-    colours::TForm10* form = ShowSchemeWindow(fixture);
+    colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
     ColourBox* box = BoxOf(form, 1);
     Choose(box, QStringLiteral("Red"));
     QVERIFY(fixture.dialogs->asked.empty());
@@ -221,7 +219,7 @@ class SchemeWindowTest : public QObject {
     TestFolder folder;
     const SchemeImage image = colours_testing::DistinctFixture();
     const QString path = folder.Write("spcolor.sch", Bytes(image));
-    colours::TForm10* form = ShowSchemeWindow(fixture);
+    colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
     QVERIFY(fixture.dialogs->asked.empty());  // showing asks for no file
 
     fixture.dialogs->paths = {path};
@@ -263,7 +261,7 @@ class SchemeWindowTest : public QObject {
   void newSchemeThenSaveWritesTheNewSchemeImage() {
     AppFixture fixture;
     TestFolder folder;
-    colours::TForm10* form = ShowSchemeWindow(fixture);
+    colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
     fixture.dialogs->paths = {folder.Write("in.sch", Bytes(colours_testing::DistinctFixture())),
                               folder.Path("new.sch")};
     Trigger(form, "Opencolorscheme1");
@@ -277,7 +275,7 @@ class SchemeWindowTest : public QObject {
   void saveBeforeNewOrOpenWritesTheNewSchemeImage() {
     AppFixture fixture;
     TestFolder folder;
-    colours::TForm10* form = ShowSchemeWindow(fixture);
+    colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
     fixture.dialogs->paths = {folder.Path("first.sch")};
     Trigger(form, "Savecolorscheme1");
     QCOMPARE(folder.Read("first.sch"), Bytes(colours::NewSchemeImage()));
@@ -286,7 +284,7 @@ class SchemeWindowTest : public QObject {
   void extraFieldsKeepTheLowEightBits() {
     AppFixture fixture;
     TestFolder folder;
-    colours::TForm10* form = ShowSchemeWindow(fixture);
+    colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
     const struct {
       const char* text;
       char saved;
@@ -305,7 +303,7 @@ class SchemeWindowTest : public QObject {
     for (const char* text : {"12 ", "", "abc"}) {
       AppFixture fixture;
       TestFolder folder;
-      colours::TForm10* form = ShowSchemeWindow(fixture);
+      colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
       Type(ExtraOf(form, 23), QString::fromUtf8(text));  // Edit24
       Type(ExtraOf(form, 30), QStringLiteral("x"));      // a later bad field is not reached
       fixture.dialogs->paths = {folder.Path("x.sch")};
@@ -324,7 +322,7 @@ class SchemeWindowTest : public QObject {
     AppFixture fixture;
     TestFolder folder;
     const SchemeImage image = colours_testing::DistinctFixture();
-    colours::TForm10* form = ShowSchemeWindow(fixture);
+    colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
     fixture.dialogs->paths = {folder.Write("in.sch", Bytes(image)), folder.Path("out.sch")};
     Trigger(form, "Opencolorscheme1");
     form->close();
@@ -340,7 +338,7 @@ class SchemeWindowTest : public QObject {
     AppFixture fixture;
     TestFolder folder;
     const SchemeImage image = colours_testing::DistinctFixture();
-    colours::TForm10* form = ShowSchemeWindow(fixture);
+    colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
     fixture.dialogs->paths = {folder.Write("in.sch", Bytes(image)), folder.Path("missing.sch"),
                               folder.Path("out.sch")};
     Trigger(form, "Opencolorscheme1");
@@ -356,17 +354,22 @@ class SchemeWindowTest : public QObject {
              Bytes(colours::EncodeColorScheme(colours::ColorScheme{}, image)));
   }
 
-  void shortFileReplacesOnlyItsOwnLengthAndLongOneItsFirstBytes() {
+  void shortFileReplacesOnlyItsOwnLengthAndLongOneIsRefused() {
     AppFixture fixture;
     TestFolder folder;
     const SchemeImage image = colours_testing::DistinctFixture();
     QByteArray longer = Bytes(image);
     longer.append("tail bytes");
-    colours::TForm10* form = ShowSchemeWindow(fixture);
-    fixture.dialogs->paths = {folder.Write("long.sch", longer),
-                              folder.Write("short.sch", QByteArray::fromHex("00530043")),
-                              folder.Path("out.sch")};
+    colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
+    fixture.dialogs->paths = {
+        folder.Write("scheme.sch", Bytes(image)), folder.Write("long.sch", longer),
+        folder.Write("short.sch", QByteArray::fromHex("00530043")), folder.Path("out.sch")};
     Trigger(form, "Opencolorscheme1");
+    Trigger(form, "Opencolorscheme1");
+    QCOMPARE(fixture.dialogs->Messages().size(), std::size_t{1});
+    QCOMPARE(fixture.dialogs->Messages()[0].text,
+             QStringLiteral("%1 is 314 bytes; a colour scheme is 304 bytes.")
+                 .arg(QDir::toNativeSeparators(folder.Path("long.sch"))));
     Trigger(form, "Opencolorscheme1");
     QCOMPARE(Find<QLineEdit>(form, "Edit1")->text().size(),
              static_cast<qsizetype>(colours_testing::kFixtureName.size()));
@@ -381,7 +384,7 @@ class SchemeWindowTest : public QObject {
     TestFolder folder;
     SchemeImage image = colours_testing::DistinctFixture();
     for (std::size_t i = 8; i <= 50; ++i) image[i] = 'n';
-    colours::TForm10* form = ShowSchemeWindow(fixture);
+    colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
     fixture.dialogs->paths = {folder.Write("in.sch", Bytes(image)), folder.Path("out.sch")};
     Trigger(form, "Opencolorscheme1");
     QCOMPARE(Find<QLineEdit>(form, "Edit1")->text(), QString(41, 'n'));
@@ -396,7 +399,7 @@ class SchemeWindowTest : public QObject {
   void styleNameFieldTakesAtMost21EightBitCharacters() {
     AppFixture fixture;
     TestFolder folder;
-    colours::TForm10* form = ShowSchemeWindow(fixture);
+    colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
     auto* edit1 = Find<QLineEdit>(form, "Edit1");
     TypeKeys(edit1, QStringLiteral("Caf\u00e9\u0100 and a long name here"));
     QCOMPARE(edit1->text(), QStringLiteral("Caf\u00e9 and a long name "));

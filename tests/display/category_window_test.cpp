@@ -32,15 +32,15 @@ QByteArray CategoryRecord(const char* units) {
   return ToQByteArray(bytes);
 }
 
-display::TForm7* ShowWithName(AppFixture& fixture, const QString& name) {
-  display::TForm7* form = fixture.forms->Form7;
+display::CategoryNameWindow* ShowWithName(AppFixture& fixture, const QString& name) {
+  display::CategoryNameWindow* form = fixture.forms->Form7;
   toolkit::ShowForm(*form);
   TypeText(Find<QLineEdit>(form, "Edit1"), name);
   return form;
 }
 
 // The instructions are shown last, as a plain box, and the window is hidden afterwards.
-void VerifyInstructionsAndHidden(AppFixture& fixture, display::TForm7* form) {
+void VerifyInstructionsAndHidden(AppFixture& fixture, display::CategoryNameWindow* form) {
   const auto messages = fixture.dialogs->Messages();
   QVERIFY(!messages.empty());
   QCOMPARE(messages.back().title, QStringLiteral("Instructions"));
@@ -57,7 +57,7 @@ class CategoryWindowTest : public QObject {
  private slots:
   void controlsAndNoShowStep() {
     AppFixture fixture;
-    display::TForm7* form = fixture.forms->Form7;
+    display::CategoryNameWindow* form = fixture.forms->Form7;
     QCOMPARE(form->windowTitle(), QStringLiteral("Custom \"General\" Category Name"));
     QCOMPARE(Find<QLabel>(form, "Label1")->text(), QStringLiteral("Category Name: "));
     QCOMPARE(Find<QPushButton>(form, "Button1")->text(), QStringLiteral("Create"));
@@ -89,7 +89,7 @@ class CategoryWindowTest : public QObject {
     AppFixture fixture;
     TestFolder folder;
     folder.Write("0259_0005.seem", QByteArray(100, 'x'));  // replaced whole
-    display::TForm7* form = ShowWithName(fixture, name);
+    display::CategoryNameWindow* form = ShowWithName(fixture, name);
     fixture.dialogs->paths = {folder.Path("0259_0005.seem")};
     Click(form, "Button1");
     QCOMPARE(fixture.dialogs->asked.at(0).title, QStringLiteral("Location to save 0259_0005.seem"));
@@ -101,7 +101,7 @@ class CategoryWindowTest : public QObject {
   void cancelledSaveStillShowsTheInstructionsAndHides() {
     AppFixture fixture;
     TestFolder folder;
-    display::TForm7* form = ShowWithName(fixture, QStringLiteral("Work"));
+    display::CategoryNameWindow* form = ShowWithName(fixture, QStringLiteral("Work"));
     fixture.dialogs->paths = {std::nullopt};
     Click(form, "Button1");
     QVERIFY(folder.Entries().isEmpty());
@@ -115,7 +115,7 @@ class CategoryWindowTest : public QObject {
     AppFixture fixture;
     TestFolder folder;
     QDir().mkdir(folder.Path("0259_0005.seem"));
-    display::TForm7* form = ShowWithName(fixture, QStringLiteral("Work"));
+    display::CategoryNameWindow* form = ShowWithName(fixture, QStringLiteral("Work"));
     fixture.dialogs->paths = {folder.Path("0259_0005.seem")};
     Click(form, "Button1");
     const auto messages = fixture.dialogs->Messages();
@@ -127,7 +127,7 @@ class CategoryWindowTest : public QObject {
 
   void ctrlGOnTheMainWindowShowsTheCategoryWindow() {
     AppFixture fixture;
-    app::TForm1* main = fixture.forms->Form1;
+    app::MainWindow* main = fixture.forms->Form1;
     toolkit::ShowForm(*main);
     QVERIFY(QTest::qWaitForWindowActive(main));
     QVERIFY(!fixture.forms->Form7->isVisible());

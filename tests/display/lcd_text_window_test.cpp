@@ -61,8 +61,8 @@ const QStringList kUpdateDialogs = {QStringLiteral("Locate file 004a_0001.seem")
                                     QStringLiteral("Location to save 0062_0001.seem")};
 
 // Shows the window with its open dialog cancelled and types the new text.
-display::TForm2* ShowWithNewText(AppFixture& fixture, const char* text) {
-  display::TForm2* form = fixture.forms->Form2;
+display::OuterDisplayTextWindow* ShowWithNewText(AppFixture& fixture, const char* text) {
+  display::OuterDisplayTextWindow* form = fixture.forms->Form2;
   fixture.dialogs->paths = {std::nullopt};
   toolkit::ShowForm(*form);
   TypeText(Find<QLineEdit>(form, "Edit2"), QString::fromLatin1(text));
@@ -82,7 +82,7 @@ class LcdTextWindowTest : public QObject {
  private slots:
   void controlsAtStartUp() {
     AppFixture fixture;
-    display::TForm2* form = fixture.forms->Form2;
+    display::OuterDisplayTextWindow* form = fixture.forms->Form2;
     QCOMPARE(form->windowTitle(), QStringLiteral("Customize Outer LCD Display Text"));
     QCOMPARE(Find<QLabel>(form, "Label2")->text(), QStringLiteral("Current LCD Text: "));
     QCOMPARE(Find<QLabel>(form, "Label3")->text(), QStringLiteral("New LCD Text: "));
@@ -118,7 +118,7 @@ class LcdTextWindowTest : public QObject {
     AppFixture fixture;
     TestFolder folder;
     fixture.dialogs->paths = {folder.Write("0061_0001.seem", file)};
-    display::TForm2* form = fixture.forms->Form2;
+    display::OuterDisplayTextWindow* form = fixture.forms->Form2;
     toolkit::ShowForm(*form);
     QCOMPARE(fixture.dialogs->Titles(), QStringList{"Locate file 0061_0001.seem"});
     QCOMPARE(Find<QLineEdit>(form, "Edit1")->text(), shown);
@@ -132,7 +132,7 @@ class LcdTextWindowTest : public QObject {
     AppFixture fixture;
     TestFolder folder;
     fixture.dialogs->paths = {folder.Write("0061_0001.seem", LcdRecord("0048 0069 0000"))};
-    display::TForm2* form = fixture.forms->Form2;
+    display::OuterDisplayTextWindow* form = fixture.forms->Form2;
     toolkit::ShowForm(*form);
     TypeText(Find<QLineEdit>(form, "Edit2"), QStringLiteral("New"));
     form->close();
@@ -178,7 +178,7 @@ class LcdTextWindowTest : public QObject {
     QByteArray options_file = OptionsFile(64);
     options_file[39] = 2;
     folder.Write("004a_0001.seem", options_file);
-    display::TForm2* form = ShowWithNewText(fixture, "Hello");
+    display::OuterDisplayTextWindow* form = ShowWithNewText(fixture, "Hello");
     fixture.dialogs->paths = {PathIf(options, folder.Path("004a_0001.seem")),
                               PathIf(first, folder.Path("0061_0001.seem")),
                               PathIf(second, folder.Path("0062_0001.seem"))};
@@ -200,7 +200,7 @@ class LcdTextWindowTest : public QObject {
     AppFixture fixture;
     TestFolder folder;
     folder.Write("004a_0001.seem", Hex("AA BB CC"));
-    display::TForm2* form = ShowWithNewText(fixture, "");
+    display::OuterDisplayTextWindow* form = ShowWithNewText(fixture, "");
     fixture.dialogs->paths = {folder.Path("004a_0001.seem")};
     Click(form, "Button1");
     QByteArray expected = ToQByteArray(Hex("AA BB CC"));
@@ -224,7 +224,7 @@ class LcdTextWindowTest : public QObject {
     QFETCH(QString, status);
     AppFixture fixture;
     TestFolder folder;
-    display::TForm2* form = ShowWithNewText(fixture, "A");
+    display::OuterDisplayTextWindow* form = ShowWithNewText(fixture, "A");
     const QString missing = folder.Path("004a_0001.seem");
     fixture.dialogs->paths = {missing, PathIf(saves, folder.Path("0061_0001.seem")),
                               PathIf(saves, folder.Path("0062_0001.seem"))};
@@ -254,7 +254,7 @@ class LcdTextWindowTest : public QObject {
     TestFolder folder;
     folder.Write("004a_0001.seem", OptionsFile(64));
     QDir().mkdir(folder.Path("folder"));
-    display::TForm2* form = ShowWithNewText(fixture, "A");
+    display::OuterDisplayTextWindow* form = ShowWithNewText(fixture, "A");
     const QString bad = folder.Path("folder");
     fixture.dialogs->paths = {folder.Path("004a_0001.seem"),
                               first_fails ? bad : folder.Path("0061_0001.seem"),
@@ -280,7 +280,7 @@ class LcdTextWindowTest : public QObject {
   void newTextTakesSixteenEightBitCharacters() {
     AppFixture fixture;
     TestFolder folder;
-    display::TForm2* form = ShowWithNewText(fixture, "A\xE9");
+    display::OuterDisplayTextWindow* form = ShowWithNewText(fixture, "A\xE9");
     auto* edit2 = Find<QLineEdit>(form, "Edit2");
     TypeText(edit2, QStringLiteral("\u20AC"));
     QApplication::clipboard()->setText(QStringLiteral("x\u20ACy"));

@@ -45,7 +45,7 @@ class StartupOptionsWindowTest : public QObject {
  private slots:
   void captionsMenuAndOrderOfTheBoxes() {
     AppFixture fixture;
-    display::TForm8* form = fixture.forms->Form8;
+    display::StartupOptionsEditor* form = fixture.forms->Form8;
     QCOMPARE(form->windowTitle(), QStringLiteral("004a_0001 Seem Editor"));
     const char* captions[] = {"Custom Startup(/a/custwakeup.gif)", "Custom Outer LCD Text",
                               "Display phone number with no dashes",
@@ -60,7 +60,7 @@ class StartupOptionsWindowTest : public QObject {
       QVERIFY(box->y() > above);  // one under another, CheckBox1 on top
       above = box->y();
     }
-    QVERIFY(Find<QAction>(form, "Saveseemfile1")->isEnabled());  // before any read
+    QVERIFY(!Find<QAction>(form, "Saveseemfile1")->isEnabled());  // nothing read yet
     QVERIFY(Find<QAction>(form, "Openseemfile1")->isEnabled());
     QVERIFY(form->findChild<QMenuBar*>()->actions().contains(Find<QAction>(form, "About1")));
     QVERIFY(!(form->windowFlags() & Qt::WindowMinimizeButtonHint));
@@ -98,7 +98,7 @@ class StartupOptionsWindowTest : public QObject {
     QByteArray file = OptionsFile(460);
     file[offset] = static_cast<char>(before);
     fixture.dialogs->paths = {folder.Write("004a_0001.seem", file), folder.Path("saved.seem")};
-    display::TForm8* form = fixture.forms->Form8;
+    display::StartupOptionsEditor* form = fixture.forms->Form8;
     toolkit::ShowForm(*form);
     QCOMPARE(fixture.dialogs->asked.at(0).title, QStringLiteral("Locate file 004a_0001.seem"));
 
@@ -129,7 +129,7 @@ class StartupOptionsWindowTest : public QObject {
     file[448] = 2;
     fixture.dialogs->paths = {folder.Write("all_on.seem", all_on),
                               folder.Write("004a_0001.seem", file), folder.Path("saved.seem")};
-    display::TForm8* form = fixture.forms->Form8;
+    display::StartupOptionsEditor* form = fixture.forms->Form8;
     toolkit::ShowForm(*form);
     QCOMPARE(Ticks(form), (std::vector<bool>{true, true, true, true, true}));
     Trigger(form, "Openseemfile1");
@@ -148,7 +148,7 @@ class StartupOptionsWindowTest : public QObject {
     const QByteArray shorter = OptionsFile(100);
     fixture.dialogs->paths = {folder.Write("long.seem", longer),
                               folder.Write("short.seem", shorter), folder.Path("saved.seem")};
-    display::TForm8* form = fixture.forms->Form8;
+    display::StartupOptionsEditor* form = fixture.forms->Form8;
     toolkit::ShowForm(*form);
     Trigger(form, "Openseemfile1");
     QCOMPARE(fixture.dialogs->asked.at(1).title, QStringLiteral("Locate file 004a_0001.seem"));
@@ -169,7 +169,7 @@ class StartupOptionsWindowTest : public QObject {
     QDir().mkdir(folder.Path("folder"));
     fixture.dialogs->paths = {folder.Write("004a_0001.seem", file), std::nullopt,
                               folder.Path("folder"), folder.Path("saved.seem")};
-    display::TForm8* form = fixture.forms->Form8;
+    display::StartupOptionsEditor* form = fixture.forms->Form8;
     toolkit::ShowForm(*form);
     Trigger(form, "Openseemfile1");  // cancelled: silent
     QVERIFY(fixture.dialogs->Messages().empty());
@@ -182,16 +182,17 @@ class StartupOptionsWindowTest : public QObject {
     QCOMPARE(folder.Read("saved.seem"), file);
   }
 
-  void saveBeforeAnyReadWritesAnEmptyFileAndCancelWritesNothing() {
+  void nothingIsSavedBeforeAFileIsReadAndCancelWritesNothing() {
     AppFixture fixture;
     TestFolder folder;
-    fixture.dialogs->paths = {std::nullopt, folder.Path("saved.seem"), std::nullopt};
+    fixture.dialogs->paths = {std::nullopt};
     toolkit::ShowForm(*fixture.forms->Form8);
-    Trigger(fixture.forms->Form8, "Saveseemfile1");
-    QVERIFY(folder.Exists("saved.seem"));
-    QCOMPARE(folder.Read("saved.seem"), QByteArray());
+    QVERIFY(!Find<QAction>(fixture.forms->Form8, "Saveseemfile1")->isEnabled());
+    const QString file = folder.Write("in.seem", QByteArray(40, 2));
+    fixture.dialogs->paths = {file, std::nullopt};
+    Trigger(fixture.forms->Form8, "Openseemfile1");
     Trigger(fixture.forms->Form8, "Saveseemfile1");  // cancelled
-    QCOMPARE(folder.Entries(), QStringList{"saved.seem"});
+    QCOMPARE(folder.Entries(), QStringList{"in.seem"});
     QVERIFY(fixture.dialogs->Messages().empty());
   }
 };

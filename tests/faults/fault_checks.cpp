@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "app/error_report_text.h"
+#include "toolkit/error_report_text.h"
 
 namespace faults {
 
@@ -18,7 +18,7 @@ void VerifyReported(Session& s, const QString& path) {
   const auto errors = ErrorMessages(s);
   QCOMPARE(errors.size(), std::size_t{1});
   const QString& text = errors[0].text;
-  QCOMPARE(errors[0].title, QString::fromUtf8(app::kApplicationTitle));
+  QCOMPARE(errors[0].title, QString::fromUtf8(toolkit::kApplicationTitle));
   const QString shown = QDir::toNativeSeparators(path);
   const qsizetype at = text.indexOf(shown);
   QVERIFY2(at >= 0, qPrintable(QStringLiteral("\"%1\" does not name %2").arg(text, shown)));

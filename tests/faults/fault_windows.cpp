@@ -90,7 +90,7 @@ void Answer(Session& s, std::initializer_list<std::optional<QString>> answers) {
 }
 
 // An editor that reads when it is shown and from its open command afterwards.
-void OpenWith(Session& s, toolkit::TForm* form, const char* open_action, const QString& path) {
+void OpenWith(Session& s, toolkit::Window* form, const char* open_action, const QString& path) {
   Answer(s, {path});
   if (form->isVisible()) {
     Trigger(form, open_action);
@@ -118,14 +118,14 @@ void ReadMenu(Session& s, const QString& path) {
 }
 // Showing the scheme editor asks for nothing; its open command reads.
 void ReadScheme(Session& s, const QString& path) {
-  colours::TForm10* form = s.Forms().Form10;
+  colours::ColourSchemeEditor* form = s.Forms().Form10;
   if (!form->isVisible()) toolkit::ShowForm(*form);
   Answer(s, {path});
   Trigger(form, "Opencolorscheme1");
 }
 // The outer display text reads its 0061_0001.seem each time it is shown from hidden.
 void ReadLcdText(Session& s, const QString& path) {
-  display::TForm2* form = s.Forms().Form2;
+  display::OuterDisplayTextWindow* form = s.Forms().Form2;
   form->hide();
   Answer(s, {path});
   toolkit::ShowForm(*form);
@@ -198,7 +198,7 @@ const std::vector<Writer>& Writers() {
       {"Form9 Save mma_ucp", QStringLiteral("mma_ucp"), false,
        [](Session& s) {
          ReadMenu(s, s.inputs.Write(QStringLiteral("mma_ucp"), MenuFile()));
-         s.Forms().Form9->TreeView1Edited(1, QStringLiteral("Outbox"));
+         s.Forms().Form9->EntryRenamed(1, QStringLiteral("Outbox"));
        },
        SaveMenu},
       {"Form10 Save color scheme", QStringLiteral("spcolor.sch"), false,
@@ -254,9 +254,9 @@ const std::vector<Reader>& Readers() {
        SaveGainTable},
       {"Form9", QStringLiteral("mma_ucp"), menu::kMenuCapacity, R::Refused, R::Refused, true,
        MenuFile(), [](Session& s) -> QWidget* { return s.Forms().Form9; }, ReadMenu, SaveMenu},
-      {"Form10", QStringLiteral("spcolor.sch"), colours::kSchemeSize, R::TakesPrefix,
-       R::TakesPrefix, false, SchemeFile(), [](Session& s) -> QWidget* { return s.Forms().Form10; },
-       ReadScheme, SaveScheme},
+      {"Form10", QStringLiteral("spcolor.sch"), colours::kSchemeSize, R::TakesPrefix, R::Refused,
+       false, SchemeFile(), [](Session& s) -> QWidget* { return s.Forms().Form10; }, ReadScheme,
+       SaveScheme},
       {"Form2", QStringLiteral("0061_0001.seem"), display::kTextFileCapacity, R::ShowsEmptyText,
        R::Refused, false, LcdTextFile(), [](Session& s) -> QWidget* { return s.Forms().Form2; },
        ReadLcdText, nullptr},

@@ -159,8 +159,8 @@ class ReadFaultTest : public QObject {
     VerifyResult(reader_->empty_file, S().targets.Write(Name(), QByteArray()));
   }
 
-  // The scheme editor reads the first 304 bytes of any file; every other editor refuses a
-  // file larger than its buffer rather than cut it.
+  // Every editor refuses a file larger than its buffer rather than cut it; a file larger than
+  // 304 bytes is not a colour scheme.
   void readOneByteOverCapacity_data() { ReaderRows(); }
   void readOneByteOverCapacity() {
     Start();

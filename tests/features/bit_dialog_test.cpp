@@ -35,8 +35,8 @@ class BitDialogTest : public QObject {
   AppFixture* fixture_ = nullptr;
   TestFolder* folder_ = nullptr;
 
-  features::TForm3* Editor() { return fixture_->forms->Form3; }
-  features::TForm6* Dialog() { return fixture_->forms->Form6; }
+  features::FeatureEditor* Editor() { return fixture_->forms->Form3; }
+  features::BitSettingDialog* Dialog() { return fixture_->forms->Form6; }
   Bytes Data() { return Editor()->Buffer().Snapshot(); }
   Bytes Slice(std::size_t from, std::size_t to) {
     const Bytes all = Data();
@@ -80,7 +80,7 @@ class BitDialogTest : public QObject {
   }
 
   void dialogHasItsControls() {
-    features::TForm6* dialog = Dialog();
+    features::BitSettingDialog* dialog = Dialog();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Modify bit setting"));
     QVERIFY(!(dialog->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(dialog->windowFlags() & Qt::WindowMaximizeButtonHint));

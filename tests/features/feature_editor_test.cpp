@@ -61,7 +61,7 @@ class FeatureEditorTest : public QObject {
   AppFixture* fixture_ = nullptr;
   TestFolder* folder_ = nullptr;
 
-  features::TForm3* Editor() { return fixture_->forms->Form3; }
+  features::FeatureEditor* Editor() { return fixture_->forms->Form3; }
   Bytes Data() { return Editor()->Buffer().Snapshot(); }
   Bytes Slice(std::size_t from, std::size_t to) {
     const Bytes all = Data();
@@ -107,7 +107,7 @@ class FeatureEditorTest : public QObject {
   }
 
   void windowHasItsMenusFramesAndControls() {
-    features::TForm3* editor = Editor();
+    features::FeatureEditor* editor = Editor();
     QCOMPARE(editor->windowTitle(), QStringLiteral("0032_0001 Seem Editor"));
     QVERIFY(!(editor->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(editor->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -320,11 +320,15 @@ class FeatureEditorTest : public QObject {
     const Bytes short_file = Hex("01 02 03 04 05 06 07 08 09 0A");
     OpenAgain(short_file, "short.seem");
     QCOMPARE(Editor()->Buffer().Length(), 10u);
-    // Boxes beyond the end show what the longer file left there.
+    // Boxes beyond the end show what the longer file left there, and cannot be changed: a
+    // change there would never reach the saved file.
     auto* sms_subject = Find<QCheckBox>(Editor(), "CheckBox58");
     QVERIFY(sms_subject->isChecked());
+    QVERIFY(!sms_subject->isEnabled());
+    QCOMPARE(sms_subject->toolTip(), QStringLiteral("beyond the end of this 10-byte file"));
+    QVERIFY(Find<QCheckBox>(Editor(), "CheckBox1")->isEnabled());  // byte 0
     ClickIndicator(sms_subject);
-    QCOMPARE(Data()[121], 0xBF);
+    QCOMPARE(Data()[121], 0xFF);
     QCOMPARE(Data()[199], 0xFF);
     QCOMPARE(SaveAs("out.seem"), ToQByteArray(short_file));
 
@@ -332,11 +336,12 @@ class FeatureEditorTest : public QObject {
     OpenAgain({}, "empty.seem");
     QCOMPARE(Editor()->Buffer().Length(), 0u);
     QVERIFY(Find<QCheckBox>(Editor(), "CheckBox1")->isChecked());  // bit 0 of byte 0 (0x01)
-    QVERIFY(!sms_subject->isChecked());
+    QVERIFY(sms_subject->isChecked());
+    QVERIFY(!Find<QCheckBox>(Editor(), "CheckBox1")->isEnabled());
     QCOMPARE(SaveAs("empty_out.seem"), QByteArray());
   }
 
-  void saveIsEnabledByTheFirstAcceptedOpenDialog() {
+  void saveIsEnabledByTheFirstFileRead() {
     QAction* save = Find<QAction>(Editor(), "Saveseemfile1");
     toolkit::ShowForm(*Editor());  // cancelled
     QVERIFY(!save->isEnabled());
@@ -349,13 +354,15 @@ class FeatureEditorTest : public QObject {
     Trigger(Editor(), "About1");
     QVERIFY(fixture_->forms->Form4->isVisible());
 
+    // A failed read leaves nothing to save: an empty buffer is never written over a file.
     fixture_->dialogs->paths.push_back(folder_->Path("missing.seem"));
     Trigger(Editor(), "Openseemfile1");
-    QVERIFY(save->isEnabled());  // enabled before the read failed, and stays so
+    QVERIFY(!save->isEnabled());
     QCOMPARE(fixture_->dialogs->Messages().size(), std::size_t{1});
 
-    // A save before any read writes an empty file.
-    QCOMPARE(SaveAs("out.seem"), QByteArray());
+    OpenAgain(Hex("01 02"), "short.seem");
+    QVERIFY(save->isEnabled());
+    QCOMPARE(SaveAs("out.seem"), ToQByteArray(Hex("01 02")));
   }
 
   void failedReadIsReportedAndChangesNothing() {

@@ -62,7 +62,7 @@ class GainWindowTest : public QObject {
 
  private:
   // Shows the gain table editor from the main window with `path` for its open dialog.
-  gain::TForm5* ShowEditor(AppFixture& fixture, std::optional<QString> path) {
+  gain::GainTableEditor* ShowEditor(AppFixture& fixture, std::optional<QString> path) {
     fixture.dialogs->paths = {path};
     toolkit::ShowForm(*fixture.forms->Form1);
     Click(fixture.forms->Form1, "Button3");
@@ -77,7 +77,7 @@ class GainWindowTest : public QObject {
  private slots:
   void controlsAreLaidOutAsDesigned() {
     AppFixture fixture;
-    gain::TForm5* form = ShowEditor(fixture, std::nullopt);
+    gain::GainTableEditor* form = ShowEditor(fixture, std::nullopt);
     QCOMPARE(fixture.dialogs->asked.at(0).title, QStringLiteral("Locate file gain_table.bin"));
     QCOMPARE(fixture.dialogs->asked.at(0).text, QStringLiteral("gain_table.bin"));
     const char* labels[] = {"Earpiece Volume: ", "Inner Keypad Volume:", "Speakerphone Volume",
@@ -103,7 +103,7 @@ class GainWindowTest : public QObject {
     }
     QCOMPARE(Find<QAction>(form, "OpenGainTable1")->text(), QStringLiteral("Open Gain Table"));
     QCOMPARE(Find<QAction>(form, "SaveGainTable1")->text(), QStringLiteral("Save Gain Table"));
-    QVERIFY(Find<QAction>(form, "SaveGainTable1")->isEnabled());
+    QVERIFY(!Find<QAction>(form, "SaveGainTable1")->isEnabled());  // nothing read yet
     auto* about = Find<QAction>(form, "About1");
     QVERIFY(form->findChild<QMenuBar*>()->actions().contains(about));
     Trigger(form, "About1");
@@ -124,7 +124,7 @@ class GainWindowTest : public QObject {
     };
     AppFixture fixture;
     TestFolder folder;
-    gain::TForm5* form = ShowEditor(fixture, std::nullopt);
+    gain::GainTableEditor* form = ShowEditor(fixture, std::nullopt);
     for (const auto& c : cases) {
       const Bytes file = GainFile(c.levels);
       fixture.dialogs->paths = {folder.Write("gain_table.bin", file)};
@@ -141,7 +141,7 @@ class GainWindowTest : public QObject {
     AppFixture fixture;
     TestFolder folder;
     const Bytes file = GainFile({12, 3, 4, 5, 6});
-    gain::TForm5* form = ShowEditor(fixture, folder.Write("gain_table.bin", file));
+    gain::GainTableEditor* form = ShowEditor(fixture, folder.Write("gain_table.bin", file));
 
     QTest::keyClick(Bar(form, 3), Qt::Key_Right);
     QCOMPARE(Field(form, 3)->text(), QStringLiteral("5"));
@@ -159,18 +159,22 @@ class GainWindowTest : public QObject {
     QCOMPARE(folder.Read("moved"), ToQByteArray(expected));
   }
 
-  // Past the end of a short file the bars show what the buffer holds there; moving them
-  // changes nothing in the saved file, which is exactly as long as the file read.
+  // Past the end of a short file the bars show what the buffer holds there and cannot be
+  // moved: the saved file is exactly as long as the file read.
   void shortFileKeepsItsLength() {
     AppFixture fixture;
     TestFolder folder;
-    gain::TForm5* form = ShowEditor(fixture, folder.Write("long", GainFile({1, 2, 3, 4, 5})));
+    gain::GainTableEditor* form =
+        ShowEditor(fixture, folder.Write("long", GainFile({1, 2, 3, 4, 5})));
     const Bytes short_file = GainFile({7, 6}, 49);
     fixture.dialogs->paths = {folder.Write("short", short_file)};
     Trigger(form, "OpenGainTable1");
     QCOMPARE(Fields(form), (QStringList{"7", "6", "3", "4", "5"}));
+    QVERIFY(!Bar(form, 5)->isEnabled());
+    QVERIFY(Bar(form, 5)->toolTip().startsWith(QStringLiteral("beyond the end of this")));
+    QVERIFY(Bar(form, 1)->isEnabled());
     QTest::keyClick(Bar(form, 5), Qt::Key_Right);
-    QCOMPARE(Field(form, 5)->text(), QStringLiteral("6"));
+    QCOMPARE(Field(form, 5)->text(), QStringLiteral("5"));
     Save(fixture, folder.Path("saved"));
     QCOMPARE(folder.Read("saved"), ToQByteArray(short_file));
   }
@@ -179,9 +183,8 @@ class GainWindowTest : public QObject {
     AppFixture fixture;
     TestFolder folder;
     QDir().mkdir(folder.Path("folder"));
-    gain::TForm5* form = ShowEditor(fixture, std::nullopt);
-    Save(fixture, folder.Path("empty"));  // nothing read yet: an empty file
-    QCOMPARE(folder.Read("empty"), QByteArray());
+    gain::GainTableEditor* form = ShowEditor(fixture, std::nullopt);
+    QVERIFY(!Find<QAction>(form, "SaveGainTable1")->isEnabled());  // nothing read yet
 
     const Bytes file = GainFile({1, 2, 3, 4, 5});
     fixture.dialogs->paths = {folder.Write("gain_table.bin", file), std::nullopt,

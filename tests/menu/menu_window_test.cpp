@@ -98,7 +98,7 @@ class MenuWindowTest : public QObject {
   void showingAsksForTheFileAndShowsTheTree() {
     AppFixture fixture;
     TestFolder folder;
-    menu::TForm9* form = fixture.forms->Form9;
+    menu::MenuEditor* form = fixture.forms->Form9;
     QTreeWidget* tree = ShowEditor(fixture, folder.Write("mma_ucp", MenuFileBytes(kMenu)));
     QVERIFY(form->isVisible());
     QCOMPARE(fixture.dialogs->asked.size(), std::size_t{1});
@@ -254,16 +254,17 @@ class MenuWindowTest : public QObject {
     QCOMPARE(folder.Read("saved"), ToQByteArray(WithZeroTails(kMenu)));
   }
 
-  void saveBeforeAnyReadWritesAnEmptyFileAndAFailedSaveIsReported() {
+  void nothingIsSavedBeforeAReadAndAFailedSaveIsReported() {
     AppFixture fixture;
     TestFolder folder;
     QDir().mkdir(folder.Path("folder"));
     ShowEditor(fixture, QString());
-    fixture.dialogs->paths = {std::nullopt, folder.Path("saved"), folder.Path("folder")};
+    fixture.dialogs->paths = {std::nullopt};
     fixture.forms->Form9->close();
     Click(fixture.forms->Form1, "Button7");  // the open dialog is cancelled
-    Trigger(fixture.forms->Form9, "Savemmaucp1");
-    QCOMPARE(folder.Read("saved"), QByteArray());
+    QVERIFY(!Find<QAction>(fixture.forms->Form9, "Savemmaucp1")->isEnabled());
+    fixture.dialogs->paths = {folder.Write("mma_ucp", MenuFileBytes(kMenu)), folder.Path("folder")};
+    Trigger(fixture.forms->Form9, "Openmmaucp1");
     Trigger(fixture.forms->Form9, "Savemmaucp1");
     QCOMPARE(fixture.dialogs->Messages().size(), std::size_t{1});
     QCOMPARE(fixture.dialogs->Messages()[0].text,

@@ -30,6 +30,16 @@ void ScriptedDialogs::ShowMessage(const QString& title, const QString& text,
   asked.push_back({QStringLiteral("message"), title, text, icon});
 }
 
+bool ScriptedDialogs::AskToProceed(const QString& title, const QString& text,
+                                   const QString& proceed) {
+  asked.push_back(
+      {QStringLiteral("question"), title, text, toolkit::MessageIcon::Warning, proceed});
+  if (answers.empty()) return false;
+  const bool answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
 std::optional<QColor> ScriptedDialogs::AskColour(const QColor& initial) {
   asked.push_back({QStringLiteral("colour"), QString(), initial.name()});
   return Next(colours);

@@ -17,20 +17,24 @@ namespace testing_support {
 class ScriptedDialogs : public toolkit::Dialogs {
  public:
   struct Asked {
-    QString kind;   // "open", "save", "message", "colour"
+    QString kind;   // "open", "save", "message", "question", "colour"
     QString title;  // the dialog's or box's title
     QString text;   // the preset file name, or the message text
     toolkit::MessageIcon icon = toolkit::MessageIcon::None;
+    QString proceed;  // a question's button that goes on, such as "Replace"
   };
 
   std::optional<QString> AskOpenPath(const QString& name) override;
   std::optional<QString> AskSavePath(const QString& name) override;
   void ShowMessage(const QString& title, const QString& text, toolkit::MessageIcon icon) override;
   std::optional<QColor> AskColour(const QColor& initial) override;
+  // Answers the coming question with the next of `answers`; with none left, Cancel.
+  bool AskToProceed(const QString& title, const QString& text, const QString& proceed) override;
 
   // Answers for the coming dialogs, in order; nullopt cancels.
   std::deque<std::optional<QString>> paths;
   std::deque<std::optional<QColor>> colours;
+  std::deque<bool> answers;
   std::vector<Asked> asked;
 
   std::vector<Asked> Messages() const;

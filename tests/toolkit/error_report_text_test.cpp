@@ -1,4 +1,4 @@
-#include "app/error_report_text.h"
+#include "toolkit/error_report_text.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(ErrorReportText, FullStopFollowsTheRule) {
       {"'12 ' is not a valid integer value", "'12 ' is not a valid integer value."},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(app::ErrorReportText(c.message), c.shown) << c.message;
+    EXPECT_EQ(toolkit::ErrorReportText(c.message), c.shown) << c.message;
   }
 }
 

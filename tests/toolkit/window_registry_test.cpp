@@ -1,4 +1,4 @@
-#include "app/window_registry.h"
+#include "toolkit/window_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-class FakeWindow : public app::ManagedWindow {
+class FakeWindow : public toolkit::ManagedWindow {
  public:
   FakeWindow(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
   std::string WindowName() const override { return name_; }
@@ -30,10 +30,10 @@ class FakeWindow : public app::ManagedWindow {
 TEST(ShowRule, ShowStepRunsOncePerMoveFromHiddenToVisible) {
   std::vector<std::string> log;
   FakeWindow editor("Form3", log);
-  app::ShowWindow(editor);
-  app::ShowWindow(editor);
+  toolkit::ShowWindow(editor);
+  toolkit::ShowWindow(editor);
   editor.Close();
-  app::ShowWindow(editor);
+  toolkit::ShowWindow(editor);
   const std::vector<std::string> expected{
       "Form3 visible", "Form3 show step", "Form3 front",  // shown from hidden
       "Form3 front",                                      // already visible: only raised
@@ -45,7 +45,7 @@ TEST(ShowRule, ShowStepRunsOncePerMoveFromHiddenToVisible) {
 TEST(WindowRegistry, KeepsCreationOrderAndFindsByName) {
   std::vector<std::string> log;
   FakeWindow main("Form1", log), about("Form4", log);
-  app::WindowRegistry registry;
+  toolkit::WindowRegistry registry;
   EXPECT_EQ(registry.MainWindow(), nullptr);
   registry.Add(main);
   registry.Add(about);
