@@ -219,6 +219,24 @@ class BitDialogTest : public QObject {
     QCOMPARE(Data()[0x200], 0x80);
     QCOMPARE(Shown(), 0x80);  // the dialog shows the byte as at its last "Seek"
   }
+
+  // Once a file is read, a bit at or beyond its end would never reach the saved file.
+  void seekBeyondTheEndOfTheFileReadChangesNothing() {
+    ReadIntoEditor(Bytes(50, 0x0F));
+    Trigger(Editor(), "ModifyBitSetting1");
+    Seek(QStringLiteral("31"));  // 49, the last byte
+    QCOMPARE(Shown(), 0x0F);
+    fixture_->dialogs->asked.clear();
+    Seek(QStringLiteral("32"));  // 50
+    const auto messages = fixture_->dialogs->Messages();
+    QCOMPARE(messages.size(), std::size_t{1});
+    QCOMPARE(messages[0].text,
+             QStringLiteral("Offset 32 lies beyond the end of this 50-byte file."));
+    QCOMPARE(Shown(), 0x0F);  // the boxes still stand for byte 49
+    ClickIndicator(BitBox(7));
+    QCOMPARE(Data()[49], 0x8F);
+    QCOMPARE(Data()[50], 0x00);
+  }
 };
 
 FERROWYN_TEST_MAIN(BitDialogTest)
