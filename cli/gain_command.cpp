@@ -19,7 +19,7 @@ struct GainArgs {
 
 void RunGain(const GainArgs& args) {
   gain::TGainTable table;
-  seemio::LoadWhole(table.Buffer(), ToPath(args.file));
+  table.Load(seemio::ReadWholeFile(ToPath(args.file), gain::kGainCapacity));
   const seemio::TFileBuffer& buffer = table.Buffer();
   const ReadSource source{args.file, {buffer.Contents().begin(), buffer.Contents().end()}};
   std::vector<std::pair<int, int>> sets;

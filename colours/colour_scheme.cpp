@@ -93,14 +93,4 @@ bool SetHtmlColour(ColorEntry& entry, std::string_view text) {
   return true;
 }
 
-std::uint32_t ColourValue(const ColorEntry& entry) {
-  return entry.Red + 256u * entry.Green + 65536u * entry.Blue;
-}
-
-void SetColourValue(ColorEntry& entry, std::uint32_t value) {
-  entry.Red = static_cast<std::uint8_t>(value & 0xFF);
-  entry.Green = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-  entry.Blue = static_cast<std::uint8_t>((value >> 16) & 0xFF);
-}
-
 }  // namespace colours

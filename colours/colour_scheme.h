@@ -60,10 +60,4 @@ std::string HtmlColour(const ColorEntry& entry);
 // changes nothing for any other text.
 bool SetHtmlColour(ColorEntry& entry, std::string_view text);
 
-// The window system's colour value, laid out 0x00BBGGRR. Kept for the scheme window until it
-// takes the entry's components directly.
-std::uint32_t ColourValue(const ColorEntry& entry);
-// Red, Green and Blue from bits 0-7, 8-15 and 16-23; bits 24-31 are dropped.
-void SetColourValue(ColorEntry& entry, std::uint32_t value);
-
 }  // namespace colours

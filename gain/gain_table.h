@@ -32,8 +32,9 @@ class TGainTable {
  public:
   TGainTable() : buffer_(kGainCapacity) {}
 
-  seemio::TFileBuffer& Buffer() { return buffer_; }
   const seemio::TFileBuffer& Buffer() const { return buffer_; }
+  // Takes a whole file; refuses (false, nothing changed) one larger than the buffer.
+  bool Load(std::span<const std::uint8_t> file) { return buffer_.Assign(file); }
 
   // The level byte of row 1 to 5 as it stands in the buffer, 0 to 255.
   std::uint8_t GetLevel(int row) const;

@@ -94,7 +94,7 @@ void GainTableEditor::FormShow() { OpenFile(); }
 std::size_t GainTableEditor::ReadLimit() const { return table_.Buffer().Capacity(); }
 
 void GainTableEditor::TakeFile(const QString& /*path*/, std::span<const std::uint8_t> bytes) {
-  table_.Buffer().Assign(bytes);
+  table_.Load(bytes);
 }
 
 std::vector<std::uint8_t> GainTableEditor::BytesToSave() {

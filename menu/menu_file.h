@@ -48,7 +48,6 @@ class TMenuFile {
  public:
   TMenuFile();
 
-  seemio::TFileBuffer& Buffer() { return buffer_; }
   const seemio::TFileBuffer& Buffer() const { return buffer_; }
   const std::array<std::uint8_t, kHeaderSize>& Header() const { return header_; }
   const std::vector<TMenuRecord>& Records() const { return records_; }

@@ -177,7 +177,7 @@ TEST(ColorSchemeCodec, EntryBytesAreRedGreenBlueExtra) {
   const ColorEntry expected{0x12, 0x34, 0x56, 0x78};
   EXPECT_EQ(scheme.Entries[23], expected);
   EXPECT_EQ(scheme.Entries[23].Extra, 120);
-  EXPECT_EQ(colours::ColourValue(scheme.Entries[23]), 0x563412u);
+  EXPECT_EQ(colours::HtmlColour(scheme.Entries[23]), "#123456");
   for (std::size_t e = 0; e < scheme.Entries.size(); ++e) {
     if (e != 23) {
       EXPECT_EQ(scheme.Entries[e], ColorEntry{}) << e + 1;
@@ -186,11 +186,10 @@ TEST(ColorSchemeCodec, EntryBytesAreRedGreenBlueExtra) {
   EXPECT_EQ(EncodeColorScheme(scheme, SchemeImage{}), image);
 }
 
-TEST(ColorSchemeCodec, ColourValueSplitDropsTheHighByte) {
+TEST(ColorSchemeCodec, SettingTheColourKeepsExtra) {
   ColorEntry entry{0, 0, 0, 0x99};
-  colours::SetColourValue(entry, 0xFF563412u);
+  colours::SetRgb(entry, 0x12, 0x34, 0x56);
   EXPECT_EQ(entry, (ColorEntry{0x12, 0x34, 0x56, 0x99}));
-  EXPECT_EQ(colours::ColourValue(entry), 0x00563412u);
 }
 
 TEST(ColorSchemeCodec, ReencodingOntoItselfKeepsEveryByte) {

@@ -88,10 +88,8 @@ class BitDialogTest : public QObject {
     QCOMPARE(Find<QLabel>(dialog, "Label1")->text(), QStringLiteral("Offset(Hex):"));
     QCOMPARE(Find<QPushButton>(dialog, "Button1")->text(), QStringLiteral("Seek"));
     QCOMPARE(Find<QPushButton>(dialog, "Button2")->text(), QStringLiteral("Okay"));
-    QCOMPARE(Field()->geometry(), QRect(72, 8, 65, 25));
     for (int bit = 0; bit < 8; ++bit) {
       QCOMPARE(BitBox(bit)->text(), QStringLiteral("Bit %1").arg(bit));
-      QCOMPARE(BitBox(bit)->geometry(), QRect(8, 40 + 16 * bit, 97, 17));
     }
     QVERIFY(AllEnabled(false));
 

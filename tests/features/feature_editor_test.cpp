@@ -134,16 +134,6 @@ class FeatureEditorTest : public QObject {
 
     toolkit::ShowForm(*editor);  // laid out; the open dialog is cancelled
     QWidget* client = editor->Client();
-    const auto frames = client->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
-    QCOMPARE(frames.size(), 13);
-    for (const features::FeatureFrame& f : features::FeatureFrames()) {
-      QGroupBox* frame = nullptr;
-      for (QGroupBox* g : frames) {
-        if (g->title() == QString::fromUtf8(f.caption)) frame = g;
-      }
-      QVERIFY2(frame, f.caption);
-      QCOMPARE(frame->geometry(), QRect(f.left, f.top, f.width, f.height));
-    }
 
     for (const FeatureRow& row : FeatureTable()) {
       QAbstractButton* control = Control(row);

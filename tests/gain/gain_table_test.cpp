@@ -12,7 +12,7 @@ gain::TGainTable NumberedTable() {
   gain::TGainTable table;
   std::vector<std::uint8_t> file(100);
   for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i);
-  EXPECT_TRUE(table.Buffer().Assign(file));
+  EXPECT_TRUE(table.Load(file));
   return table;
 }
 

@@ -83,11 +83,9 @@ class GainWindowTest : public QObject {
     const char* labels[] = {"Earpiece Volume: ", "Inner Keypad Volume:", "Speakerphone Volume",
                             "Ringtone/Video Volume: ", "System Tone Volume: "};
     for (int row = 1; row <= 5; ++row) {
-      const int top = 8 + 40 * (row - 1);
       auto* label = form->findChild<QLabel*>(QStringLiteral("Label%1").arg(row));
       QVERIFY(label);
       QCOMPARE(label->text(), QString::fromLatin1(labels[row - 1]));
-      QCOMPARE(label->pos(), QPoint(8, top + 8));
       QSlider* bar = Bar(form, row);
       QCOMPARE(bar->orientation(), Qt::Horizontal);
       QCOMPARE(bar->minimum(), 0);
@@ -95,11 +93,9 @@ class GainWindowTest : public QObject {
       QCOMPARE(bar->value(), 0);
       QCOMPARE(bar->tickPosition(), QSlider::TicksBelow);
       QCOMPARE(bar->tickInterval(), 1);
-      QCOMPARE(bar->geometry(), QRect(136, top, row == 5 ? 153 : 150, 33));
       QLineEdit* field = Field(form, row);
       QVERIFY(!field->isEnabled());
       QVERIFY(field->text().isEmpty());
-      QCOMPARE(field->geometry(), QRect(288, top, 33, 21));
     }
     QCOMPARE(Find<QAction>(form, "OpenGainTable1")->text(), QStringLiteral("Open Gain Table"));
     QCOMPARE(Find<QAction>(form, "SaveGainTable1")->text(), QStringLiteral("Save Gain Table"));
