@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   gain::TGainTable table;
-  const bool fits = table.Buffer().Assign(std::span(data, size));
+  const bool fits = table.Load(std::span(data, size));
   FUZZ_CHECK(fits == (size <= gain::kGainCapacity));
   if (!fits) return 0;
   for (int row = 1; row <= gain::kRowCount; ++row) {
