@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const colours::SchemeImage encoded = colours::EncodeColorScheme(scheme, image);
   FUZZ_CHECK(std::equal(image.begin(), image.begin() + 8, encoded.begin()));
-  FUZZ_CHECK(image[51] == encoded[51]);
+  FUZZ_CHECK(image[colours::kTrailByteOffset] == encoded[colours::kTrailByteOffset]);
   for (const std::size_t offset : colours::kHiddenSlotOffsets) {
     FUZZ_CHECK(
         std::equal(image.begin() + offset, image.begin() + offset + 4, encoded.begin() + offset));

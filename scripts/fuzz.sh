@@ -7,7 +7,9 @@ seconds=${FUZZ_SECONDS:-30}
 build=build-fuzz
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j "$(nproc)"
-python3 fuzz/make_corpus.py "$build/seeds"
+# The seeds come from the tests' fixtures; a fresh folder so no seed outlives its fixture.
+rm -rf "$build/seeds"
+"$build/fixtures/write_seeds" "$build/seeds"
 status=0
 for target in menu_file seem_text colour_scheme feature_buffer gain_table startup_options \
               hex_offset integer_text read_loop; do
