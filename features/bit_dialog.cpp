@@ -1,12 +1,13 @@
 #include "features/bit_dialog.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QVBoxLayout>
 
-#include "features/compact_font.h"
 #include "features/feature_buffer.h"
 #include "features/feature_editor.h"
 #include "features/hex_offset.h"
@@ -18,10 +19,9 @@
 namespace features {
 namespace {
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect where) {
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QString::fromUtf8(name));
-  button->setGeometry(where);
   return button;
 }
 
@@ -34,32 +34,43 @@ BitSettingDialog::BitSettingDialog(FeatureEditor& editor)
   SetPlacement(toolkit::Placement::AtScreenPosition, QPoint(560, 132));
 
   QWidget* client = Client();
-  UseCompactFont(client);
+  auto* layout = new QVBoxLayout(client);
+
   auto* label = new QLabel(QStringLiteral("Offset(Hex):"), client);
   label->setObjectName(QStringLiteral("Label1"));
-  label->setGeometry(8, 16, 56, 13);
-
   edit1_ = new QLineEdit(client);
   edit1_->setObjectName(QStringLiteral("Edit1"));
-  edit1_->setGeometry(72, 8, 65, 25);
   edit1_->setMaxLength(4);
   edit1_->setValidator(new toolkit::Latin1Validator(edit1_));
-
-  QPushButton* seek = MakeButton(client, "Button1", QStringLiteral("Seek"), {144, 8, 57, 25});
+  edit1_->setAccessibleName(QStringLiteral("Offset(Hex)"));
+  label->setBuddy(edit1_);
+  QPushButton* seek = MakeButton(client, "Button1", QStringLiteral("Seek"));
+  seek->setDefault(true);
+  seek->setAutoDefault(true);
   connect(seek, &QPushButton::clicked, this, toolkit::Guarded([this] { Seek(); }));
+  // Outside a dialog box the default button does not hear Return typed in a field.
+  connect(edit1_, &QLineEdit::returnPressed, this, toolkit::Guarded([this] { Seek(); }));
+
+  auto* offset_row = new QHBoxLayout;
+  offset_row->addWidget(label);
+  offset_row->addWidget(edit1_, 1);
+  offset_row->addWidget(seek);
+  layout->addLayout(offset_row);
 
   for (int bit = 0; bit < 8; ++bit) {
     auto* box = new QCheckBox(QStringLiteral("Bit %1").arg(bit), client);
     box->setObjectName(QStringLiteral("CheckBox%1").arg(bit + 1));
-    box->setGeometry(8, 40 + 16 * bit, 97, 17);
     box->setEnabled(false);
     connect(box, &QCheckBox::toggled, this,
             toolkit::Guarded([this, bit](bool checked) { BitClicked(bit, checked); }));
+    layout->addWidget(box);
     bit_boxes_[bit] = box;
   }
+  layout->addStretch(1);
 
-  QPushButton* okay = MakeButton(client, "Button2", QStringLiteral("Okay"), {72, 176, 75, 25});
+  QPushButton* okay = MakeButton(client, "Button2", QStringLiteral("Okay"));
   connect(okay, &QPushButton::clicked, this, toolkit::Guarded([this] { close(); }));
+  layout->addWidget(okay, 0, Qt::AlignHCenter);
 }
 
 void BitSettingDialog::FormShow() {

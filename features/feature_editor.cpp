@@ -3,15 +3,21 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
 #include <map>
+#include <numeric>
+#include <ranges>
 #include <string_view>
-#include <utility>
+#include <tuple>
+#include <vector>
 
-#include "features/compact_font.h"
 #include "features/feature_table.h"
 #include "seemio/file_access.h"
 #include "toolkit/error_report.h"
@@ -46,51 +52,74 @@ FeatureEditor::FeatureEditor(const toolkit::WindowLinks& links)
 }
 
 void FeatureEditor::BuildMenu() {
-  // This window's menus carry no mnemonics.
-  AddFileMenu(QStringLiteral("File"),
-              {{"Openseemfile1", QStringLiteral("Open seem file"), FileCommand::Open},
-               {"Saveseemfile1", QStringLiteral("Save seem file"), FileCommand::Save}});
+  AddFileMenu(QStringLiteral("&File"),
+              {{"Openseemfile1", QStringLiteral("&Open seem file"), FileCommand::Open},
+               {"Saveseemfile1", QStringLiteral("&Save seem file"), FileCommand::Save}});
 
-  QMenu* tools = MenuBar()->addMenu(QStringLiteral("Tools"));
+  QMenu* tools = MenuBar()->addMenu(QStringLiteral("&Tools"));
   tools->setObjectName(QStringLiteral("Tools1"));
-  QAction* modify = tools->addAction(QStringLiteral("Modify Bit Setting"));
+  QAction* modify = tools->addAction(QStringLiteral("&Modify Bit Setting"));
   modify->setObjectName(QStringLiteral("ModifyBitSetting1"));
   connect(modify, &QAction::triggered, this, toolkit::Guarded([this] {
             toolkit::ShowLinked(links_.bit_dialog, "bit setting dialog");
           }));
 
   // "About" is a command on the menu bar itself, not a menu.
-  AddAboutCommand(links_, QStringLiteral("About"));
+  AddAboutCommand(links_, QStringLiteral("&About"));
 }
 
 void FeatureEditor::BuildControls() {
   QWidget* client = Client();
-  UseCompactFont(client);
+  auto* columns = new QHBoxLayout(client);
 
-  std::map<std::string_view, std::pair<const FeatureFrame*, QGroupBox*>> frames;
+  std::map<std::string_view, const FeatureFrame*> places;
+  std::map<std::string_view, QGroupBox*> boxes;
+  std::array<std::map<int, QGroupBox*>, kFeatureColumns> column_frames;
   int number = 0;
   for (const FeatureFrame& frame : FeatureFrames()) {
     auto* box = new QGroupBox(QString::fromUtf8(frame.caption), client);
     box->setObjectName(QStringLiteral("GroupBox%1").arg(++number));
-    box->setGeometry(frame.left, frame.top, frame.width, frame.height);
-    frames[frame.caption] = {&frame, box};
+    new QVBoxLayout(box);
+    places[frame.caption] = &frame;
+    boxes[frame.caption] = box;
+    column_frames.at(frame.column)[frame.order] = box;
+  }
+  for (const auto& frames : column_frames) {
+    auto* column = new QVBoxLayout;
+    for (const auto& [order, box] : frames) {
+      // The last frame of a column takes the height left, so the columns end level.
+      column->addWidget(box, order == frames.rbegin()->first ? 1 : 0);
+    }
+    columns->addLayout(column, 1);
   }
 
   for (const FeatureRow& row : FeatureTable()) {
-    const auto [frame, box] = frames.at(row.frame);
-    // Controls reach to the frame's right edge, less its border.
-    const int width = frame->width - kFeatureLeft - 2;
-    QAbstractButton* control = MakeControl(row, row.window_child ? client : box);
-    if (row.window_child) {
-      control->setGeometry(frame->left + kFeatureLeft, frame->top + row.top, width, kFeatureHeight);
-      control->raise();  // above the frame it is drawn over
-    } else {
-      control->setGeometry(kFeatureLeft, row.top, width, kFeatureHeight);
-    }
+    QAbstractButton* control = MakeControl(row, boxes.at(row.frame));
     connect(control, &QAbstractButton::toggled, this,
             toolkit::Guarded([this, &row](bool checked) { FeatureClicked(row, checked); }));
     TieToByte(control, static_cast<std::size_t>(row.byte));
     controls_.push_back(control);
+  }
+
+  // Screen order: down each column frame by frame, each frame top to bottom.
+  std::vector<std::size_t> screen(controls_.size());
+  std::iota(screen.begin(), screen.end(), std::size_t{0});
+  const auto place = [&](std::size_t i) {
+    const FeatureRow& row = FeatureTable()[i];
+    const FeatureFrame& frame = *places.at(row.frame);
+    return std::tuple(frame.column, frame.order, row.top);
+  };
+  std::ranges::sort(screen, {}, place);
+  QWidget* previous = nullptr;
+  for (std::size_t i : screen) {
+    QAbstractButton* control = controls_[i];
+    static_cast<QVBoxLayout*>(control->parentWidget()->layout())->addWidget(control);
+    if (previous) setTabOrder(previous, control);
+    previous = control;
+  }
+  // Controls stay at the top of a frame that is taller than they need.
+  for (QGroupBox* box : std::views::values(boxes)) {
+    static_cast<QVBoxLayout*>(box->layout())->addStretch(1);
   }
 }
 

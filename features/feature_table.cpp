@@ -74,19 +74,19 @@ constexpr FeatureRow kFeatureTable[] = {
 };
 
 constexpr FeatureFrame kFeatureFrames[] = {
-    {"Phone Status", 8, 8, 209, 137},
-    {"Time and Date", 224, 8, 193, 57},
-    {"Message", 8, 152, 209, 105},
-    {"Security", 224, 72, 193, 73},
-    {"Initial Setup", 424, 8, 321, 121},
-    {"Connection", 224, 152, 193, 41},
-    {"In-Call Setup", 224, 200, 193, 57},
-    {"Ring Styles", 8, 264, 209, 249},
-    {"WebAccess", 224, 264, 193, 73},
-    {"Miscellaneous", 424, 184, 321, 329},
-    {"Personalize", 224, 408, 193, 105},
-    {"SMS Storage", 224, 344, 193, 57},
-    {"MMS Message Setup", 424, 136, 321, 41},
+    {"Phone Status", 0, 0},
+    {"Time and Date", 1, 0},
+    {"Message", 0, 1},
+    {"Security", 1, 1},
+    {"Initial Setup", 2, 0},
+    {"Connection", 1, 2},
+    {"In-Call Setup", 1, 3},
+    {"Ring Styles", 0, 2},
+    {"WebAccess", 1, 4},
+    {"Miscellaneous", 2, 2},
+    {"Personalize", 1, 6},
+    {"SMS Storage", 1, 5},
+    {"MMS Message Setup", 2, 1},
 };
 // clang-format on
 

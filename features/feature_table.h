@@ -34,32 +34,33 @@ class BitList {
 
 struct FeatureRow {
   const char* control;
-  // Caption of the frame that holds the control; the two window children name the frame
-  // they are drawn over.
+  // Caption of the frame that holds the control.
   const char* frame;
-  int top;  // inside the frame; every control stands kFeatureLeft from the frame's left edge
+  // Where the control stands in its frame: controls go top to bottom by this.
+  int top;
   const char* caption;
   std::int32_t byte;
   BitList bits;
   FeatureKind kind = FeatureKind::Plain;
-  bool radio_value = false;   // the bit value that selects a radio button
-  bool window_child = false;  // a child of the window itself, not of its frame
+  bool radio_value = false;  // the bit value that selects a radio button
+  // Drawn over its frame by the window in the original arrangement; here it stands inside
+  // the frame at its row like every other control.
+  bool window_child = false;
 };
 
+// A frame's place on screen: its column from the left, and its position in that column from
+// the top.
 struct FeatureFrame {
   const char* caption;
-  int left;
-  int top;
-  int width;
-  int height;
+  int column;
+  int order;
 };
 
-inline constexpr int kFeatureLeft = 16;
-inline constexpr int kFeatureHeight = 17;
+inline constexpr int kFeatureColumns = 3;
 
 // The 63 controls of the feature editor and the bits they stand for.
 std::span<const FeatureRow> FeatureTable();
-// The thirteen frames that hold them, in window client coordinates.
+// The thirteen frames that hold them, in the order of their object names (GroupBox1 on).
 std::span<const FeatureFrame> FeatureFrames();
 
 // The state a control shows for the buffer: checked, or selected for a radio button.

@@ -1,23 +1,28 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "features/bit_dialog.h"
 #include "features/feature_editor.h"
+#include "tests/features/layout_check.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"
 
 using testing_support::AppFixture;
 using testing_support::Click;
 using testing_support::Find;
+using testing_support::ShrinkToMinimum;
 using testing_support::TestFolder;
 using testing_support::Trigger;
+using testing_support::VerifyLaidOut;
 using toolkit::MessageIcon;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -86,7 +91,10 @@ class BitDialogTest : public QObject {
     QVERIFY(!(dialog->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!dialog->findChild<QMenuBar*>());
     QCOMPARE(Find<QLabel>(dialog, "Label1")->text(), QStringLiteral("Offset(Hex):"));
+    QCOMPARE(Find<QLabel>(dialog, "Label1")->buddy(), Field());
+    QCOMPARE(Field()->accessibleName(), QStringLiteral("Offset(Hex)"));
     QCOMPARE(Find<QPushButton>(dialog, "Button1")->text(), QStringLiteral("Seek"));
+    QVERIFY(Find<QPushButton>(dialog, "Button1")->isDefault());
     QCOMPARE(Find<QPushButton>(dialog, "Button2")->text(), QStringLiteral("Okay"));
     for (int bit = 0; bit < 8; ++bit) {
       QCOMPARE(BitBox(bit)->text(), QStringLiteral("Bit %1").arg(bit));
@@ -97,6 +105,69 @@ class BitDialogTest : public QObject {
     QVERIFY(dialog->isVisible());
     QTest::keyClicks(Field(), QStringLiteral("12345"));
     QCOMPARE(Field()->text(), QStringLiteral("1234"));  // at most four characters are typed
+  }
+
+  // The offset row stands above the eight boxes, "Okay" below them, and nothing clips or
+  // overlaps at the opening size or the smallest.
+  void controlsStandInOrderAndNothingClips_data() {
+    QTest::addColumn<bool>("minimum");
+    QTest::newRow("opening size") << false;
+    QTest::newRow("minimum size") << true;
+  }
+  void controlsStandInOrderAndNothingClips() {
+    QFETCH(bool, minimum);
+    Trigger(Editor(), "ModifyBitSetting1");
+    if (minimum) ShrinkToMinimum(Dialog());
+    VerifyLaidOut(Dialog());
+    if (QTest::currentTestFailed()) return;
+
+    const QRect label = Find<QLabel>(Dialog(), "Label1")->geometry();
+    const QRect seek = Find<QPushButton>(Dialog(), "Button1")->geometry();
+    QVERIFY(label.right() < Field()->geometry().left());
+    QVERIFY(Field()->geometry().right() < seek.left());
+    int above = std::max({label.bottom(), Field()->geometry().bottom(), seek.bottom()});
+    for (int bit = 0; bit < 8; ++bit) {
+      QVERIFY(BitBox(bit)->geometry().top() > above);
+      above = BitBox(bit)->geometry().bottom();
+    }
+    QVERIFY(Find<QPushButton>(Dialog(), "Button2")->geometry().top() > above);
+  }
+
+  // Return in the offset field seeks once, as does Return on the focused "Seek"; Tab goes
+  // from the field through "Seek" and the boxes to "Okay".
+  void returnSeeksAndTabFollowsTheScreen() {
+    Editor()->Buffer().Put(0x44, 0xB0);
+    Editor()->Buffer().Put(0x12, 0x05);
+    Trigger(Editor(), "ModifyBitSetting1");
+    Dialog()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Dialog()));
+    Field()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(Field(), QStringLiteral("44"));
+    QTest::keyClick(Field(), Qt::Key_Return);
+    QVERIFY(AllEnabled(true));
+    QCOMPARE(Shown(), 0xB0);
+
+    // Seeking twice would show the refusal twice.
+    Field()->clear();
+    QTest::keyClicks(Field(), QStringLiteral("400"));
+    QTest::keyClick(Field(), Qt::Key_Return);
+    QCOMPARE(fixture_->dialogs->Messages().size(), std::size_t{1});
+    QCOMPARE(Shown(), 0xB0);
+
+    Field()->clear();
+    QTest::keyClicks(Field(), QStringLiteral("12"));
+    QTest::keyClick(Field(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Find<QPushButton>(Dialog(), "Button1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(Shown(), 0x05);
+    QCOMPARE(fixture_->dialogs->Messages().size(), std::size_t{1});
+
+    for (int bit = 0; bit < 8; ++bit) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), BitBox(bit));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Find<QPushButton>(Dialog(), "Button2"));
   }
 
   void bothWindowsWorkOnOneBufferWithoutTellingEachOther() {

@@ -1,16 +1,21 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QSet>
 
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "app/about_window.h"
 #include "features/bit_dialog.h"
 #include "features/feature_editor.h"
 #include "features/feature_table.h"
+#include "tests/features/layout_check.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"
 
@@ -20,9 +25,11 @@ using features::FeatureTable;
 using testing_support::AppFixture;
 using testing_support::Find;
 using testing_support::Hex;
+using testing_support::ShrinkToMinimum;
 using testing_support::TestFolder;
 using testing_support::ToQByteArray;
 using testing_support::Trigger;
+using testing_support::VerifyLaidOut;
 using toolkit::MessageIcon;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -53,6 +60,39 @@ void ClickIndicator(QAbstractButton* button) {
 
 bool Bit(const Bytes& bytes, std::int32_t offset, int bit) { return (bytes[offset] >> bit) & 1; }
 
+// The frames as they stand on screen: each column from the top, columns from the left.
+const std::vector<std::vector<const char*>> kColumns = {
+    {"Phone Status", "Message", "Ring Styles"},
+    {"Time and Date", "Security", "Connection", "In-Call Setup", "WebAccess", "SMS Storage",
+     "Personalize"},
+    {"Initial Setup", "MMS Message Setup", "Miscellaneous"},
+};
+
+// The rows of a frame, top to bottom.
+std::vector<const FeatureRow*> RowsOf(const char* frame) {
+  std::vector<const FeatureRow*> rows;
+  for (const FeatureRow& row : FeatureTable()) {
+    if (std::string_view(row.frame) == frame) rows.push_back(&row);
+  }
+  std::ranges::sort(rows, {}, &FeatureRow::top);
+  return rows;
+}
+
+QString Plain(const QAction* action) { return QString(action->text()).remove(u'&'); }
+
+// Each action's text marks one letter, and no two actions of a menu mark the same.
+void VerifyMnemonics(const QList<QAction*>& actions) {
+  QSet<QChar> keys;
+  for (const QAction* action : actions) {
+    const QString text = action->text();
+    const qsizetype amp = text.indexOf(u'&');
+    QVERIFY2(amp >= 0 && amp + 1 < text.size() && text[amp + 1].isLetterOrNumber(),
+             qPrintable(text));
+    QVERIFY2(!keys.contains(text[amp + 1].toLower()), qPrintable(text));
+    keys.insert(text[amp + 1].toLower());
+  }
+}
+
 }  // namespace
 
 class FeatureEditorTest : public QObject {
@@ -70,6 +110,13 @@ class FeatureEditorTest : public QObject {
   }
   QAbstractButton* Control(const FeatureRow& row) {
     return Find<QAbstractButton>(Editor(), row.control);
+  }
+  QGroupBox* FrameOf(const char* caption) {
+    for (auto* frame : Editor()->findChildren<QGroupBox*>()) {
+      if (frame->title() == QString::fromUtf8(caption)) return frame;
+    }
+    QTest::qFail(caption, __FILE__, __LINE__);
+    return nullptr;
   }
   // Shows the editor, whose show step asks for the file; answers with `bytes` as a file.
   void ShowWith(const Bytes& bytes, const QString& name = QStringLiteral("in.seem")) {
@@ -112,28 +159,30 @@ class FeatureEditorTest : public QObject {
     QVERIFY(!(editor->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(editor->windowFlags() & Qt::WindowMaximizeButtonHint));
 
+    // Every menu and command has a mnemonic, unique within its menu; without the '&' the
+    // texts are the documented captions, which screen readers hear.
     auto* bar = editor->findChild<QMenuBar*>();
     const QList<QAction*> top = bar->actions();
+    VerifyMnemonics(top);
     QCOMPARE(top.size(), 3);
-    QCOMPARE(top[0]->text(), QStringLiteral("File"));
-    QCOMPARE(top[1]->text(), QStringLiteral("Tools"));
-    QCOMPARE(top[2]->text(), QStringLiteral("About"));
+    QCOMPARE(Plain(top[0]), QStringLiteral("File"));
+    QCOMPARE(Plain(top[1]), QStringLiteral("Tools"));
+    QCOMPARE(Plain(top[2]), QStringLiteral("About"));
     QCOMPARE(top[2]->objectName(), QStringLiteral("About1"));
     QVERIFY(!top[2]->menu());
     const QList<QAction*> file = top[0]->menu()->actions();
+    VerifyMnemonics(file);
     QCOMPARE(file.size(), 2);
     QCOMPARE(file[0]->objectName(), QStringLiteral("Openseemfile1"));
-    QCOMPARE(file[0]->text(), QStringLiteral("Open seem file"));
+    QCOMPARE(Plain(file[0]), QStringLiteral("Open seem file"));
     QCOMPARE(file[1]->objectName(), QStringLiteral("Saveseemfile1"));
-    QCOMPARE(file[1]->text(), QStringLiteral("Save seem file"));
+    QCOMPARE(Plain(file[1]), QStringLiteral("Save seem file"));
     QVERIFY(!file[1]->isEnabled());
     const QList<QAction*> tools = top[1]->menu()->actions();
+    VerifyMnemonics(tools);
     QCOMPARE(tools.size(), 1);
     QCOMPARE(tools[0]->objectName(), QStringLiteral("ModifyBitSetting1"));
-    QCOMPARE(tools[0]->text(), QStringLiteral("Modify Bit Setting"));
-
-    toolkit::ShowForm(*editor);  // laid out; the open dialog is cancelled
-    QWidget* client = editor->Client();
+    QCOMPARE(Plain(tools[0]), QStringLiteral("Modify Bit Setting"));
 
     for (const FeatureRow& row : FeatureTable()) {
       QAbstractButton* control = Control(row);
@@ -146,19 +195,77 @@ class FeatureEditorTest : public QObject {
         QVERIFY(box);
         QVERIFY(!box->isTristate());
       }
-      QCOMPARE(control->height(), 17);
-      if (row.window_child) {
-        QCOMPARE(control->parentWidget(), client);
-        QCOMPARE(control->pos(), QPoint(440, 184 + row.top));
-        // Drawn over the frame: the frame does not hide the box from the mouse.
-        QCOMPARE(client->childAt(control->pos() + QPoint(6, 8)), control);
-      } else {
-        auto* frame = qobject_cast<QGroupBox*>(control->parentWidget());
-        QVERIFY2(frame, row.control);
-        QCOMPARE(frame->title(), QString::fromUtf8(row.frame));
-        QCOMPARE(control->pos(), QPoint(16, row.top));
+      // Every control stands in its frame, the two once drawn over "Miscellaneous" too.
+      auto* frame = qobject_cast<QGroupBox*>(control->parentWidget());
+      QVERIFY2(frame, row.control);
+      QCOMPARE(frame->title(), QString::fromUtf8(row.frame));
+    }
+  }
+
+  // The frames stand in their columns in their order, each control under the one above it,
+  // and the window's controls neither clip nor overlap, at the opening and the minimum size.
+  void framesStandInColumnsAndNothingClips_data() {
+    QTest::addColumn<bool>("minimum");
+    QTest::newRow("opening size") << false;
+    QTest::newRow("minimum size") << true;
+  }
+  void framesStandInColumnsAndNothingClips() {
+    QFETCH(bool, minimum);
+    features::FeatureEditor* editor = Editor();
+    toolkit::ShowForm(*editor);  // the open dialog is cancelled
+    if (minimum) ShrinkToMinimum(editor);
+    VerifyLaidOut(editor);
+
+    int column_left = -1;
+    for (const auto& column : kColumns) {
+      QVERIFY(column.size() > 0);
+      const QRect first = FrameOf(column.front())->geometry();
+      QVERIFY2(first.left() > column_left, column.front());
+      column_left = first.right();
+      int frame_bottom = -1;
+      for (const char* caption : column) {
+        const QRect frame = FrameOf(caption)->geometry();
+        QCOMPARE(frame.left(), first.left());
+        QCOMPARE(frame.width(), first.width());
+        QVERIFY2(frame.top() > frame_bottom, caption);
+        frame_bottom = frame.bottom();
+        int control_bottom = -1;
+        for (const FeatureRow* row : RowsOf(caption)) {
+          const QRect control = Control(*row)->geometry();
+          QVERIFY2(control.top() > control_bottom, row->control);
+          control_bottom = control.bottom();
+        }
       }
     }
+  }
+
+  // Tab goes down each column, frame by frame and control by control, then to the next.
+  void tabFollowsTheColumns() {
+    features::FeatureEditor* editor = Editor();
+    toolkit::ShowForm(*editor);
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QStringList expected;
+    for (const auto& column : kColumns) {
+      for (const char* caption : column) {
+        for (const FeatureRow* row : RowsOf(caption)) {
+          // A radio pair is one stop, the first button while neither is selected; the arrow
+          // keys move inside it.
+          if (std::string_view(row->control) == "RadioButton2") continue;
+          expected << QString::fromUtf8(row->control);
+        }
+      }
+    }
+    Control(*RowsOf(kColumns[0][0]).front())->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+      QWidget* focus = QApplication::focusWidget();
+      QVERIFY(focus);
+      visited << focus->objectName();
+      QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QCOMPARE(visited, expected);
+    QCOMPARE(QApplication::focusWidget()->objectName(), expected.front());  // round again
   }
 
   void showAsksForTheFileOnlyWhenHidden() {

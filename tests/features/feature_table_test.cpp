@@ -67,27 +67,38 @@ TEST(FeatureTable, ExceptionsAreTheOnesDocumented) {
   EXPECT_STREQ(Row("CheckBox50").caption, "Display \"No Service\" if network not found");
 }
 
-TEST(FeatureTable, ControlsStandOneUnderAnotherInsideTheirFrames) {
+TEST(FeatureTable, FramesFillTheirColumnsAndControlsStandOneUnderAnother) {
   EXPECT_EQ(FeatureFrames().size(), 13u);
-  std::map<std::string, const FeatureFrame*> frames;
-  for (const FeatureFrame& frame : FeatureFrames()) frames[frame.caption] = &frame;
-  EXPECT_EQ(frames.size(), 13u);
+  std::set<std::string> captions;
+  std::map<int, std::set<int>> orders;  // column: the positions taken in it
+  for (const FeatureFrame& frame : FeatureFrames()) {
+    captions.insert(frame.caption);
+    ASSERT_GE(frame.column, 0) << frame.caption;
+    ASSERT_LT(frame.column, features::kFeatureColumns) << frame.caption;
+    EXPECT_TRUE(orders[frame.column].insert(frame.order).second) << frame.caption;
+  }
+  EXPECT_EQ(captions.size(), 13u);
+  // Every column is used, and its frames are numbered from the top without a gap.
+  EXPECT_EQ(orders.size(), std::size_t{features::kFeatureColumns});
+  for (const auto& [column, taken] : orders) {
+    EXPECT_EQ(*taken.begin(), 0) << column;
+    EXPECT_EQ(*taken.rbegin(), static_cast<int>(taken.size()) - 1) << column;
+  }
 
+  // Each frame lists its controls top to bottom, 16 apart; no frame stays empty.
   std::map<std::string, int> next_top;
   for (const FeatureRow& row : FeatureTable()) {
-    ASSERT_TRUE(frames.count(row.frame)) << row.control << " in " << row.frame;
-    const FeatureFrame& frame = *frames.at(row.frame);
+    ASSERT_TRUE(captions.count(row.frame)) << row.control << " in " << row.frame;
     int& top = next_top.try_emplace(row.frame, 16).first->second;
     EXPECT_EQ(row.top, top) << row.control;
     top += 16;
-    EXPECT_LE(row.top + features::kFeatureHeight, frame.height) << row.control;
   }
-  EXPECT_EQ(next_top.size(), 13u);  // no frame stays empty
-  // The window children stand at window position 440,440 and 440,456.
-  const FeatureFrame& misc = *frames.at("Miscellaneous");
-  EXPECT_EQ(misc.left + features::kFeatureLeft, 440);
-  EXPECT_EQ(misc.top + Row("CheckBox57").top, 440);
-  EXPECT_EQ(misc.top + Row("CheckBox59").top, 456);
+  EXPECT_EQ(next_top.size(), 13u);
+  // The two boxes once drawn over "Miscellaneous" stand in it between their neighbours.
+  EXPECT_STREQ(Row("CheckBox57").frame, "Miscellaneous");
+  EXPECT_STREQ(Row("CheckBox59").frame, "Miscellaneous");
+  EXPECT_LT(Row("CheckBox52").top, Row("CheckBox57").top);
+  EXPECT_LT(Row("CheckBox59").top, Row("CheckBox60").top);
 }
 
 TEST(FeatureTable, ControlStateFollowsTheKindOfControl) {
