@@ -79,7 +79,9 @@ void FeatureEditor::BuildControls() {
   for (const FeatureFrame& frame : FeatureFrames()) {
     auto* box = new QGroupBox(QString::fromUtf8(frame.caption), client);
     box->setObjectName(QStringLiteral("GroupBox%1").arg(++number));
-    new QVBoxLayout(box);
+    // Rows of check boxes read as one list; at the style's spacing the tallest column
+    // would not fit a laptop screen.
+    (new QVBoxLayout(box))->setSpacing(2);
     places[frame.caption] = &frame;
     boxes[frame.caption] = box;
     column_frames.at(frame.column)[frame.order] = box;
