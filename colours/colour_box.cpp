@@ -1,8 +1,14 @@
 #include "colours/colour_box.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
+#include <algorithm>
 #include <iterator>
 
 #include "toolkit/dialogs.h"
@@ -11,7 +17,10 @@
 namespace colours {
 namespace {
 
-constexpr int kCustomIndex = 0;
+constexpr int kOpenerIndex = 0;
+constexpr int kCustomIndex = 1;  // only while a custom colour is held
+// Marks the custom colour entry apart from a standard one of the same text.
+constexpr int kCustomRole = Qt::UserRole + 1;
 
 struct StandardColour {
   const char* name;
@@ -36,12 +45,65 @@ QIcon Swatch(const QColor& colour, const QSize& size) {
   return QIcon(pixmap);
 }
 
+// A clear square, so that "Custom..." lines up with the names beside their swatches.
+QIcon Blank(const QSize& size) {
+  QPixmap pixmap(size);
+  pixmap.fill(Qt::transparent);
+  return QIcon(pixmap);
+}
+
+QString HexText(const QColor& colour) { return colour.name(QColor::HexRgb).toUpper(); }
+
+// Qt's own combo box interface names a box on Linux by its current text, so that forty boxes
+// would all be heard as "Black". This one names it by its accessible name and gives the
+// colour shown as its value; its one child is the drop-down list, as in Qt's.
+class ColourBoxAccessible : public QAccessibleWidget {
+ public:
+  explicit ColourBoxAccessible(ColourBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return Box()->currentText();
+    return QAccessibleWidget::text(t);
+  }
+  int childCount() const override { return 1; }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 ? QAccessible::queryAccessibleInterface(Box()->view()) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child && child->object() == Box()->view() ? 0 : -1;
+  }
+  QStringList actionNames() const override {
+    return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (action == showMenuAction() || action == pressAction()) {
+      Box()->showPopup();
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+
+ private:
+  ColourBox* Box() const { return static_cast<ColourBox*>(widget()); }
+};
+
+QAccessibleInterface* ColourBoxAccessibleFactory(const QString& class_name, QObject* object) {
+  if (class_name != QLatin1String(ColourBox::staticMetaObject.className())) return nullptr;
+  auto* box = qobject_cast<ColourBox*>(object);
+  return box ? new ColourBoxAccessible(box) : nullptr;
+}
+
 }  // namespace
 
 ColourBox::ColourBox(QWidget* parent) : QComboBox(parent) {
+  static const bool factory_installed = [] {
+    QAccessible::installFactory(ColourBoxAccessibleFactory);
+    return true;
+  }();
+  Q_UNUSED(factory_installed);
   setIconSize(QSize(12, 12));
-  setMaxVisibleItems(static_cast<int>(std::size(kStandardColours)) + 1);
-  addItem(Swatch(Qt::black, iconSize()), QStringLiteral("Custom..."), QColor(Qt::black));
+  setMaxVisibleItems(static_cast<int>(std::size(kStandardColours)) + 2);
+  addItem(Blank(iconSize()), QStringLiteral("Custom..."));
   for (const StandardColour& standard : kStandardColours) {
     const QColor colour = QColor::fromRgb(standard.rgb);
     addItem(Swatch(colour, iconSize()), QString::fromUtf8(standard.name), colour);
@@ -56,9 +118,11 @@ QColor ColourBox::Selected() const { return currentData().value<QColor>(); }
 
 void ColourBox::SetSelected(const QColor& colour) {
   shown_ = Opaque(colour);
-  for (int i = kCustomIndex + 1; i < count(); ++i) {
-    if (itemData(i).value<QColor>() == shown_) {
-      setCurrentIndex(i);
+  for (int i = kOpenerIndex + 1; i < count(); ++i) {
+    if (!itemData(i, kCustomRole).toBool() && itemData(i).value<QColor>() == shown_) {
+      // A standard colour set from a file or the dialog ends the custom one shown before.
+      DropCustom();
+      setCurrentIndex(findData(shown_));
       return;
     }
   }
@@ -66,8 +130,32 @@ void ColourBox::SetSelected(const QColor& colour) {
   setCurrentIndex(kCustomIndex);
 }
 
+QSize ColourBox::sizeHint() const { return Widened(QComboBox::sizeHint()); }
+
+QSize ColourBox::minimumSizeHint() const { return Widened(QComboBox::minimumSizeHint()); }
+
+QSize ColourBox::Widened(QSize hint) const {
+  // The widest "#RRGGBB" this font draws, with its swatch, measured as the box measures its
+  // entries, and half a character more for the overhang of a glyph at either end.
+  const QFontMetrics metrics = fontMetrics();
+  QChar widest_digit = QLatin1Char('0');
+  for (const QChar digit : QStringLiteral("0123456789ABCDEF")) {
+    if (metrics.horizontalAdvance(digit) > metrics.horizontalAdvance(widest_digit))
+      widest_digit = digit;
+  }
+  const QString widest = QLatin1Char('#') + QString(6, widest_digit);
+  const int text =
+      std::max(metrics.boundingRect(widest).width(), metrics.horizontalAdvance(widest)) +
+      metrics.averageCharWidth() / 2;
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  const QSize needed = style()->sizeFromContents(
+      QStyle::CT_ComboBox, &option, QSize(text + iconSize().width() + 4, hint.height()), this);
+  return QSize(std::max(hint.width(), needed.width()), hint.height());
+}
+
 void ColourBox::Chosen(int index) {
-  if (index != kCustomIndex) {
+  if (index != kOpenerIndex) {
     shown_ = itemData(index).value<QColor>();
     return;
   }
@@ -76,9 +164,22 @@ void ColourBox::Chosen(int index) {
   SetSelected(chosen ? *chosen : shown_);
 }
 
+bool ColourBox::HasCustom() const {
+  return count() > kCustomIndex && itemData(kCustomIndex, kCustomRole).toBool();
+}
+
 void ColourBox::SetCustom(const QColor& colour) {
+  if (!HasCustom()) {
+    insertItem(kCustomIndex, QString());
+    setItemData(kCustomIndex, true, kCustomRole);
+  }
+  setItemText(kCustomIndex, HexText(colour));
   setItemData(kCustomIndex, colour);
   setItemIcon(kCustomIndex, Swatch(colour, iconSize()));
+}
+
+void ColourBox::DropCustom() {
+  if (HasCustom()) removeItem(kCustomIndex);
 }
 
 }  // namespace colours

@@ -1,12 +1,19 @@
 #include "colours/scheme_window.h"
 
-#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "colours/colour_box.h"
@@ -20,106 +27,137 @@ namespace {
 
 const QString kFileName = QStringLiteral("spcolor.sch");
 
-struct Column {
-  int label_x;
-  int edit_x;
-  int box_x;
-  int first_entry;
+// The first entry of each of the three columns, left to right.
+constexpr int kColumnFirstEntries[] = {1, 17, 33};
+// Grid columns of one column of rows: label, extra field, colour box, then a gap.
+constexpr int kGridColumnsPerColumn = 4;
+
+int ColumnOf(int entry) {
+  int column = 0;
+  for (int c = 0; c < static_cast<int>(std::size(kColumnFirstEntries)); ++c) {
+    if (entry >= kColumnFirstEntries[c]) column = c;
+  }
+  return column;
+}
+
+// The caption as a name: without the colon and blanks that end it on the screen.
+QString RowName(const SchemeEntry& entry) {
+  QString name = QString::fromUtf8(entry.caption);
+  while (!name.isEmpty() && (name.back() == QLatin1Char(' ') || name.back() == QLatin1Char(':')))
+    name.chop(1);
+  return name;
+}
+
+// A scroll area that asks for all of its content: QScrollArea caps its hint at a few dozen
+// lines, which would open the window smaller than its rows although the screen has room.
+class ContentScrollArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+
+  QSize sizeHint() const override {
+    const int frame = 2 * frameWidth();
+    return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+  }
 };
-
-constexpr Column kColumns[] = {{8, 208, 232, 1}, {328, 520, 544, 17}, {640, 896, 920, 33}};
-constexpr int kFirstRowY = 56;
-constexpr int kRowPitch = 24;
-constexpr int kLabelDrop = 8;
-
-// The rows were laid out for a narrow 8-point font. A caption or number wider than its room
-// is drawn condensed rather than cut off or run under the next control.
-void Condense(QWidget* widget, const QString& text, int room) {
-  QFont font = widget->font();
-  for (int stretch = 95; stretch >= 60; stretch -= 5) {
-    if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
-    font.setStretch(stretch);
-  }
-  widget->setFont(font);
-}
-
-// The width a line edit gives its text: inside its frame, less its fixed side margins of two
-// pixels and the cursor.
-int TextRoom(const QLineEdit* edit) {
-  const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
-  return edit->width() - 2 * frame - 2 * 2 - 1;
-}
-
-const Column& ColumnOf(int entry) {
-  const Column* column = &kColumns[0];
-  for (const Column& c : kColumns) {
-    if (entry >= c.first_entry) column = &c;
-  }
-  return *column;
-}
 
 }  // namespace
 
 ColourSchemeEditor::ColourSchemeEditor(const toolkit::WindowLinks& links)
     : EditorWindow(QStringLiteral("Form10"), QStringLiteral("Color Scheme Editor(spcolor.sch)"),
                    kFileName) {
-  SetOuterSize(1029, 526);
   SetTitleButtons(toolkit::TitleButtons::MinimiseClose);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
 
-  QFont form_font = font();
-  form_font.setPointSize(8);
-  setFont(form_font);
+  // At a large font or scale factor the 49 rows can outgrow the screen; they scroll then.
+  auto* client_layout = new QVBoxLayout(Client());
+  client_layout->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new ContentScrollArea(Client());
+  scroll_->setObjectName(QStringLiteral("Form10Scroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  // Tab goes through the rows; the area scrolls to each control that takes the focus.
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  client_layout->addWidget(scroll_);
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("Form10Content"));
+  BuildControls(content);
+  scroll_->setWidget(content);
+  SetOuterSize(1029, 526);
 
-  QWidget* client = Client();
-  auto* label1 = new QLabel(QStringLiteral("Style Name: "), client);
-  label1->setObjectName(QStringLiteral("Label1"));
-  label1->move(8, 24);
-  Condense(label1, label1->text().trimmed(), 72 - 8 - 2);
-  label1->adjustSize();
-  edit1_ = new QLineEdit(client);
-  edit1_->setObjectName(QStringLiteral("Edit1"));
-  edit1_->setGeometry(72, 16, 121, 21);
-  // Limits what is typed only: a longer name read from a file is shown whole, and refused
-  // when saved.
-  edit1_->setValidator(new toolkit::Latin1Validator(edit1_, kMaxStyleNameLength));
-
-  button1_ = new QPushButton(QStringLiteral("Create"), client);
-  button1_->setObjectName(QStringLiteral("Button1"));
-  button1_->move(208, 16);
-  button1_->setVisible(false);
-  connect(button1_, &QPushButton::clicked, this, toolkit::Guarded([this] { SaveFile(); }));
-
-  for (std::size_t e = 0; e < kEntryCount; ++e) {
-    const SchemeEntry& entry = kSchemeEntries[e];
-    const Column& column = ColumnOf(entry.number);
-    const int y = kFirstRowY + kRowPitch * (entry.number - column.first_entry);
-    Row& row = rows_[e];
-    row.label = new QLabel(QString::fromUtf8(entry.caption), client);
-    row.label->setObjectName(QString::fromUtf8(entry.label));
-    row.label->move(column.label_x, y + kLabelDrop);
-    Condense(row.label, row.label->text().trimmed(), column.edit_x - column.label_x - 4);
-    row.label->adjustSize();
-    row.extra = new QLineEdit(QStringLiteral("0"), client);
-    row.extra->setObjectName(QString::fromUtf8(entry.extra_field));
-    row.extra->setGeometry(column.edit_x, y, 25, 21);
-    Condense(row.extra, QStringLiteral("255"), TextRoom(row.extra));
-    row.colour = new ColourBox(client);
-    row.colour->setObjectName(QString::fromUtf8(entry.colour_box));
-    row.colour->setGeometry(column.box_x, y, 89, 22);
-  }
-
-  // Save clicks the hidden Create button, which saves.
+  // Save clicks the hidden Create button, which saves. Both are the editor's own commands,
+  // so they name their standard keys here.
   AddFileMenu(QStringLiteral("&File"),
               {{"Newcolorscheme1", QStringLiteral("New color scheme"), FileCommand::Own,
-                [this] { NewScheme(); }},
+                [this] { NewScheme(); }, QKeySequence::New},
                {"Opencolorscheme1", QStringLiteral("Open color scheme"), FileCommand::Open},
                {"Savecolorscheme1", QStringLiteral("Save color scheme"), FileCommand::Own,
-                [this] { button1_->click(); }}});
+                [this] { button1_->click(); }, QKeySequence::Save}});
   // The image is a valid new scheme from the start, so it can be saved before any file.
   EnableSaveBeforeFile();
   // "About" is a command on the menu bar itself, not a menu.
   AddAboutCommand(links);
+}
+
+void ColourSchemeEditor::BuildControls(QWidget* content) {
+  auto* layout = new QVBoxLayout(content);
+
+  auto* top = new QHBoxLayout;
+  auto* label1 = new QLabel(QStringLiteral("Style Name: "), content);
+  label1->setObjectName(QStringLiteral("Label1"));
+  edit1_ = new QLineEdit(content);
+  edit1_->setObjectName(QStringLiteral("Edit1"));
+  label1->setBuddy(edit1_);
+  // Limits what is typed only: a longer name read from a file is shown whole, and refused
+  // when saved.
+  edit1_->setValidator(new toolkit::Latin1Validator(edit1_, kMaxStyleNameLength));
+  // Room for a whole name of wide letters.
+  edit1_->setMinimumWidth(
+      edit1_->minimumSizeHint().width() +
+      edit1_->fontMetrics().horizontalAdvance(QString(kMaxStyleNameLength, QLatin1Char('W'))));
+  button1_ = new QPushButton(QStringLiteral("Create"), content);
+  button1_->setObjectName(QStringLiteral("Button1"));
+  button1_->setVisible(false);
+  connect(button1_, &QPushButton::clicked, this, toolkit::Guarded([this] { SaveFile(); }));
+  top->addWidget(label1);
+  top->addWidget(edit1_);
+  top->addWidget(button1_);
+  top->addStretch(1);
+  layout->addLayout(top);
+
+  // One grid for the three columns, so that their rows line up across the window. Rows are
+  // made in entry order, which is also the Tab order: down each column, then the next.
+  auto* grid = new QGridLayout;
+  const int gap = 2 * fontMetrics().averageCharWidth();
+  for (int c = 0; c + 1 < static_cast<int>(std::size(kColumnFirstEntries)); ++c) {
+    grid->setColumnMinimumWidth((c + 1) * kGridColumnsPerColumn - 1, gap);
+  }
+  for (std::size_t e = 0; e < kEntryCount; ++e) {
+    const SchemeEntry& entry = kSchemeEntries[e];
+    const int column = ColumnOf(entry.number);
+    const int grid_row = entry.number - kColumnFirstEntries[column];
+    const int grid_column = column * kGridColumnsPerColumn;
+    const QString name = RowName(entry);
+    Row& row = rows_[e];
+    row.label = new QLabel(QString::fromUtf8(entry.caption), content);
+    row.label->setObjectName(QString::fromUtf8(entry.label));
+    row.extra = new QLineEdit(QStringLiteral("0"), content);
+    row.extra->setObjectName(QString::fromUtf8(entry.extra_field));
+    row.extra->setAccessibleName(name + QStringLiteral(" extra"));
+    // Room for "255" and a sign or one more digit.
+    row.extra->setFixedWidth(row.extra->minimumSizeHint().width() +
+                             row.extra->fontMetrics().horizontalAdvance(QStringLiteral("000")));
+    row.colour = new ColourBox(content);
+    row.colour->setObjectName(QString::fromUtf8(entry.colour_box));
+    // Named after its row, not after the colour it shows.
+    row.colour->setAccessibleName(name + QStringLiteral(" colour"));
+    grid->addWidget(row.label, grid_row, grid_column);
+    grid->addWidget(row.extra, grid_row, grid_column + 1);
+    grid->addWidget(row.colour, grid_row, grid_column + 2);
+  }
+  layout->addLayout(grid);
+  // Extra room goes below and right of the rows; the rows stay where they are.
+  grid->setColumnStretch(grid->columnCount(), 1);
+  layout->addStretch(1);
 }
 
 // Unlike the other editors, showing this window asks for no file.
@@ -150,8 +188,17 @@ std::vector<std::uint8_t> ColourSchemeEditor::BytesToSave() {
     ColorEntry& entry = scheme.Entries[e];
     const QColor colour = rows_[e].colour->Selected();
     SetRgb(entry, colour.red(), colour.green(), colour.blue());
+    const QString text = rows_[e].extra->text();
+    const std::optional<std::int32_t> extra = ParseInteger(text.toStdString());
+    if (!extra) {
+      // Names the row, so the user finds the field among the 49.
+      throw std::invalid_argument(QStringLiteral("'%1' in the Extra field of '%2' is not a valid "
+                                                 "integer value.")
+                                      .arg(text, RowName(kSchemeEntries[e]))
+                                      .toStdString());
+    }
     // Only the low 8 bits are kept: -1 gives 255, 256 gives 0.
-    entry.Extra = static_cast<std::uint8_t>(IntegerFromText(rows_[e].extra->text().toStdString()));
+    entry.Extra = static_cast<std::uint8_t>(*extra);
   }
   const SchemeImage image = EncodeColorScheme(scheme, base);
   return {image.begin(), image.end()};

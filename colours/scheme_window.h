@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace colours {
 
@@ -42,7 +43,9 @@ class ColourSchemeEditor : public toolkit::EditorWindow {
 
   void NewScheme();
   void ClearControls();
+  void BuildControls(QWidget* content);
 
+  QScrollArea* scroll_;
   QLineEdit* edit1_;
   QPushButton* button1_;
   std::array<Row, kEntryCount> rows_{};

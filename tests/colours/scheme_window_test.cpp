@@ -1,10 +1,18 @@
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "app/about_window.h"
@@ -80,6 +88,52 @@ QLineEdit* ExtraOf(QWidget* form, int entry) {
   return Find<QLineEdit>(form, kSchemeEntries[entry - 1].extra_field);
 }
 
+// True when both stand on one line: their middles at most a pixel apart (a control shorter
+// than its row is centred in it, rounding down).
+bool OnOneLine(const QWidget* a, const QWidget* b) {
+  const auto middle = [](const QWidget* w) {
+    return w->mapTo(w->window(), w->rect().center()).y();
+  };
+  return std::abs(middle(a) - middle(b)) <= 1;
+}
+
+// What a screen reader hears as the control's name.
+QString AccessibleName(QWidget* widget) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+// Every control of the window's scrolled content: whole inside it, clear of its neighbours,
+// at least as large as it needs; and the scroll bars reach all of the content.
+void VerifyLaidOut(QWidget* form) {
+  auto* scroll = Find<QScrollArea>(form, "Form10Scroll");
+  QWidget* content = scroll->widget();
+  QVERIFY(form->rect().contains(QRect(scroll->mapTo(form, QPoint(0, 0)), scroll->size())));
+  QVERIFY(content->width() >= content->minimumSizeHint().width());
+  QVERIFY(content->height() >= content->minimumSizeHint().height());
+  // The scroll bars reach every part of the content.
+  QCOMPARE(scroll->horizontalScrollBar()->maximum(),
+           std::max(0, content->width() - scroll->viewport()->width()));
+  QCOMPARE(scroll->verticalScrollBar()->maximum(),
+           std::max(0, content->height() - scroll->viewport()->height()));
+  QList<QWidget*> controls;
+  for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->isVisible()) controls << child;
+  }
+  QCOMPARE(controls.size(), 2 + 3 * 49);
+  for (QWidget* control : controls) {
+    const char* name = qPrintable(control->objectName());
+    QVERIFY2(content->rect().contains(control->geometry()), name);
+    QVERIFY2(control->width() >= control->minimumSizeHint().width(), name);
+    QVERIFY2(control->height() >= control->minimumSizeHint().height(), name);
+    for (QWidget* other : controls) {
+      if (other != control && control->geometry().intersects(other->geometry())) {
+        QFAIL(qPrintable(control->objectName() + " overlaps " + other->objectName()));
+      }
+    }
+  }
+}
+
 // The controls as ClearControls leaves them.
 void VerifyCleared(QWidget* form) {
   QCOMPARE(Find<QLineEdit>(form, "Edit1")->text(), QString());
@@ -96,61 +150,87 @@ class SchemeWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void rowsStandWhereTheEntryTablePutsThem() {
+  void rowsStandInThreeColumnsInEntryOrder() {
     AppFixture fixture;
     colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
     QVERIFY(form->isVisible());
     QCOMPARE(form->windowTitle(), QStringLiteral("Color Scheme Editor(spcolor.sch)"));
     QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
-    QCOMPARE(Find<QLabel>(form, "Label1")->text(), QStringLiteral("Style Name: "));
-    QCOMPARE(Find<QLabel>(form, "Label1")->pos(), QPoint(8, 24));
-    QCOMPARE(Find<QLineEdit>(form, "Edit1")->geometry(), QRect(72, 16, 121, 21));
+    auto* label1 = Find<QLabel>(form, "Label1");
+    auto* edit1 = Find<QLineEdit>(form, "Edit1");
+    QCOMPARE(label1->text(), QStringLiteral("Style Name: "));
+    QVERIFY(label1->geometry().right() < edit1->x());
+    QVERIFY(OnOneLine(label1, edit1));
+    // A whole name of wide letters fits the style name field.
+    QVERIFY(edit1->width() >
+            edit1->fontMetrics().horizontalAdvance(QString(colours::kMaxStyleNameLength, 'W')));
     auto* button1 = Find<QPushButton>(form, "Button1");
     QCOMPARE(button1->text(), QStringLiteral("Create"));
-    QCOMPARE(button1->pos(), QPoint(208, 16));
     QVERIFY(!button1->isVisible());
+    QCOMPARE(form->findChildren<ColourBox*>().size(), 49);
 
-    const struct {
-      int entry;
-      QPoint label, edit, box;
-    } spots[] = {
-        {1, {8, 64}, {208, 56}, {232, 56}},       {16, {8, 424}, {208, 416}, {232, 416}},
-        {17, {328, 64}, {520, 56}, {544, 56}},    {23, {328, 208}, {520, 200}, {544, 200}},
-        {24, {328, 232}, {520, 224}, {544, 224}}, {32, {328, 424}, {520, 416}, {544, 416}},
-        {33, {640, 64}, {896, 56}, {920, 56}},    {49, {640, 448}, {896, 440}, {920, 440}},
-    };
-    for (const auto& spot : spots) {
-      const colours::SchemeEntry& entry = kSchemeEntries[spot.entry - 1];
+    // Each row: its caption, then its extra field, then its colour box, on one line; the
+    // caption is drawn whole, in the window's font.
+    for (const colours::SchemeEntry& entry : kSchemeEntries) {
       auto* label = Find<QLabel>(form, entry.label);
-      QCOMPARE(label->pos(), spot.label);
-      QCOMPARE(ExtraOf(form, spot.entry)->geometry(), QRect(spot.edit, QSize(25, 21)));
-      QCOMPARE(BoxOf(form, spot.entry)->geometry(), QRect(spot.box, QSize(89, 22)));
+      QLineEdit* extra = ExtraOf(form, entry.number);
+      ColourBox* box = BoxOf(form, entry.number);
+      QCOMPARE(label->text(), QString::fromUtf8(entry.caption));
+      QVERIFY2(label->geometry().right() < extra->x(), entry.label);
+      QVERIFY2(extra->geometry().right() < box->x(), entry.label);
+      QVERIFY(OnOneLine(label, extra));
+      QVERIFY(OnOneLine(box, extra));
+      QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text().trimmed()),
+               entry.label);
     }
+    // Entries 1-16, 17-32 and 33-49 stand in three columns, top to bottom, left to right, and
+    // their rows line up across the window.
+    const int firsts[] = {1, 17, 33, 50};
+    for (int c = 0; c < 3; ++c) {
+      for (int entry = firsts[c]; entry < firsts[c + 1]; ++entry) {
+        QCOMPARE(ExtraOf(form, entry)->x(), ExtraOf(form, firsts[c])->x());
+        if (entry > firsts[c]) QVERIFY(ExtraOf(form, entry)->y() > ExtraOf(form, entry - 1)->y());
+        if (c > 0 && entry - firsts[c] < 16)
+          QCOMPARE(ExtraOf(form, entry)->y(), ExtraOf(form, entry - firsts[c] + 1)->y());
+      }
+      if (c > 0) {
+        QVERIFY(Find<QLabel>(form, kSchemeEntries[firsts[c] - 1].label)->x() >
+                BoxOf(form, firsts[c] - 1)->geometry().right());
+      }
+    }
+    QVERIFY(ExtraOf(form, 1)->y() > edit1->geometry().bottom());
     // Entry 23's row holds Label25 and ColorBox24, entry 24's below it Label24 and ColorBox23.
     QCOMPARE(Find<QLabel>(form, "Label25")->text(),
              QStringLiteral("Bottom color titlebar(above submenu):"));
-    QCOMPARE(Find<QLabel>(form, "Label25")->y(), Find<QLineEdit>(form, "Edit24")->y() + 8);
-    QCOMPARE(Find<ColourBox>(form, "ColorBox24")->y(), Find<QLineEdit>(form, "Edit24")->y());
-    QCOMPARE(Find<QLabel>(form, "Label24")->y(), Find<QLineEdit>(form, "Edit25")->y() + 8);
-    QCOMPARE(Find<ColourBox>(form, "ColorBox23")->y(), Find<QLineEdit>(form, "Edit25")->y());
-    QCOMPARE(form->findChildren<ColourBox*>().size(), 49);
-    for (const colours::SchemeEntry& entry : kSchemeEntries) {
-      auto* label = Find<QLabel>(form, entry.label);
-      QCOMPARE(label->text(), QString::fromUtf8(entry.caption));
-      // Readable: no caption runs under its row's extra field.
-      const int text_right =
-          label->x() + label->fontMetrics().horizontalAdvance(label->text().trimmed());
-      QVERIFY2(text_right < ExtraOf(form, entry.number)->x(), entry.label);
+    QVERIFY(OnOneLine(Find<QLabel>(form, "Label25"), Find<QLineEdit>(form, "Edit24")));
+    QVERIFY(OnOneLine(Find<ColourBox>(form, "ColorBox24"), Find<QLineEdit>(form, "Edit24")));
+    QVERIFY(OnOneLine(Find<QLabel>(form, "Label24"), Find<QLineEdit>(form, "Edit25")));
+    QVERIFY(OnOneLine(Find<ColourBox>(form, "ColorBox23"), Find<QLineEdit>(form, "Edit25")));
+    QVERIFY(Find<QLineEdit>(form, "Edit25")->y() > Find<QLineEdit>(form, "Edit24")->y());
+
+    // One font: the application's, nowhere set apart or condensed.
+    QCOMPARE(form->font(), QApplication::font());
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
+      QVERIFY2(!widget->testAttribute(Qt::WA_SetFont), qPrintable(widget->objectName()));
     }
 
     auto* file = Find<QMenu>(form, "File1");
     QCOMPARE(file->title().remove('&'), QStringLiteral("File"));
     QStringList items;
     for (QAction* action : file->actions()) items << action->objectName() + "=" + action->text();
-    QCOMPARE(items,
-             (QStringList{"Newcolorscheme1=New color scheme", "Opencolorscheme1=Open color scheme",
-                          "Savecolorscheme1=Save color scheme"}));
+    QCOMPARE(items.join(',').remove('&'),
+             QStringLiteral("Newcolorscheme1=New color scheme,Opencolorscheme1=Open color scheme,"
+                            "Savecolorscheme1=Save color scheme"));
+    const struct {
+      const char* action;
+      QKeySequence::StandardKey key;
+    } keys[] = {{"Newcolorscheme1", QKeySequence::New},
+                {"Opencolorscheme1", QKeySequence::Open},
+                {"Savecolorscheme1", QKeySequence::Save}};
+    for (const auto& key : keys) {
+      QCOMPARE(Find<QAction>(form, key.action)->shortcut(), QKeySequence(key.key));
+    }
     auto* about = Find<QAction>(form, "About1");
     QVERIFY(!about->menu());
     QVERIFY(form->findChild<QMenuBar*>()->actions().contains(about));
@@ -173,17 +253,45 @@ class SchemeWindowTest : public QObject {
     QCOMPARE(box.Selected(), QColor(Qt::black));
     QCOMPARE(box.currentText(), QStringLiteral("Black"));
 
-    // Set from code: a standard colour selects its entry, another one the custom entry with
-    // its swatch, and neither opens the dialog.
+    // Set from code: a standard colour selects its entry; another one shows as its own entry
+    // below "Custom...", with its swatch and value; neither opens the dialog.
     testing_support::ScopedScriptedDialogs dialogs;
     box.SetSelected(QColor(0x80, 0x80, 0x00));
     QCOMPARE(box.currentText(), QStringLiteral("Olive"));
+    box.SetSelected(QColor(0xFF, 0x80, 0x00));
+    QCOMPARE(box.currentIndex(), 1);
+    QCOMPARE(box.currentText(), QStringLiteral("#FF8000"));
+    QCOMPARE(box.itemText(0), QStringLiteral("Custom..."));
+    QCOMPARE(box.count(), 18);
+    QCOMPARE(box.Selected(), QColor(0xFF, 0x80, 0x00));
+    const QImage swatch = box.itemIcon(1).pixmap(box.iconSize()).toImage();
+    QCOMPARE(swatch.pixelColor(swatch.width() / 2, swatch.height() / 2), QColor(0xFF, 0x80, 0x00));
     box.SetSelected(QColor(0x12, 0x34, 0x56));
-    QCOMPARE(box.currentIndex(), 0);
-    QCOMPARE(box.Selected(), QColor(0x12, 0x34, 0x56));
-    const QImage swatch = box.itemIcon(0).pixmap(box.iconSize()).toImage();
-    QCOMPARE(swatch.pixelColor(swatch.width() / 2, swatch.height() / 2), QColor(0x12, 0x34, 0x56));
+    QCOMPARE(box.currentText(), QStringLiteral("#123456"));
+    QCOMPARE(box.count(), 18);  // one custom entry, showing the latest custom colour
+    // A standard colour from a file ends the custom one.
+    box.SetSelected(Qt::white);
+    QCOMPARE(box.currentText(), QStringLiteral("White"));
+    QCOMPARE(box.count(), 17);
     QVERIFY(dialogs->asked.empty());
+  }
+
+  // The box is as wide as its widest entry, "#RRGGBB" included, and keeps its width when a
+  // custom colour appears.
+  void colourBoxFitsEveryEntry() {
+    ColourBox box;
+    const QSize before = box.minimumSizeHint();
+    QCOMPARE(box.sizeHint().width(), before.width());
+    QComboBox plain;  // what a box of these entries needs, as the platform measures it
+    plain.setIconSize(box.iconSize());
+    plain.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (int i = 0; i < box.count(); ++i) plain.addItem(box.itemIcon(i), box.itemText(i));
+    for (const QRgb rgb : {0xDDDDDDu, 0x888888u, 0xBBBBBBu, 0xFF8000u, 0x000001u}) {
+      box.SetSelected(QColor::fromRgb(rgb));
+      QCOMPARE(box.minimumSizeHint(), before);
+      plain.addItem(box.itemIcon(1), box.itemText(1));
+    }
+    QVERIFY(before.width() >= plain.sizeHint().width());
   }
 
   void customOpensTheColourDialogOnEveryChoice() {
@@ -206,7 +314,13 @@ class SchemeWindowTest : public QObject {
     Choose(box, QStringLiteral("Custom..."));
     QCOMPARE(fixture.dialogs->asked.size(), std::size_t{2});
     QCOMPARE(box->Selected(), QColor(0x12, 0x34, 0x56));
-    QCOMPARE(box->currentText(), QStringLiteral("Custom..."));
+    QCOMPARE(box->currentText(), QStringLiteral("#123456"));
+    // The custom colour stays in the list while a standard one is picked from it.
+    Choose(box, QStringLiteral("Lime"));
+    QCOMPARE(box->Selected(), QColor(Qt::green));
+    Choose(box, QStringLiteral("#123456"));
+    QCOMPARE(fixture.dialogs->asked.size(), std::size_t{2});
+    QCOMPARE(box->Selected(), QColor(0x12, 0x34, 0x56));
     Choose(box, QStringLiteral("Custom..."));
     QCOMPARE(fixture.dialogs->asked.size(), std::size_t{3});
     QCOMPARE(fixture.dialogs->asked[2].text, QStringLiteral("#123456"));
@@ -235,7 +349,8 @@ class SchemeWindowTest : public QObject {
       QCOMPARE(BoxOf(form, entry.number)->Selected(),
                QColor(image[at], image[at + 1], image[at + 2]));
     }
-    QCOMPARE(BoxOf(form, 1)->currentText(), QStringLiteral("Custom..."));
+    QCOMPARE(BoxOf(form, 1)->currentText(),
+             QColor(image[52], image[53], image[54]).name().toUpper());
 
     // Entry 1 through the list, entry 24 (ColorBox23) through the colour dialog, entry 49's
     // extra typed.
@@ -299,13 +414,30 @@ class SchemeWindowTest : public QObject {
     QVERIFY(fixture.dialogs->Messages().empty());
   }
 
-  void extraThatIsNoIntegerStopsTheSaveBeforeTheDialog() {
-    for (const char* text : {"12 ", "", "abc"}) {
+  void extraThatIsNoIntegerStopsTheSaveAndNamesItsRow() {
+    const struct {
+      int entry;
+      const char* text;
+      const char* message;
+    } cases[] = {
+        {31, "12 ",
+         "'12 ' in the Extra field of 'Color of cursor at input' is not a valid integer value."},
+        {23, "",
+         "'' in the Extra field of 'Bottom color titlebar(above submenu)' is not a valid integer "
+         "value."},
+        {24, "abc",
+         "'abc' in the Extra field of 'Color right line of horizontal bar at files' is not a "
+         "valid integer value."},
+        {6, "x",
+         "'x' in the Extra field of 'Text color of calendar entry for \"today\"' is not a valid "
+         "integer value."},
+    };
+    for (const auto& c : cases) {
       AppFixture fixture;
       TestFolder folder;
       colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
-      Type(ExtraOf(form, 23), QString::fromUtf8(text));  // Edit24
-      Type(ExtraOf(form, 30), QStringLiteral("x"));      // a later bad field is not reached
+      Type(ExtraOf(form, c.entry), QString::fromUtf8(c.text));
+      Type(ExtraOf(form, 40), QStringLiteral("y"));  // a later bad field is not reached
       fixture.dialogs->paths = {folder.Path("x.sch")};
       Trigger(form, "Savecolorscheme1");
       QCOMPARE(fixture.dialogs->asked.size(), std::size_t{1});  // no save dialog
@@ -313,7 +445,7 @@ class SchemeWindowTest : public QObject {
       QCOMPARE(report.kind, QStringLiteral("message"));
       QCOMPARE(report.title, QStringLiteral("Ferrowyn by Brannock"));
       QCOMPARE(report.icon, MessageIcon::Error);
-      QCOMPARE(report.text, QStringLiteral("'%1' is not a valid integer value.").arg(text));
+      QCOMPARE(report.text, QString::fromUtf8(c.message));
       QVERIFY(folder.Entries().isEmpty());
     }
   }
@@ -410,6 +542,60 @@ class SchemeWindowTest : public QObject {
     QCOMPARE(folder.Read("out.sch"),
              Bytes(colours::EncodeColorScheme(scheme, colours::NewSchemeImage())));
     QCOMPARE(folder.Read("out.sch").mid(14, 2), QByteArray::fromHex("00e9"));
+  }
+
+  // At the size it opens at and at its smallest, every control stands whole inside the
+  // scrolled content, apart from its neighbours, and can be scrolled into view.
+  void everyControlFitsAtOpeningAndSmallestSize() {
+    AppFixture fixture;
+    colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
+    const QRect area = form->screen()->availableGeometry();
+    QVERIFY(form->frameGeometry().width() <= area.width());
+    QVERIFY(form->frameGeometry().height() <= area.height());
+    VerifyLaidOut(form);
+    BoxOf(form, 49)->SetSelected(QColor(0xDD, 0xDD, 0xDD));  // the widest custom text
+    VerifyLaidOut(form);
+
+    form->resize(1, 1);  // held at the layout's minimum
+    QCoreApplication::processEvents();
+    QVERIFY(form->width() < 400);
+    VerifyLaidOut(form);
+    QVERIFY(Find<QScrollArea>(form, "Form10Scroll")->horizontalScrollBar()->maximum() > 0);
+  }
+
+  // Tab walks the style name, then each row's extra field and colour box, down each column
+  // and on to the next; each control says what it is, the boxes after their row.
+  void tabFollowsTheRowsAndEveryControlHasAName() {
+    AppFixture fixture;
+    colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    auto* edit1 = Find<QLineEdit>(form, "Edit1");
+    edit1->setFocus(Qt::TabFocusReason);
+    QStringList expected{"Edit1"};
+    for (const colours::SchemeEntry& entry : kSchemeEntries) {
+      expected << QString::fromUtf8(entry.extra_field) << QString::fromUtf8(entry.colour_box);
+    }
+    QStringList visited;
+    QStringList unnamed;
+    for (int i = 0; i < expected.size(); ++i) {
+      QWidget* focused = QApplication::focusWidget();
+      QVERIFY(focused);
+      visited << focused->objectName();
+      if (AccessibleName(focused).isEmpty()) unnamed << focused->objectName();
+      QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    QCOMPARE(visited, expected);
+    QCOMPARE(QApplication::focusWidget(), edit1);  // and round again
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(' ')));
+
+    QVERIFY(AccessibleName(edit1).contains(QStringLiteral("Style Name")));
+    QCOMPARE(AccessibleName(ExtraOf(form, 1)), QStringLiteral("Background Color Messages extra"));
+    QCOMPARE(AccessibleName(BoxOf(form, 1)), QStringLiteral("Background Color Messages colour"));
+    QCOMPARE(AccessibleName(Find<ColourBox>(form, "ColorBox23")),
+             QStringLiteral("Color right line of horizontal bar at files colour"));
+    // The name stays the row's whatever colour the box shows.
+    BoxOf(form, 1)->SetSelected(QColor(0x12, 0x34, 0x56));
+    QCOMPARE(AccessibleName(BoxOf(form, 1)), QStringLiteral("Background Color Messages colour"));
   }
 };
 
