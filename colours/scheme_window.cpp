@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,15 +47,30 @@ QString RowName(const SchemeEntry& entry) {
   return name;
 }
 
-// A scroll area that asks for all of its content: QScrollArea caps its hint at a few dozen
-// lines, which would open the window smaller than its rows although the screen has room.
-class ContentScrollArea : public QScrollArea {
- public:
-  using QScrollArea::QScrollArea;
+// Room for a caption on one line, in average characters: with it, the three columns of rows
+// fit a 1280 pixel wide screen in a common desktop font.
+constexpr int kCaptionRoom = 38;
 
-  QSize sizeHint() const override {
-    const int frame = 2 * frameWidth();
-    return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+// A row's caption, broken onto a second line where it is longer than its room, so that the
+// rows fit a common screen without a smaller font. It asks for the whole of its wrapped text
+// and never less, so a caption is never cut.
+class RowLabel : public QLabel {
+ public:
+  RowLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
+
+  QSize sizeHint() const override { return Needed(); }
+  QSize minimumSizeHint() const override { return Needed(); }
+  // Its height is that of its hint; a wider cell does not make it shorter.
+  bool hasHeightForWidth() const override { return false; }
+
+ private:
+  QSize Needed() const {
+    const QFontMetrics metrics = fontMetrics();
+    const int room = kCaptionRoom * metrics.averageCharWidth();
+    const QSize text_size =
+        metrics.boundingRect(QRect(0, 0, room, 0), Qt::TextWordWrap | alignment(), text()).size();
+    const QMargins margins = contentsMargins();
+    return text_size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
   }
 };
 
@@ -68,29 +82,17 @@ ColourSchemeEditor::ColourSchemeEditor(const toolkit::WindowLinks& links)
   SetTitleButtons(toolkit::TitleButtons::MinimiseClose);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
 
-  // At a large font or scale factor the 49 rows can outgrow the screen; they scroll then.
-  auto* client_layout = new QVBoxLayout(Client());
-  client_layout->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new ContentScrollArea(Client());
-  scroll_->setObjectName(QStringLiteral("Form10Scroll"));
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  // Tab goes through the rows; the area scrolls to each control that takes the focus.
-  scroll_->setFocusPolicy(Qt::NoFocus);
-  client_layout->addWidget(scroll_);
-  auto* content = new QWidget;
-  content->setObjectName(QStringLiteral("Form10Content"));
-  BuildControls(content);
-  scroll_->setWidget(content);
+  // The window's own scroll area scrolls the rows where they do not fit the screen.
+  BuildControls(Client());
   SetOuterSize(1029, 526);
 
   // Save clicks the hidden Create button, which saves. Both are the editor's own commands,
   // so they name their standard keys here.
   AddFileMenu(QStringLiteral("&File"),
-              {{"Newcolorscheme1", QStringLiteral("New color scheme"), FileCommand::Own,
+              {{"Newcolorscheme1", QStringLiteral("&New color scheme"), FileCommand::Own,
                 [this] { NewScheme(); }, QKeySequence::New},
-               {"Opencolorscheme1", QStringLiteral("Open color scheme"), FileCommand::Open},
-               {"Savecolorscheme1", QStringLiteral("Save color scheme"), FileCommand::Own,
+               {"Opencolorscheme1", QStringLiteral("&Open color scheme"), FileCommand::Open},
+               {"Savecolorscheme1", QStringLiteral("&Save color scheme"), FileCommand::Own,
                 [this] { button1_->click(); }, QKeySequence::Save}});
   // The image is a valid new scheme from the start, so it can be saved before any file.
   EnableSaveBeforeFile();
@@ -127,7 +129,7 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
   // One grid for the three columns, so that their rows line up across the window. Rows are
   // made in entry order, which is also the Tab order: down each column, then the next.
   auto* grid = new QGridLayout;
-  const int gap = 2 * fontMetrics().averageCharWidth();
+  const int gap = fontMetrics().averageCharWidth();
   for (int c = 0; c + 1 < static_cast<int>(std::size(kColumnFirstEntries)); ++c) {
     grid->setColumnMinimumWidth((c + 1) * kGridColumnsPerColumn - 1, gap);
   }
@@ -138,14 +140,18 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
     const int grid_column = column * kGridColumnsPerColumn;
     const QString name = RowName(entry);
     Row& row = rows_[e];
-    row.label = new QLabel(QString::fromUtf8(entry.caption), content);
+    row.label = new RowLabel(QString::fromUtf8(entry.caption), content);
     row.label->setObjectName(QString::fromUtf8(entry.label));
     row.extra = new QLineEdit(QStringLiteral("0"), content);
     row.extra->setObjectName(QString::fromUtf8(entry.extra_field));
     row.extra->setAccessibleName(name + QStringLiteral(" extra"));
-    // Room for "255" and a sign or one more digit.
-    row.extra->setFixedWidth(row.extra->minimumSizeHint().width() +
-                             row.extra->fontMetrics().horizontalAdvance(QStringLiteral("000")));
+    // Room for "255" and a sign or one more digit: the field's frame and margins, which its
+    // smallest hint holds around one widest character, and four digits.
+    const QFontMetrics metrics = row.extra->fontMetrics();
+    const int frame = row.extra->minimumSizeHint().width() - metrics.maxWidth();
+    row.extra->setFixedWidth(
+        std::max(row.extra->minimumSizeHint().width(),
+                 frame + 2 * 2 + metrics.horizontalAdvance(QStringLiteral("0000"))));
     row.colour = new ColourBox(content);
     row.colour->setObjectName(QString::fromUtf8(entry.colour_box));
     // Named after its row, not after the colour it shows.

@@ -10,7 +10,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 
 namespace colours {
 
@@ -45,7 +44,6 @@ class ColourSchemeEditor : public toolkit::EditorWindow {
   void ClearControls();
   void BuildControls(QWidget* content);
 
-  QScrollArea* scroll_;
   QLineEdit* edit1_;
   QPushButton* button1_;
   std::array<Row, kEntryCount> rows_{};

@@ -181,8 +181,11 @@ class SchemeWindowTest : public QObject {
       QVERIFY2(extra->geometry().right() < box->x(), entry.label);
       QVERIFY(OnOneLine(label, extra));
       QVERIFY(OnOneLine(box, extra));
-      QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text().trimmed()),
-               entry.label);
+      // A long caption may take two lines, but is drawn whole.
+      const QRect text = label->fontMetrics().boundingRect(
+          QRect(0, 0, label->width(), 0), Qt::TextWordWrap | label->alignment(), label->text());
+      QVERIFY2(text.width() <= label->width() && text.height() <= label->height(), entry.label);
+      QVERIFY2(text.height() <= 2 * label->fontMetrics().lineSpacing(), entry.label);
     }
     // Entries 1-16, 17-32 and 33-49 stand in three columns, top to bottom, left to right, and
     // their rows line up across the window.
