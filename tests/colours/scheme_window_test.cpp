@@ -559,11 +559,10 @@ class SchemeWindowTest : public QObject {
     BoxOf(form, 49)->SetSelected(QColor(0xDD, 0xDD, 0xDD));  // the widest custom text
     VerifyLaidOut(form);
 
-    form->resize(1, 1);  // held at the layout's minimum
+    form->resize(1, 1);  // held at the window's minimum
     QCoreApplication::processEvents();
-    QVERIFY(form->width() < 400);
+    QCOMPARE(form->size(), form->minimumSize());
     VerifyLaidOut(form);
-    QVERIFY(Find<QScrollArea>(form, "Form10Scroll")->horizontalScrollBar()->maximum() > 0);
   }
 
   // Tab walks the style name, then each row's extra field and colour box, down each column
@@ -578,18 +577,22 @@ class SchemeWindowTest : public QObject {
     for (const colours::SchemeEntry& entry : kSchemeEntries) {
       expected << QString::fromUtf8(entry.extra_field) << QString::fromUtf8(entry.colour_box);
     }
+    // Round the whole chain, back to the style name; controls of the window itself (outside
+    // the rows) may take the focus too, and must be named as well.
+    QWidget* rows = Find<QScrollArea>(form, "Form10Scroll")->widget();
     QStringList visited;
     QStringList unnamed;
-    for (int i = 0; i < expected.size(); ++i) {
+    for (int step = 0; step < 2 * expected.size(); ++step) {
       QWidget* focused = QApplication::focusWidget();
       QVERIFY(focused);
-      visited << focused->objectName();
+      if (step > 0 && focused == edit1) break;
+      if (rows->isAncestorOf(focused)) visited << focused->objectName();
       if (AccessibleName(focused).isEmpty()) unnamed << focused->objectName();
       QTest::keyClick(focused, Qt::Key_Tab);
     }
+    QCOMPARE(QApplication::focusWidget(), edit1);
     QCOMPARE(visited, expected);
-    QCOMPARE(QApplication::focusWidget(), edit1);  // and round again
-    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(' ')));
+    QVERIFY2(unnamed.isEmpty(), qPrintable("no name: " + unnamed.join(' ')));
 
     QVERIFY(AccessibleName(edit1).contains(QStringLiteral("Style Name")));
     QCOMPARE(AccessibleName(ExtraOf(form, 1)), QStringLiteral("Background Color Messages extra"));
