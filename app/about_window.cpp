@@ -35,8 +35,10 @@ AboutWindow::AboutWindow() : Window(QStringLiteral("Form4"), QStringLiteral("Abo
   memo->setObjectName(QStringLiteral("Memo1"));
   memo->setPlainText(
       QStringLiteral("Brannock\nbrannock@example.org\nhttps://ferrowyn.example.org/"));
+  // Read-only, not disabled: the address can be read, selected and copied.
   memo->setReadOnly(true);
-  memo->setEnabled(false);
+  memo->setAccessibleName(QStringLiteral("Created by"));
+  created->setBuddy(memo);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 3 + 12);
   grid->addWidget(memo, 1, 1);

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QMenuBar>
@@ -32,6 +33,29 @@ QPushButton* AddButton(QWidget* parent, QLayout* layout, const char* name, const
   layout->addWidget(button);
   return button;
 }
+
+// Keeps a layout's side margins equal to those of a control inside a frame, so that a button
+// below the frame stands exactly under the frame's buttons.
+class LineUp : public QObject {
+ public:
+  LineUp(QWidget* inner, QWidget* frame, QLayout* row) : QObject(inner), frame_(frame), row_(row) {
+    inner->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+      auto* inner = static_cast<QWidget*>(watched);
+      const int left = inner->mapTo(frame_, QPoint(0, 0)).x();
+      const int right = frame_->width() - left - inner->width();
+      row_->setContentsMargins(left, 0, right, 0);
+    }
+    return false;
+  }
+
+ private:
+  QWidget* frame_;
+  QLayout* row_;
+};
 
 }  // namespace
 
@@ -96,9 +120,14 @@ MainWindow::MainWindow(const FormSet& forms, const toolkit::WindowLinks& links)
   connect(button7, &QPushButton::clicked, this,
           toolkit::Guarded([this] { toolkit::ShowLinked(forms_.Form9, "menu editor"); }));
 
+  // Lined up with the buttons inside the frame above it, whatever the style's frame margins.
+  auto* button7_row = new QVBoxLayout;
+  button7_row->addWidget(button7);
+  new LineUp(findChild<QPushButton*>(QStringLiteral("Button2")), editors, button7_row);
+
   grid->addWidget(fun, 0, 0, 2, 1);
   grid->addWidget(editors, 0, 1);
-  grid->addWidget(button7, 1, 1);
+  grid->addLayout(button7_row, 1, 1);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
   SetOuterSize(460, 200);
@@ -107,6 +136,9 @@ MainWindow::MainWindow(const FormSet& forms, const toolkit::WindowLinks& links)
   file->setObjectName(QStringLiteral("File1"));
   QAction* quit = file->addAction(QStringLiteral("&Quit"));
   quit->setObjectName(QStringLiteral("Quit1"));
+  // Ctrl+Q quits from any window of the program.
+  quit->setShortcut(QKeySequence::Quit);
+  quit->setShortcutContext(Qt::ApplicationShortcut);
   connect(quit, &QAction::triggered, this, toolkit::Guarded([this] { Quit(); }));
   // "About" is a command on the menu bar itself, not a menu.
   AddAboutCommand(links);

@@ -33,8 +33,8 @@ OuterDisplayTextWindow::OuterDisplayTextWindow()
   label2->setObjectName(QStringLiteral("Label2"));
   edit1_ = new QLineEdit(client);
   edit1_->setObjectName(QStringLiteral("Edit1"));
+  // Read-only, not disabled: the current text can be read, selected and copied.
   edit1_->setReadOnly(true);
-  edit1_->setEnabled(false);
   label2->setBuddy(edit1_);
 
   auto* label3 = new QLabel(QStringLiteral("New LCD Text: "), client);
@@ -82,7 +82,8 @@ void OuterDisplayTextWindow::ShowFile() {
 }
 
 void OuterDisplayTextWindow::Update() {
-  if (const std::optional<QString> path = toolkit::AskOpenPath(QStringLiteral("004a_0001.seem"))) {
+  if (const std::optional<QString> path =
+          toolkit::AskOpenPath(QStringLiteral("004a_0001.seem"), FileFolder())) {
     ShowStatus(QStringLiteral("Enabling custom LCD text feature"));
     const BytePatch patch = CustomLcdTextOn();
     const std::uint8_t value[] = {patch.value};
@@ -93,10 +94,12 @@ void OuterDisplayTextWindow::Update() {
   }
   // The record writes are not guarded here: a file that cannot be created reaches the
   // error report and ends the command, so the second save dialog is not shown.
-  if (const std::optional<QString> path = toolkit::AskSavePath(QStringLiteral("0061_0001.seem"))) {
+  if (const std::optional<QString> path =
+          toolkit::AskSavePath(QStringLiteral("0061_0001.seem"), FileFolder())) {
     if (ConfirmReplace(*path)) WriteTextRecord(*path);
   }
-  if (const std::optional<QString> path = toolkit::AskSavePath(QStringLiteral("0062_0001.seem"))) {
+  if (const std::optional<QString> path =
+          toolkit::AskSavePath(QStringLiteral("0062_0001.seem"), FileFolder())) {
     WriteTextRecord(*path);
     ShowStatus(QStringLiteral("Wrote new seem files"));
   }

@@ -1,12 +1,11 @@
 #include "gain/gain_window.h"
 
-#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 
 #include <algorithm>
-#include <array>
 
 #include "toolkit/error_report.h"
 
@@ -14,29 +13,12 @@ namespace gain {
 namespace {
 
 const QString kFileName = QStringLiteral("gain_table.bin");
-constexpr int kLabelLeft = 8;
-constexpr int kBarLeft = 136;
 
-// The rows stand at fixed places. Where the platform's font is wider than the one they were
-// laid out for, the labels get a smaller font so that none runs under a track bar.
-void FitLabels(const std::array<QLabel*, kRowCount>& labels) {
-  QFont font = labels[0]->font();
-  const int room = kBarLeft - kLabelLeft - 4;
-  int widest = 0;
-  for (QLabel* label : labels) {
-    widest = std::max(widest, QFontMetrics(font).horizontalAdvance(label->text()));
-  }
-  if (widest <= room) return;
-  const double scale = static_cast<double>(room) / widest;
-  if (font.pointSizeF() > 0) {
-    font.setPointSizeF(font.pointSizeF() * scale);
-  } else {
-    font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * scale)));
-  }
-  for (QLabel* label : labels) {
-    label->setFont(font);
-    label->adjustSize();
-  }
+// A row's label as a name: "Earpiece Volume: " gives "Earpiece Volume".
+QString RowName(const char* label) {
+  QString name = QString::fromLatin1(label).trimmed();
+  if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+  return name.trimmed();
 }
 
 }  // namespace
@@ -48,17 +30,15 @@ GainTableEditor::GainTableEditor(const toolkit::WindowLinks& links)
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
 
   QWidget* client = Client();
-  std::array<QLabel*, kRowCount> labels{};
+  auto* grid = new QGridLayout(client);
+  grid->setColumnStretch(1, 1);
   for (int i = 0; i < kRowCount; ++i) {
     const int row = i + 1;
-    const int top = 8 + 40 * i;
+    const TGainRow& gain_row = kGainRows[static_cast<std::size_t>(i)];
+    const QString name = RowName(gain_row.Label);
 
-    auto* label =
-        new QLabel(QString::fromLatin1(kGainRows[static_cast<std::size_t>(i)].Label), client);
+    auto* label = new QLabel(QString::fromLatin1(gain_row.Label), client);
     label->setObjectName(QStringLiteral("Label%1").arg(row));
-    label->move(kLabelLeft, top + 8);
-    label->adjustSize();
-    labels[static_cast<std::size_t>(i)] = label;
 
     auto* bar = new QSlider(Qt::Horizontal, client);
     bar->setObjectName(QStringLiteral("TrackBar%1").arg(row));
@@ -67,25 +47,32 @@ GainTableEditor::GainTableEditor(const toolkit::WindowLinks& links)
     bar->setPageStep(2);
     bar->setTickInterval(1);
     bar->setTickPosition(QSlider::TicksBelow);
-    bar->setGeometry(kBarLeft, top, row == kRowCount ? 153 : 150, 33);
+    bar->setMinimumWidth(bar->fontMetrics().averageCharWidth() * 18);
+    bar->setAccessibleName(name);
+    label->setBuddy(bar);
     connect(bar, &QSlider::valueChanged, this,
             toolkit::Guarded([this, row](int position) { LevelMoved(row, position); }));
-    TieToByte(bar, kGainRows[static_cast<std::size_t>(i)].Offset);
+    TieToByte(bar, gain_row.Offset);
     track_bars_[static_cast<std::size_t>(i)] = bar;
 
-    // Disabled, so shown but never typed into; no length limit, which would cut a level
-    // such as 12 read from a file.
+    // Read-only, so shown, selectable and reachable but never typed into; no length limit,
+    // which would cut a level such as 12 read from a file.
     auto* edit = new QLineEdit(client);
     edit->setObjectName(QStringLiteral("Edit%1").arg(row));
-    edit->setEnabled(false);
-    edit->setGeometry(288, top, 33, 21);
+    edit->setReadOnly(true);
+    edit->setAccessibleName(name + QStringLiteral(" level"));
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
     edits_[static_cast<std::size_t>(i)] = edit;
+
+    grid->addWidget(label, i, 0);
+    grid->addWidget(bar, i, 1);
+    grid->addWidget(edit, i, 2);
   }
-  FitLabels(labels);
+  grid->setRowStretch(kRowCount, 1);
 
   AddFileMenu(QStringLiteral("&File"),
-              {{"OpenGainTable1", QStringLiteral("Open Gain Table"), FileCommand::Open},
-               {"SaveGainTable1", QStringLiteral("Save Gain Table"), FileCommand::Save}});
+              {{"OpenGainTable1", QStringLiteral("&Open Gain Table"), FileCommand::Open},
+               {"SaveGainTable1", QStringLiteral("&Save Gain Table"), FileCommand::Save}});
   AddAboutCommand(links);
 }
 

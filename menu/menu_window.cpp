@@ -97,11 +97,12 @@ MenuEditor::MenuEditor(const toolkit::WindowLinks& links)
   tree_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked |
                          QAbstractItemView::SelectedClicked);
   tree_->setItemDelegate(new NameDelegate(this));
+  tree_->setAccessibleName(QStringLiteral("Menu entries"));
   layout->addWidget(tree_);
 
   AddFileMenu(QStringLiteral("&File"),
-              {{"Openmmaucp1", QStringLiteral("Open mma_ucp"), FileCommand::Open},
-               {"Savemmaucp1", QStringLiteral("Save mma_ucp"), FileCommand::Save}});
+              {{"Openmmaucp1", QStringLiteral("&Open mma_ucp"), FileCommand::Open},
+               {"Savemmaucp1", QStringLiteral("&Save mma_ucp"), FileCommand::Save}});
   AddAboutCommand(links);
 }
 

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace toolkit {
 namespace {
@@ -16,8 +17,8 @@ std::unique_ptr<Dialogs>& Installed() {
 
 class QtDialogs final : public Dialogs {
  public:
-  std::optional<QString> AskOpenPath(const QString& name) override {
-    QFileDialog dialog(QApplication::activeWindow(), OpenDialogTitle(name));
+  std::optional<QString> AskOpenPath(const QString& name, const QString& folder) override {
+    QFileDialog dialog(QApplication::activeWindow(), OpenDialogTitle(name), folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // The name of a file that does not exist is accepted too; the read then reports it.
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -25,8 +26,8 @@ class QtDialogs final : public Dialogs {
     return Run(dialog);
   }
 
-  std::optional<QString> AskSavePath(const QString& name) override {
-    QFileDialog dialog(QApplication::activeWindow(), SaveDialogTitle(name));
+  std::optional<QString> AskSavePath(const QString& name, const QString& folder) override {
+    QFileDialog dialog(QApplication::activeWindow(), SaveDialogTitle(name), folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -58,6 +59,14 @@ class QtDialogs final : public Dialogs {
 
  private:
   static std::optional<QString> Run(QFileDialog& dialog) {
+    // Wide enough for the name, size, type and date columns of the detail view.
+    dialog.setViewMode(QFileDialog::Detail);
+    const QFontMetrics metrics = dialog.fontMetrics();
+    QSize size(metrics.averageCharWidth() * 150, metrics.lineSpacing() * 30);
+    if (const QScreen* screen = dialog.screen()) {
+      size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    }
+    dialog.resize(size.expandedTo(dialog.minimumSizeHint()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
       return std::nullopt;
     }
@@ -97,12 +106,12 @@ Dialogs& CurrentDialogs() {
 
 std::unique_ptr<Dialogs> MakeQtDialogs() { return std::make_unique<QtDialogs>(); }
 
-std::optional<QString> AskOpenPath(const QString& name) {
-  return CurrentDialogs().AskOpenPath(name);
+std::optional<QString> AskOpenPath(const QString& name, const QString& folder) {
+  return CurrentDialogs().AskOpenPath(name, folder);
 }
 
-std::optional<QString> AskSavePath(const QString& name) {
-  return CurrentDialogs().AskSavePath(name);
+std::optional<QString> AskSavePath(const QString& name, const QString& folder) {
+  return CurrentDialogs().AskSavePath(name, folder);
 }
 
 bool AskToProceed(const QString& title, const QString& text, const QString& proceed) {

@@ -15,10 +15,11 @@ enum class MessageIcon { None, Information, Warning, Error };
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
-  // The open dialog for `name`: a path, or nothing when the user cancels.
-  virtual std::optional<QString> AskOpenPath(const QString& name) = 0;
-  // The save dialog for `name`: a path, or nothing when the user cancels.
-  virtual std::optional<QString> AskSavePath(const QString& name) = 0;
+  // The open dialog for `name`, opened in `folder` (the working directory when empty): a
+  // path, or nothing when the user cancels.
+  virtual std::optional<QString> AskOpenPath(const QString& name, const QString& folder) = 0;
+  // The save dialog for `name`, opened in `folder`: a path, or nothing when the user cancels.
+  virtual std::optional<QString> AskSavePath(const QString& name, const QString& folder) = 0;
   virtual void ShowMessage(const QString& title, const QString& text, MessageIcon icon) = 0;
   // The colour dialog: a colour, or nothing when the user cancels.
   virtual std::optional<QColor> AskColour(const QColor& initial) = 0;
@@ -37,8 +38,8 @@ Dialogs& CurrentDialogs();
 // The platform's own dialogs.
 std::unique_ptr<Dialogs> MakeQtDialogs();
 
-std::optional<QString> AskOpenPath(const QString& name);
-std::optional<QString> AskSavePath(const QString& name);
+std::optional<QString> AskOpenPath(const QString& name, const QString& folder = {});
+std::optional<QString> AskSavePath(const QString& name, const QString& folder = {});
 bool AskToProceed(const QString& title, const QString& text, const QString& proceed);
 
 }  // namespace toolkit

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopedValueRollback>
@@ -42,19 +43,26 @@ QMenu* EditorWindow::AddFileMenu(const QString& caption,
     switch (command.kind) {
       case FileCommand::Open:
         run = [this] { OpenFile(); };
+        action->setShortcut(QKeySequence::Open);
         break;
       case FileCommand::Save:
         run = [this] { SaveFile(); };
+        action->setShortcut(QKeySequence::Save);
         save_action_ = action;
         action->setEnabled(save_before_file_ || has_file_);
         break;
       case FileCommand::Own:
         run = command.own;
+        action->setShortcut(command.key);
         break;
     }
     connect(action, &QAction::triggered, this, Guarded(std::move(run)));
   }
   return menu;
+}
+
+QString EditorWindow::FileFolder() const {
+  return file_path_.isEmpty() ? QString() : QFileInfo(file_path_).absolutePath();
 }
 
 void EditorWindow::EnableSaveBeforeFile() {
@@ -68,7 +76,7 @@ void EditorWindow::TieToByte(QWidget* control, std::size_t offset) {
 
 void EditorWindow::OpenFile() {
   BeforeOpen();
-  const std::optional<QString> path = AskOpenPath(file_name_);
+  const std::optional<QString> path = AskOpenPath(file_name_, FileFolder());
   if (!path) return;
   PathChosen(*path);
   std::vector<std::uint8_t> bytes;
@@ -85,7 +93,7 @@ void EditorWindow::SaveFile() {
   // Every conversion is checked before the dialog: nothing is asked for a value that cannot
   // be stored.
   const std::vector<std::uint8_t> bytes = BytesToSave();
-  const std::optional<QString> path = AskSavePath(file_name_);
+  const std::optional<QString> path = AskSavePath(file_name_, FileFolder());
   if (!path) return;
   if (!ConfirmReplace(*path)) return;
   if (!TryFileOperation([&] { seemio::WriteRecord(*path, bytes); })) return;

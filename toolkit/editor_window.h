@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QString>
 
 #include <cstddef>
@@ -27,6 +28,8 @@ class EditorWindow : public Window {
  public:
   // The file last read or saved; empty before either.
   const QString& FilePath() const { return file_path_; }
+  // Its folder, where the file dialogs open; empty (the working directory) before.
+  QString FileFolder() const;
   // True once a file was read or saved: what the editor holds came from a file.
   bool HasFile() const { return has_file_; }
   // The length of the file last read or saved.
@@ -49,6 +52,8 @@ class EditorWindow : public Window {
     QString caption;
     Kind kind;
     std::function<void()> own = {};
+    // Open and Save take the standard keys; an editor's own command may name one.
+    QKeySequence key = {};
   };
   QMenu* AddFileMenu(const QString& caption, std::initializer_list<FileCommand> commands);
   // Save is disabled until a file is read, so an empty buffer is never written over a file;

@@ -1,32 +1,59 @@
 #include "toolkit/window.h"
 
+#include <QAction>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "toolkit/error_report.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 namespace toolkit {
 
 Window::Window(const QString& name, const QString& caption)
-    : QWidget(nullptr, Qt::Window), client_(new QWidget(this)) {
+    : QWidget(nullptr, Qt::Window), client_(new QWidget), scroll_(new QScrollArea(this)) {
   setObjectName(name);
   setWindowTitle(caption);
   client_->setObjectName(name + QStringLiteral("Client"));
+  // Content larger than the screen (a large font or scale factor) scrolls instead of running
+  // off the screen; scroll bars show only then.
+  scroll_->setObjectName(name + QStringLiteral("Scroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  scroll_->setWidget(client_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(client_, 1);
+  layout->addWidget(scroll_, 1);
+
+  // Ctrl+W closes (hides) the window, as closing it from its title bar does.
+  auto* close_window = new QAction(this);
+  close_window->setObjectName(QStringLiteral("CloseWindow"));
+  close_window->setShortcut(QKeySequence::Close);
+  close_window->setShortcutContext(Qt::WindowShortcut);
+  connect(close_window, &QAction::triggered, this, &QWidget::close);
+  addAction(close_window);
 }
 
-void Window::SetOuterSize(int width, int height) {
-  outer_size_ = QSize(width, height);
-  resize(width, height);
+void Window::SetOuterSize(int width, int height) { outer_size_ = QSize(width, height); }
+
+void Window::keyPressEvent(QKeyEvent* event) {
+  // Escape reaches the window only when no control used it (an edit in progress cancels
+  // first); then it closes every window but the main one, as it closes a dialog.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+      MainWindow() != this) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void Window::SetTitleButtons(TitleButtons buttons) {
@@ -75,13 +102,13 @@ bool Window::IsShown() const { return isVisible(); }
 
 void Window::MakeVisible() {
   if (!placed_) {
-    ApplyOuterSize();
+    ApplyOpeningSize();
     Place();
   }
   show();
   if (!placed_) {
     // The frame is known only once the window is shown; the sizes given are outer sizes.
-    ApplyOuterSize();
+    ApplyOpeningSize();
     Place();
     placed_ = true;
   }
@@ -95,10 +122,45 @@ void Window::BringToFront() {
   activateWindow();
 }
 
-void Window::ApplyOuterSize() {
-  if (!outer_size_) return;
+// The window's size for a client area of `client`, with its menu bar and status bar.
+QSize Window::AroundClient(QSize client) const {
+  if (menu_bar_) {
+    client.setWidth(std::max(client.width(), menu_bar_->minimumSizeHint().width()));
+    client.rheight() += menu_bar_->sizeHint().height();
+  }
+  if (status_bar_) client.rheight() += status_bar_->sizeHint().height();
+  return client;
+}
+
+// At most the screen's free area: the content scrolls beyond that.
+QSize Window::OnScreen(QSize size) const {
+  const QRect area = AvailableArea();
+  if (!area.isValid()) return size;
   const QSize frame = frameGeometry().size() - geometry().size();
-  resize(*outer_size_ - frame);
+  return size.boundedTo(area.size() - frame);
+}
+
+// The size that shows all of the client area (the scroll area's own hint is capped), and the
+// smallest that shows it unclipped, both within the screen.
+QSize Window::sizeHint() const {
+  return OnScreen(AroundClient(client_->sizeHint().expandedTo(client_->minimumSizeHint())));
+}
+
+QSize Window::minimumSizeHint() const { return OnScreen(AroundClient(client_->minimumSizeHint())); }
+
+QRect Window::AvailableArea() const {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
+// The layout's size hint, at least the documented size, never larger than the screen: a
+// window whose content does not fit scrolls it.
+void Window::ApplyOpeningSize() {
+  const QSize frame = frameGeometry().size() - geometry().size();
+  setMinimumSize(minimumSizeHint());
+  QSize size = sizeHint();
+  if (outer_size_) size = OnScreen(size.expandedTo(*outer_size_ - frame));
+  resize(size);
 }
 
 void Window::Place() {
@@ -123,6 +185,14 @@ void Window::Place() {
           screen->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
       break;
     }
+  }
+  // Never off the screen: the title bar stays reachable.
+  const QRect area = AvailableArea();
+  if (area.isValid()) {
+    top_left.setX(std::clamp(top_left.x(), area.left(),
+                             std::max(area.left(), area.right() + 1 - outer.width())));
+    top_left.setY(std::clamp(top_left.y(), area.top(),
+                             std::max(area.top(), area.bottom() + 1 - outer.height())));
   }
   move(top_left);
 }

@@ -9,6 +9,7 @@
 #include "toolkit/window_registry.h"
 
 class QMenuBar;
+class QScrollArea;
 class QStatusBar;
 
 namespace toolkit {
@@ -36,7 +37,8 @@ class Window : public QWidget, public ManagedWindow {
  public:
   Window(const QString& name, const QString& caption);
 
-  // The outer size, frame included.
+  // The documented outer size, frame included: the window opens at least this large, or at
+  // its layout's size hint where that is larger, and never larger than the screen.
   void SetOuterSize(int width, int height);
   void SetTitleButtons(TitleButtons buttons);
   // Applied when the window is first shown.
@@ -48,6 +50,10 @@ class Window : public QWidget, public ManagedWindow {
   QStatusBar* StatusBar();
   QWidget* Client() const { return client_; }
 
+  // Sized for the client area's layout, within the screen.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
   std::string WindowName() const override;
   bool IsShown() const override;
   void MakeVisible() override;
@@ -57,12 +63,17 @@ class Window : public QWidget, public ManagedWindow {
  protected:
   // Runs each time the window goes from hidden to visible.
   virtual void FormShow() {}
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void ApplyOuterSize();
+  QSize AroundClient(QSize client) const;
+  QSize OnScreen(QSize size) const;
+  QRect AvailableArea() const;
+  void ApplyOpeningSize();
   void Place();
 
   QWidget* client_;
+  QScrollArea* scroll_;
   QMenuBar* menu_bar_ = nullptr;
   QStatusBar* status_bar_ = nullptr;
   std::optional<QSize> outer_size_;

@@ -156,8 +156,9 @@ class AppShellTest : public QObject {
     QCOMPARE(Find<QLabel>(about, "Label4")->text(), QStringLiteral("1.0"));
     QCOMPARE(Find<QLabel>(about, "Label1")->text(), QStringLiteral("Created by: "));
     auto* memo = Find<QPlainTextEdit>(about, "Memo1");
-    QVERIFY(!memo->isEnabled());
+    QVERIFY(memo->isEnabled());  // read-only, so it can be selected and reached
     QVERIFY(memo->isReadOnly());
+    QCOMPARE(memo->accessibleName(), QStringLiteral("Created by"));
     QCOMPARE(memo->toPlainText().split('\n').size(), 3);
     QCOMPARE(memo->toPlainText().split('\n').first(), QStringLiteral("Brannock"));
     QVERIFY(Find<QLabel>(about, "Label2")->text().contains(QStringLiteral("example.org")));

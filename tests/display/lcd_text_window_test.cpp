@@ -88,7 +88,7 @@ class LcdTextWindowTest : public QObject {
     QCOMPARE(Find<QLabel>(form, "Label3")->text(), QStringLiteral("New LCD Text: "));
     QCOMPARE(Find<QPushButton>(form, "Button1")->text(), QStringLiteral("Update"));
     auto* edit1 = Find<QLineEdit>(form, "Edit1");
-    QVERIFY(!edit1->isEnabled());
+    QVERIFY(edit1->isEnabled());  // read-only, so it can be selected and reached
     QVERIFY(edit1->isReadOnly());
     QVERIFY(Find<QLineEdit>(form, "Edit2")->text().isEmpty());
     // One panel that holds its text, not a passing status bar message.

@@ -12,8 +12,8 @@
 
 #include "features/bit_dialog.h"
 #include "features/feature_editor.h"
-#include "tests/features/layout_check.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/test_files.h"
 
 using testing_support::AppFixture;

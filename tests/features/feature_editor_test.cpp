@@ -15,8 +15,8 @@
 #include "features/bit_dialog.h"
 #include "features/feature_editor.h"
 #include "features/feature_table.h"
-#include "tests/features/layout_check.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/test_files.h"
 
 using features::FeatureKind;

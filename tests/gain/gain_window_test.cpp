@@ -94,11 +94,14 @@ class GainWindowTest : public QObject {
       QCOMPARE(bar->tickPosition(), QSlider::TicksBelow);
       QCOMPARE(bar->tickInterval(), 1);
       QLineEdit* field = Field(form, row);
-      QVERIFY(!field->isEnabled());
+      QVERIFY(field->isReadOnly());
       QVERIFY(field->text().isEmpty());
+      const QString name = QString::fromLatin1(labels[row - 1]).remove(':').trimmed();
+      QCOMPARE(bar->accessibleName(), name);
+      QCOMPARE(field->accessibleName(), name + QStringLiteral(" level"));
     }
-    QCOMPARE(Find<QAction>(form, "OpenGainTable1")->text(), QStringLiteral("Open Gain Table"));
-    QCOMPARE(Find<QAction>(form, "SaveGainTable1")->text(), QStringLiteral("Save Gain Table"));
+    QCOMPARE(Find<QAction>(form, "OpenGainTable1")->text(), QStringLiteral("&Open Gain Table"));
+    QCOMPARE(Find<QAction>(form, "SaveGainTable1")->text(), QStringLiteral("&Save Gain Table"));
     QVERIFY(!Find<QAction>(form, "SaveGainTable1")->isEnabled());  // nothing read yet
     auto* about = Find<QAction>(form, "About1");
     QVERIFY(form->findChild<QMenuBar*>()->actions().contains(about));

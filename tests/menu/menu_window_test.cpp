@@ -109,8 +109,9 @@ class MenuWindowTest : public QObject {
     QCOMPARE(tree->indentation(), 19);
     QVERIFY(tree->isHeaderHidden());
 
-    QCOMPARE(Find<QAction>(form, "Openmmaucp1")->text(), QStringLiteral("Open mma_ucp"));
-    QCOMPARE(Find<QAction>(form, "Savemmaucp1")->text(), QStringLiteral("Save mma_ucp"));
+    QCOMPARE(Find<QAction>(form, "Openmmaucp1")->text(), QStringLiteral("&Open mma_ucp"));
+    QCOMPARE(Find<QAction>(form, "Savemmaucp1")->text(), QStringLiteral("&Save mma_ucp"));
+    QCOMPARE(tree->accessibleName(), QStringLiteral("Menu entries"));
     QVERIFY(Find<QAction>(form, "Savemmaucp1")->isEnabled());
     QCOMPARE(Find<QMenu>(form, "File1")->title(), QStringLiteral("&File"));
     auto* about = Find<QAction>(form, "About1");

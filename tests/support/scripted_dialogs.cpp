@@ -15,13 +15,23 @@ std::optional<T> Next(std::deque<std::optional<T>>& answers) {
 
 }  // namespace
 
-std::optional<QString> ScriptedDialogs::AskOpenPath(const QString& name) {
-  asked.push_back({QStringLiteral("open"), toolkit::OpenDialogTitle(name), name});
+std::optional<QString> ScriptedDialogs::AskOpenPath(const QString& name, const QString& folder) {
+  asked.push_back({QStringLiteral("open"),
+                   toolkit::OpenDialogTitle(name),
+                   name,
+                   toolkit::MessageIcon::None,
+                   {},
+                   folder});
   return Next(paths);
 }
 
-std::optional<QString> ScriptedDialogs::AskSavePath(const QString& name) {
-  asked.push_back({QStringLiteral("save"), toolkit::SaveDialogTitle(name), name});
+std::optional<QString> ScriptedDialogs::AskSavePath(const QString& name, const QString& folder) {
+  asked.push_back({QStringLiteral("save"),
+                   toolkit::SaveDialogTitle(name),
+                   name,
+                   toolkit::MessageIcon::None,
+                   {},
+                   folder});
   return Next(paths);
 }
 

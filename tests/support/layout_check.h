@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLayout>
+#include <QScrollArea>
 #include <QTest>
 #include <QWidget>
 
@@ -17,17 +18,28 @@ inline void ShrinkToMinimum(QWidget* window) {
 // Every visible control of `window` lies inside its parent's contents (a frame's title and
 // border stay clear) and inside the window, overlaps no visible sibling, and is at least as
 // large as its contents need, so no text is clipped.
+// A window's content too large for the screen scrolls: its controls must lie inside the
+// scrolled area, which is then at least the size its layout needs.
 inline void VerifyLaidOut(QWidget* window) {
-  const QRect window_rect = window->rect();
   for (QWidget* widget : window->findChildren<QWidget*>()) {
     if (widget->isWindow() || !widget->isVisibleTo(window)) continue;
     const QString name = widget->objectName().isEmpty()
                              ? QString::fromUtf8(widget->metaObject()->className())
                              : widget->objectName();
-    const QRect in_window(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    QVERIFY2(window_rect.contains(in_window),
-             qPrintable(name + QStringLiteral(" leaves the window")));
+    QWidget* area = window;
+    for (QWidget* p = widget->parentWidget(); p && p != window; p = p->parentWidget()) {
+      if (qobject_cast<QScrollArea*>(p)) {
+        area = static_cast<QScrollArea*>(p)->widget();
+        break;
+      }
+    }
+    if (area == window || area->isAncestorOf(widget)) {
+      const QRect in_area(widget->mapTo(area, QPoint(0, 0)), widget->size());
+      QVERIFY2(area->rect().contains(in_area),
+               qPrintable(name + QStringLiteral(" leaves the window")));
+    }
     QWidget* parent = widget->parentWidget();
+    if (qobject_cast<QScrollArea*>(parent->parentWidget())) continue;  // scrolled, not clipped
     QVERIFY2(parent->contentsRect().contains(widget->geometry()),
              qPrintable(name + QStringLiteral(" leaves ") + parent->objectName()));
     const QSize need = widget->minimumSizeHint();
