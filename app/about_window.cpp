@@ -3,6 +3,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace app {
 namespace {
@@ -40,7 +43,10 @@ AboutWindow::AboutWindow() : Window(QStringLiteral("Form4"), QStringLiteral("Abo
   memo->setAccessibleName(QStringLiteral("Created by"));
   created->setBuddy(memo);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 3 + 12);
+  // Three lines, and never less than the control needs.
+  memo->setFixedHeight(std::max(memo->minimumSizeHint().height(),
+                                memo->fontMetrics().lineSpacing() * 3 + 2 * memo->frameWidth() +
+                                    2 * static_cast<int>(memo->document()->documentMargin())));
   grid->addWidget(memo, 1, 1);
 
   QLabel* credit = MakeLabel(
