@@ -1,5 +1,10 @@
 #include "app/application.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <utility>
+
 #include "app/about_window.h"
 #include "app/main_window.h"
 #include "colours/scheme_window.h"
@@ -10,7 +15,9 @@
 #include "features/feature_editor.h"
 #include "gain/gain_window.h"
 #include "menu/menu_window.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
+#include "toolkit/error_report_text.h"
 #include "toolkit/window_registry.h"
 
 namespace app {
@@ -45,6 +52,39 @@ FormSet::~FormSet() {
   while (!forms_.empty()) forms_.pop_back();
 }
 
+toolkit::EditorWindow* FormSet::EditorFor(const QString& path) const {
+  const QString name = QFileInfo(path).fileName();
+  const std::pair<const char*, toolkit::EditorWindow*> owners[] = {
+      {"0032_0001.seem", Form3}, {"004a_0001.seem", Form8}, {"0061_0001.seem", Form2},
+      {"gain_table.bin", Form5}, {"mma_ucp", Form9},        {"spcolor.sch", Form10},
+  };
+  for (const auto& [owned, editor] : owners) {
+    if (name.compare(QLatin1String(owned), Qt::CaseInsensitive) == 0) return editor;
+  }
+  return nullptr;
+}
+
+QString FormSet::KnownNames() {
+  return QStringLiteral(
+      "0032_0001.seem, 004a_0001.seem, 0061_0001.seem, gain_table.bin, mma_ucp and spcolor.sch");
+}
+
+void OpenFiles(const FormSet& forms, const QStringList& files) {
+  for (const QString& file : files) {
+    toolkit::RunGuarded([&] {
+      if (toolkit::EditorWindow* editor = forms.EditorFor(file)) {
+        editor->OpenPath(file);
+        return;
+      }
+      toolkit::CurrentDialogs().ShowMessage(
+          QString::fromUtf8(toolkit::kApplicationTitle),
+          QStringLiteral("%1 is not a file this editor knows by its name. It opens %2.")
+              .arg(QDir::toNativeSeparators(file), FormSet::KnownNames()),
+          toolkit::MessageIcon::Warning);
+    });
+  }
+}
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
@@ -56,7 +96,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   }
 }
 
-int RunApplication(const FormFactory& create_forms) {
+int RunApplication(const FormFactory& create_forms, const QStringList& files) {
   std::unique_ptr<FormSet> forms;
   try {
     forms = create_forms();
@@ -65,6 +105,7 @@ int RunApplication(const FormFactory& create_forms) {
     toolkit::ReportCurrentException();
     return 1;
   }
+  OpenFiles(*forms, files);
   return QApplication::exec();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "toolkit/editor_window.h"
 #include "toolkit/window.h"
 
 namespace display {
@@ -41,6 +42,12 @@ class FormSet {
   FormSet(const FormSet&) = delete;
   FormSet& operator=(const FormSet&) = delete;
 
+  // The editor that reads files of this name (as on the handset: "0032_0001.seem",
+  // "gain_table.bin", ...), or none.
+  toolkit::EditorWindow* EditorFor(const QString& path) const;
+  // The file names EditorFor knows, for a message.
+  static QString KnownNames();
+
   MainWindow* Form1 = nullptr;
   display::OuterDisplayTextWindow* Form2 = nullptr;
   features::FeatureEditor* Form3 = nullptr;
@@ -72,6 +79,12 @@ class TApplication : public QApplication {
 // the loop ends, 1 when start-up failed (after the error report). Tests pass their own
 // way of creating the windows.
 using FormFactory = std::function<std::unique_ptr<FormSet>()>;
-int RunApplication(const FormFactory& create_forms = [] { return std::make_unique<FormSet>(); });
+// `files` are opened, each in the editor that owns its name, once the main window shows.
+int RunApplication(
+    const FormFactory& create_forms = [] { return std::make_unique<FormSet>(); },
+    const QStringList& files = {});
+
+// Opens each file in the editor that owns its name; an unknown name gets a message.
+void OpenFiles(const FormSet& forms, const QStringList& files);
 
 }  // namespace app

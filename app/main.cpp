@@ -55,5 +55,9 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Ferrowyn"));
   QApplication::setWindowIcon(ApplicationIcon());
   toolkit::InstallDialogs(toolkit::MakeQtDialogs());
-  return app::RunApplication();
+  // What Qt did not take as its own options are files to open, as a desktop entry's %F
+  // passes them.
+  QStringList files = QApplication::arguments();
+  files.removeFirst();
+  return app::RunApplication([] { return std::make_unique<app::FormSet>(); }, files);
 }

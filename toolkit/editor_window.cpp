@@ -78,14 +78,25 @@ void EditorWindow::OpenFile() {
   BeforeOpen();
   const std::optional<QString> path = AskOpenPath(file_name_, FileFolder());
   if (!path) return;
-  PathChosen(*path);
+  ReadPath(*path);
+}
+
+void EditorWindow::OpenPath(const QString& path) {
+  if (!IsShown()) MakeVisible();
+  BringToFront();
+  BeforeOpen();
+  ReadPath(path);
+}
+
+void EditorWindow::ReadPath(const QString& path) {
+  PathChosen(path);
   std::vector<std::uint8_t> bytes;
   const bool read = TryFileOperation([&] {
-    bytes = seemio::ReadWholeFile(*path, ReadLimit(), LimitText());
-    TakeFile(*path, bytes);
+    bytes = seemio::ReadWholeFile(path, ReadLimit(), LimitText());
+    TakeFile(path, bytes);
   });
   if (!read) return;
-  Settle(*path, bytes, true);
+  Settle(path, bytes, true);
   Refresh();
 }
 

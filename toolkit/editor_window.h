@@ -38,6 +38,9 @@ class EditorWindow : public Window {
   // The open step: ask for a file, read it, show it; a failure is reported and changes
   // nothing. Cancelling stays silent.
   void OpenFile();
+  // Shows the window without its show step and reads `path` as the open step would after
+  // its dialog: for a file named on the command line or dropped on the window.
+  void OpenPath(const QString& path);
   // The save step: a value that cannot be stored is reported before the dialog; the file is
   // replaced atomically.
   void SaveFile();
@@ -91,6 +94,7 @@ class EditorWindow : public Window {
   void NoteWritten(const QString& path, std::span<const std::uint8_t> bytes);
 
  private:
+  void ReadPath(const QString& path);
   void Settle(const QString& path, std::span<const std::uint8_t> bytes, bool read);
   void UpdateTiedControls();
 

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -11,7 +12,9 @@
 #include "app/about_window.h"
 #include "app/main_window.h"
 #include "display/seem_text.h"
+#include "display/startup_options_window.h"
 #include "features/feature_editor.h"
+#include "gain/gain_window.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"
 #include "toolkit/error_report.h"
@@ -242,6 +245,28 @@ class AppShellTest : public QObject {
     QCOMPARE(code, 1);
     QCOMPARE(dialogs->Messages().size(), std::size_t{1});
     QCOMPARE(dialogs->Messages()[0].text, QStringLiteral("Cannot create Form3."));
+  }
+
+  // Files named on the command line open in the editor that owns each name, without its
+  // open dialog; a name no editor owns is reported with the names it knows.
+  void filesOpenInTheEditorThatOwnsTheirName() {
+    AppFixture fixture;
+    TestFolder folder;
+    const QString features = folder.Write("0032_0001.seem", Hex("01 02 03"));
+    const QString gain = folder.Write("GAIN_TABLE.BIN", QByteArray(96, 4));
+    const QString other = folder.Write("notes.txt", QByteArray("x"));
+    app::OpenFiles(*fixture.forms, {features, other, gain});
+    QVERIFY(fixture.forms->Form3->isVisible());
+    QCOMPARE(fixture.forms->Form3->Buffer().Length(), 3u);
+    QCOMPARE(fixture.forms->Form3->FilePath(), features);
+    QVERIFY(fixture.forms->Form5->isVisible());
+    QCOMPARE(fixture.forms->Form5->FilePath(), gain);
+    QVERIFY(!fixture.forms->Form8->isVisible());
+    for (const auto& asked : fixture.dialogs->asked) QVERIFY(asked.kind != QStringLiteral("open"));
+    const auto messages = fixture.dialogs->Messages();
+    QCOMPARE(messages.size(), std::size_t{1});
+    QVERIFY(messages[0].text.startsWith(QDir::toNativeSeparators(other)));
+    QVERIFY(messages[0].text.contains(QStringLiteral("spcolor.sch")));
   }
 };
 
