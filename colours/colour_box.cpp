@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "colours/standard_colours.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 
@@ -21,18 +22,6 @@ constexpr int kOpenerIndex = 0;
 constexpr int kCustomIndex = 1;  // only while a custom colour is held
 // Marks the custom colour entry apart from a standard one of the same text.
 constexpr int kCustomRole = Qt::UserRole + 1;
-
-struct StandardColour {
-  const char* name;
-  QRgb rgb;
-};
-
-constexpr StandardColour kStandardColours[] = {
-    {"Black", 0x000000},  {"Maroon", 0x800000},  {"Green", 0x008000}, {"Olive", 0x808000},
-    {"Navy", 0x000080},   {"Purple", 0x800080},  {"Teal", 0x008080},  {"Gray", 0x808080},
-    {"Silver", 0xC0C0C0}, {"Red", 0xFF0000},     {"Lime", 0x00FF00},  {"Yellow", 0xFFFF00},
-    {"Blue", 0x0000FF},   {"Fuchsia", 0xFF00FF}, {"Aqua", 0x00FFFF},  {"White", 0xFFFFFF},
-};
 
 QColor Opaque(const QColor& colour) { return QColor(colour.red(), colour.green(), colour.blue()); }
 

@@ -1,0 +1,44 @@
+#include "gain/gain_changes.h"
+
+#include <algorithm>
+
+#include "gain/gain_table.h"
+#include "seemio/codes.h"
+
+namespace gain {
+namespace {
+
+// The label as a name: the window's captions end in ": " or ":", a row name does not.
+std::string RowName(const char* label) {
+  std::string name = seemio::CodesToUtf8(label);
+  while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
+  return name;
+}
+
+}  // namespace
+
+std::vector<seemio::Change> GainChanges(std::span<const std::uint8_t> before,
+                                        std::span<const std::uint8_t> after) {
+  TGainTable old_table;
+  TGainTable new_table;
+  old_table.Load(before.first(std::min(before.size(), kGainCapacity)));
+  new_table.Load(after.first(std::min(after.size(), kGainCapacity)));
+
+  std::vector<seemio::Change> changes;
+  for (int row = 1; row <= kRowCount; ++row) {
+    const std::int64_t was = old_table.GetLevel(row);
+    const std::int64_t is = new_table.GetLevel(row);
+    if (was == is) continue;
+    const TGainRow& info = kGainRows[static_cast<std::size_t>(row - 1)];
+    changes.push_back({RowName(info.Label), info.Offset, std::nullopt, was, is});
+  }
+  // A level is shown as stored, so every change of a level byte has its row above.
+  auto rest = seemio::UncoveredChanges(before, after, [](std::size_t offset, int) {
+    return std::any_of(kGainRows.begin(), kGainRows.end(),
+                       [&](const TGainRow& row) { return row.Offset == offset; });
+  });
+  changes.insert(changes.end(), rest.begin(), rest.end());
+  return changes;
+}
+
+}  // namespace gain

@@ -1,0 +1,53 @@
+#include "seemio/changes.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace seemio {
+namespace {
+
+std::string ValueText(const ChangeValue& value) {
+  if (const bool* on = std::get_if<bool>(&value)) return *on ? "on" : "off";
+  if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) {
+    return std::to_string(*number);
+  }
+  return std::get<std::string>(value);
+}
+
+}  // namespace
+
+std::string ChangeText(const Change& change) {
+  std::string name = change.field;
+  if (name.empty()) {
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "byte 0x%02zX", change.offset.value_or(0));
+    name = hex;
+    if (change.bit) name += ", bit " + std::to_string(*change.bit);
+  }
+  return name + ": " + ValueText(change.before) + " \u2192 " + ValueText(change.after);
+}
+
+std::vector<Change> UncoveredChanges(
+    std::span<const std::uint8_t> before, std::span<const std::uint8_t> after,
+    const std::function<bool(std::size_t offset, int bit)>& covered) {
+  std::vector<Change> changes;
+  const std::size_t common = std::min(before.size(), after.size());
+  for (std::size_t offset = 0; offset < common; ++offset) {
+    const unsigned differing = before[offset] ^ after[offset];
+    for (int bit = 0; bit < 8; ++bit) {
+      if ((differing & (1u << bit)) == 0 || (covered && covered(offset, bit))) continue;
+      changes.push_back({"", offset, bit, std::int64_t{(before[offset] >> bit) & 1},
+                         std::int64_t{(after[offset] >> bit) & 1}});
+    }
+  }
+  if (auto length = LengthChange(before.size(), after.size())) changes.push_back(*length);
+  return changes;
+}
+
+std::optional<Change> LengthChange(std::size_t before, std::size_t after) {
+  if (before == after) return std::nullopt;
+  return Change{"length", std::nullopt, std::nullopt, static_cast<std::int64_t>(before),
+                static_cast<std::int64_t>(after)};
+}
+
+}  // namespace seemio
