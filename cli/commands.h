@@ -10,5 +10,7 @@ void AddDisplayCommands(CLI::App& app);
 void AddGainCommand(CLI::App& app);
 void AddMenuCommand(CLI::App& app);
 void AddSchemeCommand(CLI::App& app);
+// `diff` sets `exit_code` to 3 when the files differ, so that scripts can test for it.
+void AddDiffCommand(CLI::App& app, int& exit_code);
 
 }  // namespace cli

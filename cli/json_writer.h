@@ -20,6 +20,7 @@ class JsonWriter {
   JsonWriter& String(std::string_view utf8);
   JsonWriter& Number(std::int64_t value);
   JsonWriter& Bool(bool value);
+  JsonWriter& Null();
 
   template <class T>
   JsonWriter& Field(std::string_view key, const T& value) {

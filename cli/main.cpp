@@ -22,14 +22,17 @@ int main(int argc, char** argv) {
   app.require_subcommand(1, 1);
   app.set_version_flag("--version", "seemtool " FERROWYN_VERSION);
   app.footer(
-      "Exit codes: 0 success, 1 a file or content error, 2 a usage error. A path that is not\n"
-      "valid UTF-8 is a usage error: it is refused before any file is opened.\n"
+      "Exit codes: 0 success, 1 a file or content error, 2 a usage error; diff gives 3 when\n"
+      "the files differ. A path that is not valid UTF-8 is a usage error: it is refused before\n"
+      "any file is opened.\n"
       "Run 'seemtool COMMAND --help' for a command's options and examples.");
   cli::AddFeatureCommands(app);
   cli::AddDisplayCommands(app);
   cli::AddGainCommand(app);
   cli::AddMenuCommand(app);
   cli::AddSchemeCommand(app);
+  int exit_code = 0;
+  cli::AddDiffCommand(app, exit_code);
 
   try {
     app.parse(argc, argv);
@@ -46,5 +49,5 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     return Fail(1, error.what());
   }
-  return 0;
+  return exit_code;
 }

@@ -29,8 +29,9 @@ std::string EntryName(const char* caption) {
   return name;
 }
 
+// A shorter file fills the start of the new-scheme image, as the window reads it.
 SchemeImage ImageOf(std::span<const std::uint8_t> bytes) {
-  SchemeImage image{};
+  SchemeImage image = NewSchemeImage();
   std::copy_n(bytes.begin(), std::min(bytes.size(), kSchemeSize), image.begin());
   return image;
 }

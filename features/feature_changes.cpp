@@ -1,11 +1,38 @@
 #include "features/feature_changes.h"
 
 #include <algorithm>
+#include <string_view>
+#include <tuple>
 
 #include "features/feature_table.h"
 #include "seemio/codes.h"
 
 namespace features {
+namespace {
+
+// The controls as the window shows them: columns left to right, frames top to bottom, then
+// the controls of a frame top to bottom.
+const std::vector<const FeatureRow*>& ScreenOrder() {
+  static const std::vector<const FeatureRow*> order = [] {
+    const auto place = [](const FeatureRow& row) {
+      for (const FeatureFrame& frame : FeatureFrames()) {
+        if (std::string_view(frame.caption) == row.frame) {
+          return std::tuple(frame.column, frame.order, row.top);
+        }
+      }
+      return std::tuple(kFeatureColumns, 0, row.top);
+    };
+    std::vector<const FeatureRow*> rows;
+    for (const FeatureRow& row : FeatureTable()) rows.push_back(&row);
+    std::stable_sort(rows.begin(), rows.end(), [&](const FeatureRow* a, const FeatureRow* b) {
+      return place(*a) < place(*b);
+    });
+    return rows;
+  }();
+  return order;
+}
+
+}  // namespace
 
 std::vector<seemio::Change> FeatureChanges(std::span<const std::uint8_t> before,
                                            std::span<const std::uint8_t> after) {
@@ -18,7 +45,8 @@ std::vector<seemio::Change> FeatureChanges(std::span<const std::uint8_t> before,
 
   std::vector<seemio::Change> changes;
   std::vector<const FeatureRow*> reported;
-  for (const FeatureRow& row : FeatureTable()) {
+  for (const FeatureRow* row_in_order : ScreenOrder()) {
+    const FeatureRow& row = *row_in_order;
     const bool was = ControlState(row, old_buffer);
     const bool is = ControlState(row, new_buffer);
     if (was == is) continue;
