@@ -19,8 +19,9 @@ std::vector<seemio::Change> OptionChanges(std::span<const std::uint8_t> before,
   for (std::size_t row = 0; row < StartupOptionTable.size(); ++row) {
     const bool was = OptionIsOn(old_buffer, row);
     const bool is = OptionIsOn(new_buffer, row);
-    if (was == is) continue;
     const StartupOption& option = StartupOptionTable[row];
+    // A byte past the end of either file is not in it: the length row tells.
+    if (was == is || option.offset >= std::min(before.size(), after.size())) continue;
     changes.push_back({seemio::CodesToUtf8(option.caption), option.offset, std::nullopt, was, is});
     reported.push_back(option.offset);
   }

@@ -49,7 +49,10 @@ std::vector<seemio::Change> FeatureChanges(std::span<const std::uint8_t> before,
     const FeatureRow& row = *row_in_order;
     const bool was = ControlState(row, old_buffer);
     const bool is = ControlState(row, new_buffer);
-    if (was == is) continue;
+    // A byte past the end of either file is not in it: the length row tells.
+    if (was == is || static_cast<std::size_t>(row.byte) >= std::min(before.size(), after.size())) {
+      continue;
+    }
     changes.push_back({seemio::CodesToUtf8(row.caption), static_cast<std::size_t>(row.byte),
                        row.bits.Shown(), was, is});
     reported.push_back(&row);

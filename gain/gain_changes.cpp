@@ -30,6 +30,8 @@ std::vector<seemio::Change> GainChanges(std::span<const std::uint8_t> before,
     const std::int64_t is = new_table.GetLevel(row);
     if (was == is) continue;
     const TGainRow& info = kGainRows[static_cast<std::size_t>(row - 1)];
+    // A byte past the end of either file is not in it: the length row tells.
+    if (info.Offset >= std::min(before.size(), after.size())) continue;
     changes.push_back({RowName(info.Label), info.Offset, std::nullopt, was, is});
   }
   // A level is shown as stored, so every change of a level byte has its row above.

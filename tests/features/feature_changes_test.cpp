@@ -46,6 +46,12 @@ TEST(FeatureChanges, ListsControlsThenBitsNoControlShowsThenLength) {
        },
        {"Other Information: off \u2192 on", "Engineering Menu: off \u2192 on",
         "byte 0x2C, bit 0: 0 \u2192 1", "length: 128 \u2192 129"}},
+      {"a control past the end of the shorter file: only the length",
+       [](Bytes& b) {
+         b[68] |= 0x10;
+         b.resize(60);
+       },
+       {"length: 128 \u2192 60"}},
       {"nothing changed", [](Bytes&) {}, {}},
   };
   const Bytes before(128, 0);
