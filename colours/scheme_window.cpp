@@ -18,6 +18,7 @@
 #include "colours/colour_box.h"
 #include "colours/integer_text.h"
 #include "colours/scheme_entries.h"
+#include "colours/scheme_preview_pane.h"
 #include "toolkit/error_report.h"
 #include "toolkit/latin1.h"
 
@@ -160,6 +161,15 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
     grid->addWidget(row.extra, grid_row, grid_column + 1);
     grid->addWidget(row.colour, grid_row, grid_column + 2);
   }
+  // The scheme on a handset screen, in a column right of the rows, following them.
+  auto* preview = new SchemePreviewPane(content);
+  const int preview_column = grid->columnCount() + 1;
+  grid->setColumnMinimumWidth(preview_column - 1, gap);
+  grid->addWidget(preview, 0, preview_column, grid->rowCount(), 1, Qt::AlignTop);
+  for (std::size_t e = 0; e < kEntryCount; ++e) {
+    preview->AddRow(e, rows_[e].colour, {rows_[e].label, rows_[e].extra, rows_[e].colour});
+  }
+  preview->FollowStyleName(edit1_);
   layout->addLayout(grid);
   // Extra room goes below and right of the rows; the rows stay where they are.
   grid->setColumnStretch(grid->columnCount(), 1);

@@ -120,7 +120,7 @@ void VerifyLaidOut(QWidget* form) {
   for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (child->isVisible()) controls << child;
   }
-  QCOMPARE(controls.size(), 2 + 3 * 49);
+  QCOMPARE(controls.size(), 2 + 3 * 49 + 1);  // and the preview pane
   for (QWidget* control : controls) {
     const char* name = qPrintable(control->objectName());
     QVERIFY2(content->rect().contains(control->geometry()), name);
@@ -577,6 +577,7 @@ class SchemeWindowTest : public QObject {
     for (const colours::SchemeEntry& entry : kSchemeEntries) {
       expected << QString::fromUtf8(entry.extra_field) << QString::fromUtf8(entry.colour_box);
     }
+    expected << "PreviewView";  // the preview's screen switch, right of the rows
     // Round the whole chain, back to the style name; controls of the window itself (outside
     // the rows) may take the focus too, and must be named as well.
     QWidget* rows = Find<QScrollArea>(form, "Form10Scroll")->widget();
