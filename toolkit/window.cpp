@@ -159,7 +159,15 @@ void Window::ApplyOpeningSize() {
   const QSize frame = frameGeometry().size() - geometry().size();
   setMinimumSize(minimumSizeHint());
   QSize size = sizeHint();
-  if (outer_size_) size = OnScreen(size.expandedTo(*outer_size_ - frame));
+  if (outer_size_) size = size.expandedTo(*outer_size_ - frame);
+  // Wide enough for the title, which window managers often draw in bold, beside the title
+  // bar's buttons.
+  QFont title_font = font();
+  title_font.setBold(true);
+  const QFontMetrics title_metrics(title_font);
+  const int title =
+      title_metrics.horizontalAdvance(windowTitle()) * 11 / 10 + title_metrics.height() * 8;
+  size = OnScreen(size.expandedTo(QSize(title, 0)));
   resize(size);
 }
 

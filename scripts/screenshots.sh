@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Starts the editor under a virtual display with a window manager, opens each window with a
+# sample file and saves a PNG of it into docs/screenshots/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/docs/screenshots
+samples=$root/tests/cli/golden
+app=$root/build/app/ferrowyn
+bash scripts/setup.sh
+# What taking pictures needs beyond the build: a window manager, xdotool and ImageMagick.
+missing=()
+for p in openbox xdotool imagemagick xvfb xauth; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends \
+    "${missing[@]}"
+fi
+[ -x "$app" ] || bash scripts/build.sh build
+mkdir -p "$out"
+
+if [ -z "${FERROWYN_SCREENSHOT_DISPLAY:-}" ]; then
+  # Everything above runs once; the rest again under the virtual display.
+  exec xvfb-run -a -s '-screen 0 1280x1024x24' env FERROWYN_SCREENSHOT_DISPLAY=1 "$0" "$@"
+fi
+
+openbox >/dev/null 2>&1 &
+wm=$!
+trap 'kill $wm 2>/dev/null || true' EXIT
+sleep 1
+
+# Waits for a window whose title starts with $1 and saves it, frame included, as $2.png.
+capture() {
+  local id
+  id=$(xdotool search --sync --onlyvisible --name "^$1" | head -n 1)
+  sleep 0.5
+  import -window "$id" -frame "$out/$2.png"
+  echo "wrote docs/screenshots/$2.png"
+}
+
+# Runs the editor with the given files, lets `steps` act, and ends it.
+session() {
+  local steps=$1
+  shift
+  "$app" "$@" >/dev/null 2>&1 &
+  local pid=$!
+  xdotool search --sync --onlyvisible --name '^Ferrowyn by Brannock' >/dev/null
+  sleep 0.5
+  eval "$steps"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+
+session 'capture "Ferrowyn by Brannock" main'
+session 'capture "0032_0001 Seem Editor" feature-editor
+         xdotool key --clearmodifiers alt+t m
+         capture "Modify bit setting" bit-dialog' "$samples/0032_0001.seem"
+session 'capture "004a_0001 Seem Editor" startup-options' "$samples/004a_0001.seem"
+session 'capture "Customize Outer LCD" outer-display-text' "$samples/0061_0001.seem"
+session 'capture "Gain Table Editor" gain-table' "$samples/gain_table.bin"
+session 'capture "Menu Editor" menu-editor' "$samples/mma_ucp"
+session 'capture "Color Scheme Editor" colour-scheme-editor' "$samples/spcolor.sch"
+session 'xdotool key --clearmodifiers ctrl+g
+         capture "Custom \"General\"" category-name
+         xdotool search --name "^Ferrowyn by Brannock" windowactivate --sync
+         xdotool key --clearmodifiers alt+a
+         capture "About Ferrowyn" about'
