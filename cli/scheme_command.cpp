@@ -1,3 +1,7 @@
+#include <QBuffer>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
 #include <QString>
 
 #include <algorithm>
@@ -13,6 +17,7 @@
 #include "colours/colour_scheme.h"
 #include "colours/integer_text.h"
 #include "colours/scheme_entries.h"
+#include "colours/scheme_preview.h"
 #include "seemio/file_access.h"
 
 namespace cli {
@@ -24,11 +29,58 @@ struct SchemeArgs {
   bool create_new = false;
   std::optional<std::string> name;
   std::vector<std::string> colours, extras;
+  std::string preview;  // the PNG to draw the scheme into
+  std::string view = "all";
+  int scale = 1;
 };
+
+// Painting text needs a QGuiApplication. It is made only for a preview and always on the
+// offscreen platform: the tool never shows a window, so it must not need a display.
+void EnsureGuiApplication() {
+  if (QCoreApplication::instance()) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "seemtool";
+  static char* argv[] = {name, nullptr};
+  // Left to the end of the process: destroyed among the static objects, it would outlive
+  // parts of Qt it needs.
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  Q_UNUSED(app);
+}
+
+void WritePreview(const SchemeArgs& args, const colours::ColorScheme& scheme) {
+  EnsureGuiApplication();
+  const std::optional<colours::PreviewView> view = colours::PreviewViewNamed(args.view);
+  const QImage image = view ? colours::RenderPreview(scheme, *view, args.scale)
+                            : colours::RenderPreviewSheet(scheme, args.scale);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) throw ContentError("The preview could not be drawn as PNG");
+  Save(args.preview, std::span(reinterpret_cast<const std::uint8_t*>(png.constData()),
+                               static_cast<std::size_t>(png.size())));
+}
+
+std::string ViewNames() {
+  std::string names;
+  for (colours::PreviewView view : colours::kPreviewViews) {
+    names += std::string(colours::PreviewViewName(view)) + ", ";
+  }
+  return names + "all";
+}
 
 void RunScheme(const SchemeArgs& args) {
   if (args.create_new == !args.file.empty()) {
     throw UsageError("give either a spcolor.sch FILE to read or --new");
+  }
+  // A change goes somewhere: into a file, into a preview, or both.
+  if (args.common.out.empty() && args.preview.empty()) {
+    const char* option = args.create_new         ? "--new"
+                         : args.name             ? "--name"
+                         : !args.colours.empty() ? "--colour"
+                         : !args.extras.empty()  ? "--extra"
+                                                 : nullptr;
+    if (option) throw UsageError(std::string(option) + " requires --output or --preview");
   }
   // Every value is taken before the file is read.
   std::optional<std::string> name;
@@ -65,6 +117,10 @@ void RunScheme(const SchemeArgs& args) {
   }
   for (const auto& [entry, extra] : extras) scheme.Entries[entry].Extra = extra;
 
+  if (!args.preview.empty()) {
+    WritePreview(args, scheme);
+    if (args.common.out.empty() && !args.common.json) return;
+  }
   if (!args.common.out.empty()) {
     // A name read from another program's file can be longer than a scheme holds; it is
     // never cut, so only a new name lets the other changes be saved.
@@ -120,27 +176,38 @@ void AddSchemeCommand(CLI::App& app) {
   CLI::App* command =
       app.add_subcommand("scheme", "Show, change or create a colour scheme (spcolor.sch)");
   CLI::Option* file = AddFileArgument(*command, args->file, "The spcolor.sch to read");
-  CLI::Option* out = AddOutOption(*command, args->common);
+  AddOutOption(*command, args->common);
   command->add_flag("--new", args->create_new, "Start from the new-scheme image instead of a file")
-      ->excludes(file)
-      ->needs(out);
-  command->add_option("--name", args->name, "The style name, at most 21 characters")->needs(out);
+      ->excludes(file);
+  command->add_option("--name", args->name, "The style name, at most 21 characters");
   const int entries = static_cast<int>(colours::kEntryCount);
   command->add_option("--colour", args->colours, "ENTRY=#RRGGBB: an entry's colour, as in HTML")
-      ->check(AssignmentCheck("ENTRY=#RRGGBB", 1, entries,
-                              [](const std::string& value) {
-                                colours::ColorEntry entry;
-                                return colours::SetHtmlColour(entry, value)
-                                           ? std::string()
-                                           : "a colour is #RRGGBB, not \"" + value + "\"";
-                              }))
-      ->needs(out);
+      ->check(AssignmentCheck("ENTRY=#RRGGBB", 1, entries, [](const std::string& value) {
+        colours::ColorEntry entry;
+        return colours::SetHtmlColour(entry, value) ? std::string()
+                                                    : "a colour is #RRGGBB, not \"" + value + "\"";
+      }));
   command
       ->add_option("--extra", args->extras,
                    "ENTRY=N: an entry's extra value; decimal, or hex after $, x or 0x; "
                    "the low 8 bits are kept (300 gives 44)")
-      ->check(AssignmentCheck("ENTRY=N", 1, entries))
-      ->needs(out);
+      ->check(AssignmentCheck("ENTRY=N", 1, entries));
+  CLI::Option* preview =
+      command->add_option("--preview", args->preview,
+                          "OUT.png: draw the scheme, with the changes given, on the handset's "
+                          "screens");
+  std::vector<std::string> views;
+  for (colours::PreviewView view : colours::kPreviewViews)
+    views.push_back(colours::PreviewViewName(view));
+  views.push_back("all");
+  command
+      ->add_option("--view", args->view,
+                   "The screen to draw: " + ViewNames() + " (all side by side; the default)")
+      ->check(CLI::IsMember(views))
+      ->needs(preview);
+  command->add_option("--scale", args->scale, "Pixels per screen pixel, 1 to 8 (default 1)")
+      ->check(CLI::Range(1, 8))
+      ->needs(preview);
   AddForceFlag(*command, args->common);
   AddJsonFlag(*command, args->common);
   command->footer(
@@ -151,7 +218,8 @@ void AddSchemeCommand(CLI::App& app) {
       "Examples:\n"
       "  seemtool scheme spcolor.sch --json\n"
       "  seemtool scheme spcolor.sch --colour 1=#FF8000 --extra 1=7 -o spcolor.sch\n"
-      "  seemtool scheme --new --name Night -o spcolor.sch");
+      "  seemtool scheme --new --name Night -o spcolor.sch\n"
+      "  seemtool scheme spcolor.sch --colour 2=#102040 --preview menu.png --view menu --scale 2");
   command->callback([args] { RunScheme(*args); });
 }
 
