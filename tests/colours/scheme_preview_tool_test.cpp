@@ -31,8 +31,8 @@ TEST(SeemtoolSchemePreview, DrawsTheEditedSchemeToAPng) {
             static_cast<int>(colours::kPreviewViews.size()) * colours::kPreviewScreen.width());
 
   // With -o as well, the scheme is saved as before.
-  const auto both = RunTool({"scheme", "--new", "--name", "N", "--preview",
-                             folder.Path("p.png"), "--view", "home", "-o", folder.Path("out.sch")});
+  const auto both = RunTool({"scheme", "--new", "--name", "N", "--preview", folder.Path("p.png"),
+                             "--view", "home", "-o", folder.Path("out.sch")});
   ASSERT_EQ(both.exit_code, 0) << both.err;
   EXPECT_EQ(folder.Read("out.sch").size(), 304);
 
