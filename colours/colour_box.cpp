@@ -146,11 +146,13 @@ QSize ColourBox::Widened(QSize hint) const {
 void ColourBox::Chosen(int index) {
   if (index != kOpenerIndex) {
     shown_ = itemData(index).value<QColor>();
+    emit ColourChosen();
     return;
   }
   // The dialog starts from the colour shown before; cancelling it shows that colour again.
   const std::optional<QColor> chosen = toolkit::CurrentDialogs().AskColour(shown_);
   SetSelected(chosen ? *chosen : shown_);
+  emit ColourChosen();
 }
 
 bool ColourBox::HasCustom() const {

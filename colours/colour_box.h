@@ -26,6 +26,10 @@ class ColourBox : public QComboBox {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
+ signals:
+  // The user chose a colour from the list or the colour dialog (never a colour set by code).
+  void ColourChosen();
+
  private:
   void Chosen(int index);
   void SetCustom(const QColor& colour);

@@ -17,9 +17,12 @@
 
 #include "colours/colour_box.h"
 #include "colours/integer_text.h"
+#include "colours/scheme_changes.h"
 #include "colours/scheme_entries.h"
 #include "colours/scheme_preview_pane.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
+#include "toolkit/error_report_text.h"
 #include "toolkit/latin1.h"
 
 namespace colours {
@@ -121,6 +124,8 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
   button1_->setObjectName(QStringLiteral("Button1"));
   button1_->setVisible(false);
   connect(button1_, &QPushButton::clicked, this, toolkit::Guarded([this] { SaveFile(); }));
+  connect(edit1_, &QLineEdit::textEdited, this,
+          toolkit::Guarded([this] { RecordChange(QStringLiteral("Style name"), 2000); }));
   top->addWidget(label1);
   top->addWidget(edit1_);
   top->addWidget(button1_);
@@ -157,6 +162,14 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
     row.colour->setObjectName(QString::fromUtf8(entry.colour_box));
     // Named after its row, not after the colour it shows.
     row.colour->setAccessibleName(name + QStringLiteral(" colour"));
+    // Each choice of a colour is one step; typing in one field is one step until another
+    // field is changed.
+    connect(row.colour, &ColourBox::ColourChosen, this, toolkit::Guarded([this, name] {
+              if (!Refreshing()) RecordChange(name);
+            }));
+    connect(row.extra, &QLineEdit::textEdited, this, toolkit::Guarded([this, name, e] {
+              RecordChange(QStringLiteral("Extra of ") + name, 1000 + static_cast<int>(e));
+            }));
     grid->addWidget(row.label, grid_row, grid_column);
     grid->addWidget(row.extra, grid_row, grid_column + 1);
     grid->addWidget(row.colour, grid_row, grid_column + 2);
@@ -177,11 +190,22 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
 }
 
 // Unlike the other editors, showing this window asks for no file.
-void ColourSchemeEditor::FormShow() { ClearControls(); }
+// A cleared window holds a new scheme: the baseline and history start from it.
+void ColourSchemeEditor::FormShow() {
+  ClearControls();
+  StartAfresh();
+}
 
 void ColourSchemeEditor::NewScheme() {
+  if (IsModified() && !toolkit::AskToProceed(
+                          QString::fromUtf8(toolkit::kApplicationTitle),
+                          QStringLiteral("Discard the unsaved changes to %1?").arg(ShownFileName()),
+                          QStringLiteral("Discard"))) {
+    return;
+  }
   ClearControls();
   new_scheme_mode_ = true;
+  StartAfresh();
 }
 
 QString ColourSchemeEditor::LimitText() const {
@@ -196,7 +220,47 @@ void ColourSchemeEditor::TakeFile(const QString& /*path*/, std::span<const std::
   std::copy(bytes.begin(), bytes.end(), scheme_image_.begin());
 }
 
-std::vector<std::uint8_t> ColourSchemeEditor::BytesToSave() {
+// The controls as they stand, the texts as typed: undo takes back a text that is not yet a
+// valid number too.
+std::vector<std::uint8_t> ColourSchemeEditor::State() const {
+  QStringList fields{edit1_->text(), new_scheme_mode_ ? QStringLiteral("new") : QString()};
+  for (const Row& row : rows_) {
+    fields << row.colour->Selected().name() << row.extra->text();
+  }
+  const QByteArray bytes = fields.join(QChar(0)).toUtf8();
+  return {bytes.begin(), bytes.end()};
+}
+
+void ColourSchemeEditor::RestoreState(std::span<const std::uint8_t> state) {
+  const QStringList fields = QString::fromUtf8(reinterpret_cast<const char*>(state.data()),
+                                               static_cast<qsizetype>(state.size()))
+                                 .split(QChar(0));
+  if (fields.size() != 2 + 2 * static_cast<qsizetype>(kEntryCount)) return;
+  edit1_->setText(fields[0]);
+  new_scheme_mode_ = !fields[1].isEmpty();
+  for (std::size_t e = 0; e < kEntryCount; ++e) {
+    const auto at = static_cast<qsizetype>(2 + 2 * e);
+    rows_[e].colour->SetSelected(QColor(fields[at]));
+    rows_[e].extra->setText(fields[at + 1]);
+  }
+}
+
+std::vector<seemio::Change> ColourSchemeEditor::Changes(std::span<const std::uint8_t> before,
+                                                        std::span<const std::uint8_t> after) const {
+  return SchemeChanges(before, after);
+}
+
+QWidget* ColourSchemeEditor::ControlFor(const seemio::Change& change) const {
+  if (change.field == "Style name") return edit1_;
+  for (std::size_t e = 0; e < kEntryCount; ++e) {
+    const std::string name = RowName(kSchemeEntries[e]).toStdString();
+    if (change.field == name) return rows_[e].colour;
+    if (change.field == "Extra of " + name) return rows_[e].extra;
+  }
+  return nullptr;
+}
+
+std::vector<std::uint8_t> ColourSchemeEditor::BytesToSave() const {
   const SchemeImage base = new_scheme_mode_ ? NewSchemeImage() : scheme_image_;
   ColorScheme scheme;
   scheme.StyleName = toolkit::ToCodes(edit1_->text());

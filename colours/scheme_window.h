@@ -31,7 +31,12 @@ class ColourSchemeEditor : public toolkit::EditorWindow {
   void PathChosen(const QString& path) override;
   void TakeFile(const QString& path, std::span<const std::uint8_t> bytes) override;
   void ShowFile() override;
-  std::vector<std::uint8_t> BytesToSave() override;
+  std::vector<std::uint8_t> BytesToSave() const override;
+  std::vector<std::uint8_t> State() const override;
+  void RestoreState(std::span<const std::uint8_t> state) override;
+  std::vector<seemio::Change> Changes(std::span<const std::uint8_t> before,
+                                      std::span<const std::uint8_t> after) const override;
+  QWidget* ControlFor(const seemio::Change& change) const override;
 
  private:
   struct Row {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QVBoxLayout>
 
+#include "display/option_changes.h"
 #include "toolkit/error_report.h"
 
 namespace display {
@@ -47,7 +48,17 @@ void StartupOptionsEditor::ShowFile() {
   }
 }
 
-std::vector<std::uint8_t> StartupOptionsEditor::BytesToSave() {
+void StartupOptionsEditor::RestoreState(std::span<const std::uint8_t> state) {
+  buffer_.Write(0, state);
+  ShowFile();
+}
+
+std::vector<seemio::Change> StartupOptionsEditor::Changes(
+    std::span<const std::uint8_t> before, std::span<const std::uint8_t> after) const {
+  return OptionChanges(before, after);
+}
+
+std::vector<std::uint8_t> StartupOptionsEditor::BytesToSave() const {
   const auto contents = buffer_.Contents();
   return {contents.begin(), contents.end()};
 }
@@ -55,6 +66,7 @@ std::vector<std::uint8_t> StartupOptionsEditor::BytesToSave() {
 void StartupOptionsEditor::OptionClicked(std::size_t row, bool on) {
   if (Refreshing()) return;
   SetOption(buffer_, row, on);
+  RecordChange(QString::fromUtf8(StartupOptionTable[row].caption));
 }
 
 }  // namespace display

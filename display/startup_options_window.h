@@ -24,7 +24,11 @@ class StartupOptionsEditor : public toolkit::EditorWindow {
   std::size_t ReadLimit() const override { return kStartupOptionsCapacity; }
   void TakeFile(const QString& path, std::span<const std::uint8_t> bytes) override;
   void ShowFile() override;
-  std::vector<std::uint8_t> BytesToSave() override;
+  std::vector<std::uint8_t> BytesToSave() const override;
+  std::vector<std::uint8_t> State() const override { return buffer_.Snapshot(); }
+  void RestoreState(std::span<const std::uint8_t> state) override;
+  std::vector<seemio::Change> Changes(std::span<const std::uint8_t> before,
+                                      std::span<const std::uint8_t> after) const override;
 
  private:
   void OptionClicked(std::size_t row, bool on);

@@ -117,6 +117,8 @@ void BitSettingDialog::Seek() {
 void BitSettingDialog::BitClicked(int bit, bool checked) {
   if (refreshing_) return;
   editor_.Buffer().PutBit(seek_offset_, bit, checked);
+  // One step in the feature editor's history, whose buffer it changed; it shows the bit anew.
+  editor_.BitChanged(seek_offset_, bit);
 }
 
 }  // namespace features

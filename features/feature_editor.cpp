@@ -18,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "features/feature_changes.h"
 #include "features/feature_table.h"
 #include "seemio/file_access.h"
 #include "toolkit/error_report.h"
@@ -99,7 +100,7 @@ void FeatureEditor::BuildControls() {
     QAbstractButton* control = MakeControl(row, boxes.at(row.frame));
     connect(control, &QAbstractButton::toggled, this,
             toolkit::Guarded([this, &row](bool checked) { FeatureClicked(row, checked); }));
-    TieToByte(control, static_cast<std::size_t>(row.byte));
+    TieToByte(control, static_cast<std::size_t>(row.byte), row.bits.Shown());
     controls_.push_back(control);
   }
 
@@ -141,14 +142,31 @@ void FeatureEditor::ShowFile() {
   }
 }
 
-std::vector<std::uint8_t> FeatureEditor::BytesToSave() {
+void FeatureEditor::RestoreState(std::span<const std::uint8_t> state) {
+  buffer_.Write(0, state);
+  ShowFile();
+}
+
+std::vector<seemio::Change> FeatureEditor::Changes(std::span<const std::uint8_t> before,
+                                                   std::span<const std::uint8_t> after) const {
+  return FeatureChanges(before, after);
+}
+
+std::vector<std::uint8_t> FeatureEditor::BytesToSave() const {
   const auto contents = buffer_.Contents();
   return {contents.begin(), contents.end()};
+}
+
+// The controls are not told: the two windows work on one buffer without telling each other.
+void FeatureEditor::BitChanged(std::int32_t offset, int bit) {
+  RecordChange(
+      QStringLiteral("byte 0x%1, bit %2").arg(QString::number(offset, 16).toUpper()).arg(bit));
 }
 
 void FeatureEditor::FeatureClicked(const FeatureRow& row, bool checked) {
   if (Refreshing()) return;
   ApplyControlState(row, buffer_, checked);
+  RecordChange(QString::fromUtf8(row.caption));
 }
 
 }  // namespace features

@@ -22,13 +22,19 @@ class FeatureEditor : public toolkit::EditorWindow {
   // The one buffer that this window and the bit setting dialog read and change.
   FeatureBuffer& Buffer() { return buffer_; }
   const FeatureBuffer& Buffer() const { return buffer_; }
+  // The bit setting dialog changed a bit of the buffer: one step in this window's history.
+  void BitChanged(std::int32_t offset, int bit);
 
  protected:
   void FormShow() override;
   std::size_t ReadLimit() const override { return FeatureBuffer::kCapacity; }
   void TakeFile(const QString& path, std::span<const std::uint8_t> bytes) override;
   void ShowFile() override;
-  std::vector<std::uint8_t> BytesToSave() override;
+  std::vector<std::uint8_t> BytesToSave() const override;
+  std::vector<std::uint8_t> State() const override { return buffer_.Snapshot(); }
+  void RestoreState(std::span<const std::uint8_t> state) override;
+  std::vector<seemio::Change> Changes(std::span<const std::uint8_t> before,
+                                      std::span<const std::uint8_t> after) const override;
 
  private:
   void BuildControls();

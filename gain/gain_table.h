@@ -35,6 +35,8 @@ class TGainTable {
   const seemio::TFileBuffer& Buffer() const { return buffer_; }
   // Takes a whole file; refuses (false, nothing changed) one larger than the buffer.
   bool Load(std::span<const std::uint8_t> file) { return buffer_.Assign(file); }
+  // Puts back every byte of the buffer as an earlier Snapshot() of it held.
+  void Restore(std::span<const std::uint8_t> bytes) { buffer_.Write(0, bytes); }
 
   // The level byte of row 1 to 5 as it stands in the buffer, 0 to 255.
   std::uint8_t GetLevel(int row) const;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "gain/gain_changes.h"
 #include "toolkit/error_report.h"
 
 namespace gain {
@@ -84,7 +85,17 @@ void GainTableEditor::TakeFile(const QString& /*path*/, std::span<const std::uin
   table_.Load(bytes);
 }
 
-std::vector<std::uint8_t> GainTableEditor::BytesToSave() {
+void GainTableEditor::RestoreState(std::span<const std::uint8_t> state) {
+  table_.Restore(state);
+  ShowFile();
+}
+
+std::vector<seemio::Change> GainTableEditor::Changes(std::span<const std::uint8_t> before,
+                                                     std::span<const std::uint8_t> after) const {
+  return GainChanges(before, after);
+}
+
+std::vector<std::uint8_t> GainTableEditor::BytesToSave() const {
   const auto contents = table_.Buffer().Contents();
   return {contents.begin(), contents.end()};
 }
@@ -104,6 +115,10 @@ void GainTableEditor::LevelMoved(int row, int position) {
   if (Refreshing()) return;
   edits_[static_cast<std::size_t>(row - 1)]->setText(QString::number(position));
   table_.SetLevel(row, position);
+  // A drag of the bar is one step.
+  const QSlider* bar = track_bars_[static_cast<std::size_t>(row - 1)];
+  RecordChange(RowName(kGainRows[static_cast<std::size_t>(row - 1)].Label),
+               bar->isSliderDown() ? row : 0);
 }
 
 }  // namespace gain

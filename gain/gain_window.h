@@ -23,7 +23,11 @@ class GainTableEditor : public toolkit::EditorWindow {
   std::size_t ReadLimit() const override;
   void TakeFile(const QString& path, std::span<const std::uint8_t> bytes) override;
   void ShowFile() override;
-  std::vector<std::uint8_t> BytesToSave() override;
+  std::vector<std::uint8_t> BytesToSave() const override;
+  std::vector<std::uint8_t> State() const override { return table_.Buffer().Snapshot(); }
+  void RestoreState(std::span<const std::uint8_t> state) override;
+  std::vector<seemio::Change> Changes(std::span<const std::uint8_t> before,
+                                      std::span<const std::uint8_t> after) const override;
 
  private:
   void LevelMoved(int row, int position);

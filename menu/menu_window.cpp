@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "menu/menu_changes.h"
 #include "seemio/file_access.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
@@ -129,7 +130,18 @@ void MenuEditor::TakeFile(const QString& path, std::span<const std::uint8_t> byt
 
 void MenuEditor::ShowFile() { tree_->addTopLevelItems(BuildItems(menu_file_)); }
 
-std::vector<std::uint8_t> MenuEditor::BytesToSave() {
+void MenuEditor::RestoreState(std::span<const std::uint8_t> state) {
+  EmptyTree();
+  menu_file_.Load(state);
+  ShowFile();
+}
+
+std::vector<seemio::Change> MenuEditor::Changes(std::span<const std::uint8_t> before,
+                                                std::span<const std::uint8_t> after) const {
+  return MenuChanges(before, after);
+}
+
+std::vector<std::uint8_t> MenuEditor::BytesToSave() const {
   menu_file_.StoreRecords();
   const auto contents = menu_file_.Buffer().Contents();
   return {contents.begin(), contents.end()};
@@ -147,6 +159,7 @@ std::optional<QString> MenuEditor::EntryRenamed(std::size_t row, const QString& 
                        }));
     return std::nullopt;
   }
+  RecordChange(QStringLiteral("menu entry %1").arg(row));
   return toolkit::FromCodes(menu_file_.Records().at(row).Name());
 }
 

@@ -30,12 +30,17 @@ class MenuEditor : public toolkit::EditorWindow {
   void BeforeOpen() override;
   void TakeFile(const QString& path, std::span<const std::uint8_t> bytes) override;
   void ShowFile() override;
-  std::vector<std::uint8_t> BytesToSave() override;
+  std::vector<std::uint8_t> BytesToSave() const override;
+  std::vector<std::uint8_t> State() const override { return BytesToSave(); }
+  void RestoreState(std::span<const std::uint8_t> state) override;
+  std::vector<seemio::Change> Changes(std::span<const std::uint8_t> before,
+                                      std::span<const std::uint8_t> after) const override;
 
  private:
   void EmptyTree();
 
-  TMenuFile menu_file_;
+  // Names go back into the buffer whenever the bytes to save are asked for.
+  mutable TMenuFile menu_file_;
   QTreeWidget* tree_;
 };
 

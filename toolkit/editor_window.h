@@ -10,10 +10,17 @@
 #include <span>
 #include <vector>
 
+#include "seemio/baseline.h"
+#include "seemio/changes.h"
 #include "toolkit/window.h"
 
 class QAction;
 class QMenu;
+class QUndoStack;
+
+namespace toolkit {
+class ChangesPanel;
+}
 
 namespace toolkit {
 
@@ -35,6 +42,19 @@ class EditorWindow : public Window {
   // The length of the file last read or saved.
   std::size_t FileLength() const { return file_length_; }
 
+  // True when what a save would write differs from the file as last read or saved.
+  bool IsModified() const;
+  // The name of the file for a question ("0032_0001.seem"); the proposed name before any.
+  QString ShownFileName() const;
+
+  // Takes down a user's change to the model as one step that undo takes back. Consecutive
+  // steps with the same non-zero `merge` key become one (a slider being dragged).
+  void RecordChange(const QString& what, int merge = 0);
+  QUndoStack* UndoStack() const { return undo_; }
+  ChangesPanel* Panel() const { return panel_; }
+  // The rows of the Changes panel, in the window's words.
+  std::vector<seemio::Change> CurrentChanges() const;
+
   // The open step: ask for a file, read it, show it; a failure is reported and changes
   // nothing. Cancelling stays silent.
   void OpenFile();
@@ -47,6 +67,7 @@ class EditorWindow : public Window {
 
  protected:
   EditorWindow(const QString& name, const QString& caption, QString file_name);
+  ~EditorWindow() override;
 
   // One command of the File menu: the open or save step, or the editor's own.
   struct FileCommand {
@@ -64,8 +85,8 @@ class EditorWindow : public Window {
   void EnableSaveBeforeFile();
 
   // Disables `control` while its byte lies at or beyond the end of the file read, with a
-  // tooltip that says why.
-  void TieToByte(QWidget* control, std::size_t offset);
+  // tooltip that says why. The Changes panel's rows of that byte (and bit) focus it.
+  void TieToByte(QWidget* control, std::size_t offset, int bit = -1);
 
   // -- What each editor supplies.
   // The largest file it takes, and the words that refuse a larger one (empty: the default).
@@ -80,7 +101,24 @@ class EditorWindow : public Window {
   // Sets the controls from the model; runs with the refresh guard raised.
   virtual void ShowFile() = 0;
   // The bytes a save writes; throws for a value that cannot be stored.
-  virtual std::vector<std::uint8_t> BytesToSave() { return {}; }
+  virtual std::vector<std::uint8_t> BytesToSave() const { return {}; }
+  // The editor's whole state, taken before and after each change for undo and redo, and
+  // put back; RestoreState runs with the refresh guard raised and shows what it restores.
+  virtual std::vector<std::uint8_t> State() const { return {}; }
+  virtual void RestoreState(std::span<const std::uint8_t> /*state*/) {}
+  // What differs between two versions of the file, in the window's words.
+  virtual std::vector<seemio::Change> Changes(std::span<const std::uint8_t> /*before*/,
+                                              std::span<const std::uint8_t> /*after*/) const {
+    return {};
+  }
+  // The control that shows a changed field; by default the one tied to its byte and bit.
+  virtual QWidget* ControlFor(const seemio::Change& change) const;
+
+  // What the editor holds is now a new file's (the colour scheme's New): the baseline and
+  // the history start again from it.
+  void StartAfresh();
+  // Updates the title, the modified marker and the Changes panel after any change.
+  void ContentChanged();
 
   // Runs ShowFile with the guard raised. Control handlers do nothing while Refreshing().
   void Refresh();
@@ -95,12 +133,18 @@ class EditorWindow : public Window {
 
  private:
   void ReadPath(const QString& path);
+  bool MayDiscardChanges();
+  void ApplyState(std::span<const std::uint8_t> state);
+  void ResetHistory();
+  void UpdateTitle();
+  class StateStep;
   void Settle(const QString& path, std::span<const std::uint8_t> bytes, bool read);
   void UpdateTiedControls();
 
   struct TiedControl {
     QWidget* control;
     std::size_t offset;
+    int bit;
   };
 
   QString file_name_;
@@ -114,6 +158,13 @@ class EditorWindow : public Window {
   bool save_before_file_ = false;
   QAction* save_action_ = nullptr;
   std::vector<TiedControl> tied_;
+  QString caption_;
+  seemio::Baseline baseline_;
+  QUndoStack* undo_;
+  std::vector<std::uint8_t> state_;  // as after the last step taken down
+  bool state_known_ = false;
+  ChangesPanel* panel_;
+  QAction* changes_action_ = nullptr;
 };
 
 }  // namespace toolkit

@@ -32,7 +32,10 @@ Window::Window(const QString& name, const QString& caption)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(scroll_, 1);
+  body_ = new QHBoxLayout;
+  body_->setSpacing(0);
+  body_->addWidget(scroll_, 1);
+  layout->addLayout(body_, 1);
 
   // Ctrl+W closes (hides) the window, as closing it from its title bar does.
   auto* close_window = new QAction(this);
@@ -85,6 +88,8 @@ void Window::AddAboutCommand(const WindowLinks& links, const QString& caption) {
   connect(about, &QAction::triggered, this,
           Guarded([&links] { ShowLinked(links.about, "About window"); }));
 }
+
+void Window::AddSidePanel(QWidget* panel) { body_->addWidget(panel); }
 
 QStatusBar* Window::StatusBar() {
   if (!status_bar_) {

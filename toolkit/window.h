@@ -8,6 +8,7 @@
 
 #include "toolkit/window_registry.h"
 
+class QHBoxLayout;
 class QMenuBar;
 class QScrollArea;
 class QStatusBar;
@@ -48,6 +49,8 @@ class Window : public QWidget, public ManagedWindow {
   // "About" as a command on the menu bar itself (About1), showing the shared About window.
   void AddAboutCommand(const WindowLinks& links, const QString& caption = QStringLiteral("&About"));
   QStatusBar* StatusBar();
+  // A panel beside the client area, such as the list of changes.
+  void AddSidePanel(QWidget* panel);
   QWidget* Client() const { return client_; }
 
   // Sized for the client area's layout, within the screen.
@@ -74,6 +77,7 @@ class Window : public QWidget, public ManagedWindow {
 
   QWidget* client_;
   QScrollArea* scroll_;
+  QHBoxLayout* body_;
   QMenuBar* menu_bar_ = nullptr;
   QStatusBar* status_bar_ = nullptr;
   std::optional<QSize> outer_size_;

@@ -164,12 +164,14 @@ class FeatureEditorTest : public QObject {
     auto* bar = editor->findChild<QMenuBar*>();
     const QList<QAction*> top = bar->actions();
     VerifyMnemonics(top);
-    QCOMPARE(top.size(), 3);
+    QCOMPARE(top.size(), 5);
     QCOMPARE(Plain(top[0]), QStringLiteral("File"));
-    QCOMPARE(Plain(top[1]), QStringLiteral("Tools"));
-    QCOMPARE(Plain(top[2]), QStringLiteral("About"));
-    QCOMPARE(top[2]->objectName(), QStringLiteral("About1"));
-    QVERIFY(!top[2]->menu());
+    QCOMPARE(Plain(top[1]), QStringLiteral("Edit"));
+    QCOMPARE(Plain(top[2]), QStringLiteral("View"));
+    QCOMPARE(Plain(top[3]), QStringLiteral("Tools"));
+    QCOMPARE(Plain(top[4]), QStringLiteral("About"));
+    QCOMPARE(top[4]->objectName(), QStringLiteral("About1"));
+    QVERIFY(!top[4]->menu());
     const QList<QAction*> file = top[0]->menu()->actions();
     VerifyMnemonics(file);
     QCOMPARE(file.size(), 2);
@@ -178,7 +180,7 @@ class FeatureEditorTest : public QObject {
     QCOMPARE(file[1]->objectName(), QStringLiteral("Saveseemfile1"));
     QCOMPARE(Plain(file[1]), QStringLiteral("Save seem file"));
     QVERIFY(!file[1]->isEnabled());
-    const QList<QAction*> tools = top[1]->menu()->actions();
+    const QList<QAction*> tools = top[3]->menu()->actions();
     VerifyMnemonics(tools);
     QCOMPARE(tools.size(), 1);
     QCOMPARE(tools[0]->objectName(), QStringLiteral("ModifyBitSetting1"));
@@ -355,7 +357,8 @@ class FeatureEditorTest : public QObject {
     ClickIndicator(box);
     QCOMPARE(Data()[68], 0xB0);
 
-    file[68] = 0x6F;  // bits 5 and 7 alone do not show
+    file[68] = 0x6F;                      // bits 5 and 7 alone do not show
+    fixture_->dialogs->answers = {true};  // discard the clicks
     OpenAgain(file, "other.seem");
     QVERIFY(!box->isChecked());
     ClickIndicator(box);
