@@ -64,6 +64,10 @@ toolkit::EditorWindow* FormSet::EditorFor(const QString& path) const {
   return nullptr;
 }
 
+std::vector<toolkit::EditorWindow*> FormSet::Editors() const {
+  return {Form3, Form5, Form8, Form9, Form10};
+}
+
 QString FormSet::KnownNames() {
   return QStringLiteral(
       "0032_0001.seem, 004a_0001.seem, 0061_0001.seem, gain_table.bin, mma_ucp and spcolor.sch");

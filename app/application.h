@@ -45,6 +45,8 @@ class FormSet {
   // The editor that reads files of this name (as on the handset: "0032_0001.seem",
   // "gain_table.bin", ...), or none.
   toolkit::EditorWindow* EditorFor(const QString& path) const;
+  // The file editors, in the order they were created.
+  std::vector<toolkit::EditorWindow*> Editors() const;
   // The file names EditorFor knows, for a message.
   static QString KnownNames();
 

@@ -2,10 +2,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -64,6 +66,7 @@ MainWindow::MainWindow(const FormSet& forms, const toolkit::WindowLinks& links)
       forms_(forms) {
   SetTitleButtons(toolkit::TitleButtons::MinimiseMaximiseClose);
   SetPlacement(toolkit::Placement::CentreOnDesktop);
+  setAcceptDrops(true);
 
   QWidget* client = Client();
   auto* grid = new QGridLayout(client);
@@ -153,8 +156,24 @@ MainWindow::MainWindow(const FormSet& forms, const toolkit::WindowLinks& links)
 void MainWindow::closeEvent(QCloseEvent* event) {
   // Qt would keep running while another window is visible; closing the main window ends
   // the program.
-  event->accept();
-  Quit();
+  bool quit = false;
+  toolkit::RunGuarded([&] { quit = Quit(); });
+  if (quit) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!toolkit::DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QStringList files = toolkit::DroppedFiles(event->mimeData());
+  if (files.isEmpty()) return;
+  event->acceptProposedAction();
+  OpenFiles(forms_, files);
 }
 
 void MainWindow::RemoveGprsText() {
@@ -163,6 +182,25 @@ void MainWindow::RemoveGprsText() {
   toolkit::TryFileOperation([&] { seemio::WriteRecord(*path, display::GprsTextRecord()); });
 }
 
-void MainWindow::Quit() { QCoreApplication::exit(0); }
+bool MainWindow::Quit() {
+  QStringList modified;
+  for (const toolkit::EditorWindow* editor : forms_.Editors()) {
+    if (editor->IsModified()) modified << editor->ShownFileName();
+  }
+  if (!modified.isEmpty()) {
+    const QString last = modified.takeLast();
+    const QString names =
+        modified.isEmpty() ? last
+                           : modified.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    if (!toolkit::AskToProceed(
+            QString::fromUtf8(toolkit::kApplicationTitle),
+            QStringLiteral("Quit and discard the unsaved changes to %1?").arg(names),
+            QStringLiteral("Discard"))) {
+      return false;
+    }
+  }
+  QCoreApplication::exit(0);
+  return true;
+}
 
 }  // namespace app

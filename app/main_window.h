@@ -18,10 +18,15 @@ class MainWindow : public toolkit::Window {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A file dropped here opens in the editor that owns its name.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void RemoveGprsText();
-  void Quit();
+  // Ends the program; with unsaved changes in any editor, only once the user agrees. False
+  // when the user chose to stay.
+  bool Quit();
 
   const FormSet& forms_;
 };

@@ -68,6 +68,15 @@ BitSettingDialog::BitSettingDialog(FeatureEditor& editor)
   }
   layout->addStretch(1);
 
+  // Undo and redo in the feature editor put back bits this dialog may show.
+  editor_.on_restored = [this] {
+    if (!isVisible() || !bit_boxes_[0]->isEnabled()) return;
+    const QScopedValueRollback<bool> refreshing(refreshing_, true);
+    for (int bit = 0; bit < 8; ++bit) {
+      bit_boxes_[bit]->setChecked(editor_.Buffer().GetBit(seek_offset_, bit));
+    }
+  };
+
   QPushButton* okay = MakeButton(client, "Button2", QStringLiteral("Okay"));
   connect(okay, &QPushButton::clicked, this, toolkit::Guarded([this] { close(); }));
   layout->addWidget(okay, 0, Qt::AlignHCenter);

@@ -145,6 +145,7 @@ void FeatureEditor::ShowFile() {
 void FeatureEditor::RestoreState(std::span<const std::uint8_t> state) {
   buffer_.Write(0, state);
   ShowFile();
+  if (on_restored) on_restored();
 }
 
 std::vector<seemio::Change> FeatureEditor::Changes(std::span<const std::uint8_t> before,

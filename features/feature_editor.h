@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "features/feature_buffer.h"
@@ -24,6 +25,8 @@ class FeatureEditor : public toolkit::EditorWindow {
   const FeatureBuffer& Buffer() const { return buffer_; }
   // The bit setting dialog changed a bit of the buffer: one step in this window's history.
   void BitChanged(std::int32_t offset, int bit);
+  // Runs after undo or redo has put back the buffer, so the bit dialog shows it too.
+  std::function<void()> on_restored;
 
  protected:
   void FormShow() override;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -75,6 +76,7 @@ EditorWindow::EditorWindow(const QString& name, const QString& caption, QString 
       undo_(new QUndoStack(this)),
       panel_(new ChangesPanel(this)) {
   panel_->setVisible(false);
+  setAcceptDrops(true);
   panel_->on_select = [this](const seemio::Change& change) {
     if (QWidget* control = ControlFor(change)) {
       if (!control->isVisible()) return;
@@ -146,6 +148,17 @@ QString EditorWindow::FileFolder() const {
 void EditorWindow::EnableSaveBeforeFile() {
   save_before_file_ = true;
   if (save_action_) save_action_->setEnabled(true);
+}
+
+void EditorWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (DroppedFiles(event->mimeData()).size() == 1) event->acceptProposedAction();
+}
+
+void EditorWindow::dropEvent(QDropEvent* event) {
+  const QStringList files = DroppedFiles(event->mimeData());
+  if (files.size() != 1) return;
+  event->acceptProposedAction();
+  RunGuarded([&] { OpenPath(files.front()); });
 }
 
 void EditorWindow::TieToByte(QWidget* control, std::size_t offset, int bit) {

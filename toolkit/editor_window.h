@@ -120,6 +120,10 @@ class EditorWindow : public Window {
   // Updates the title, the modified marker and the Changes panel after any change.
   void ContentChanged();
 
+  // A file dropped on the window is read as the open command reads it.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
   // Runs ShowFile with the guard raised. Control handlers do nothing while Refreshing().
   void Refresh();
   bool Refreshing() const { return refreshing_; }

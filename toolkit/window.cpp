@@ -4,9 +4,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "toolkit/error_report.h"
@@ -218,5 +220,15 @@ void ShowLinked(Window* window, const char* what) {
 }
 
 QWidget* MainWindow() { return dynamic_cast<QWidget*>(Windows().MainWindow()); }
+
+QStringList DroppedFiles(const QMimeData* data) {
+  QStringList files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) return {};
+    files << url.toLocalFile();
+  }
+  return files;
+}
 
 }  // namespace toolkit

@@ -9,6 +9,7 @@
 #include "toolkit/window_registry.h"
 
 class QHBoxLayout;
+class QMimeData;
 class QMenuBar;
 class QScrollArea;
 class QStatusBar;
@@ -95,5 +96,8 @@ void ShowLinked(Window* window, const char* what);
 
 // The program's main window, the first window created.
 QWidget* MainWindow();
+
+// The local files a drag carries; empty when it carries anything else.
+QStringList DroppedFiles(const QMimeData* data);
 
 }  // namespace toolkit

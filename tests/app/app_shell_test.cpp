@@ -2,10 +2,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -245,6 +247,65 @@ class AppShellTest : public QObject {
     QCOMPARE(code, 1);
     QCOMPARE(dialogs->Messages().size(), std::size_t{1});
     QCOMPARE(dialogs->Messages()[0].text, QStringLiteral("Cannot create Form3."));
+  }
+
+  // Quitting with unsaved changes asks once, naming the files; Cancel keeps the program
+  // running, and with nothing modified it quits at once.
+  void quitAsksBeforeDiscardingChanges() {
+    AppFixture fixture;
+    TestFolder folder;
+    QAction* quit = Find<QAction>(fixture.forms->Form1, "Quit1");
+    quit->trigger();  // nothing modified: no question
+    QVERIFY(fixture.dialogs->asked.empty());
+
+    app::OpenFiles(*fixture.forms, {folder.Write("0032_0001.seem", QByteArray(122, 0)),
+                                    folder.Write("004a_0001.seem", QByteArray(64, 2))});
+    QTest::mouseClick(Find<QAbstractButton>(fixture.forms->Form3, "CheckBox45"), Qt::LeftButton, {},
+                      QPoint(6, 8));
+    QTest::mouseClick(Find<QAbstractButton>(fixture.forms->Form8, "CheckBox2"), Qt::LeftButton, {},
+                      QPoint(6, 8));
+    QVERIFY(fixture.forms->Form3->IsModified());
+    QVERIFY(fixture.forms->Form8->IsModified());
+    fixture.dialogs->answers = {false};
+    fixture.forms->Form1->close();
+    QCOMPARE(fixture.dialogs->asked.back().kind, QStringLiteral("question"));
+    QCOMPARE(fixture.dialogs->asked.back().text,
+             QStringLiteral(
+                 "Quit and discard the unsaved changes to 0032_0001.seem and 004a_0001.seem?"));
+    QCOMPARE(fixture.dialogs->asked.back().proceed, QStringLiteral("Discard"));
+    const auto questions = fixture.dialogs->asked.size();
+    fixture.dialogs->answers = {true};
+    quit->trigger();
+    QCOMPARE(fixture.dialogs->asked.size(), questions + 1);
+  }
+
+  // A file dropped on the main window opens in the editor that owns its name; on an editor,
+  // it is read as that editor's open command reads it.
+  void droppedFilesOpen() {
+    AppFixture fixture;
+    TestFolder folder;
+    const QString gain = folder.Write("gain_table.bin", QByteArray(96, 3));
+    auto drop = [](QWidget* target, const QString& path) {
+      QMimeData data;
+      data.setUrls({QUrl::fromLocalFile(path)});
+      QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(target, &enter);
+      QVERIFY(enter.isAccepted());
+      QDropEvent drop_event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(target, &drop_event);
+    };
+    drop(fixture.forms->Form1, gain);
+    QVERIFY(fixture.forms->Form5->isVisible());
+    QCOMPARE(fixture.forms->Form5->FilePath(), gain);
+
+    const QString other = folder.Write("gain_table.bin.old", QByteArray(96, 4));
+    drop(fixture.forms->Form5, other);
+    QCOMPARE(fixture.forms->Form5->FilePath(), other);
+    for (const auto& asked : fixture.dialogs->asked) QVERIFY(asked.kind != QStringLiteral("open"));
+
+    drop(fixture.forms->Form1, other);  // a name no editor owns
+    QCOMPARE(fixture.dialogs->Messages().size(), std::size_t{1});
+    QVERIFY(fixture.dialogs->Messages()[0].text.contains(QStringLiteral("gain_table.bin")));
   }
 
   // Files named on the command line open in the editor that owns each name, without its

@@ -249,9 +249,7 @@ class EditorHistoryTest : public QObject {
     QVERIFY(!bit5->isChecked());
     Trigger(editor, "Undo");
     QVERIFY(!editor->isWindowModified());
-    // The dialog keeps showing the byte as it was before the undo, so the next click on this
-    // box writes the bit it already holds and changes nothing.
-    QEXPECT_FAIL("", "the bit dialog is not refreshed when the feature editor undoes", Continue);
+    // The dialog shows the byte as the undo put it back, so the next click changes it again.
     QVERIFY(bit5->isChecked());
     Trigger(editor, "Redo");
     QVERIFY(!bit5->isChecked());
