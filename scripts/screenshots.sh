@@ -25,7 +25,7 @@ mkdir -p "$out"
 
 if [ -z "${FERROWYN_SCREENSHOT_DISPLAY:-}" ]; then
   # Everything above runs once; the rest again under the virtual display.
-  exec xvfb-run -a -s '-screen 0 1280x1024x24' env FERROWYN_SCREENSHOT_DISPLAY=1 "$0" "$@"
+  exec xvfb-run -a -s '-screen 0 1680x1050x24' env FERROWYN_SCREENSHOT_DISPLAY=1 "$0" "$@"
 fi
 
 openbox >/dev/null 2>&1 &
