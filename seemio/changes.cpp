@@ -50,4 +50,11 @@ std::optional<Change> LengthChange(std::size_t before, std::size_t after) {
                 static_cast<std::int64_t>(after)};
 }
 
+std::vector<std::string> ChangeTexts(const std::vector<Change>& changes) {
+  std::vector<std::string> texts;
+  texts.reserve(changes.size());
+  for (const Change& change : changes) texts.push_back(ChangeText(change));
+  return texts;
+}
+
 }  // namespace seemio

@@ -32,6 +32,8 @@ struct Change {
 // "Engineering Menu: off → on", "Speakerphone Volume: 4 → 6", "byte 0x2C, bit 5: 0 → 1",
 // "length: 50 → 52". Texts are UTF-8.
 std::string ChangeText(const Change& change);
+// The text of each row, in order.
+std::vector<std::string> ChangeTexts(const std::vector<Change>& changes);
 
 // The changed bits or bytes of `before` against `after`, over their common length, that
 // `covered` does not claim (true when a field shows that bit): one row per changed bit, with

@@ -13,12 +13,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::vector<std::string> Texts(const std::vector<seemio::Change>& rows) {
-  std::vector<std::string> texts;
-  for (const seemio::Change& row : rows) texts.push_back(seemio::ChangeText(row));
-  return texts;
-}
-
 Bytes Image(const colours::ColorScheme& scheme) {
   const colours::SchemeImage image = colours::EncodeColorScheme(scheme, colours::NewSchemeImage());
   return Bytes(image.begin(), image.end());
@@ -70,7 +64,7 @@ TEST(SchemeChanges, ListsNameColoursExtrasThenBytesThenLength) {
   for (const auto& c : cases) {
     Bytes after = before;
     c.edit(after);
-    EXPECT_EQ(Texts(colours::SchemeChanges(before, after)), c.rows) << c.name;
+    EXPECT_EQ(seemio::ChangeTexts(colours::SchemeChanges(before, after)), c.rows) << c.name;
   }
 }
 

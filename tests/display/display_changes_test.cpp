@@ -18,12 +18,6 @@ struct Case {
   std::vector<std::string> rows;
 };
 
-std::vector<std::string> Texts(const std::vector<seemio::Change>& rows) {
-  std::vector<std::string> texts;
-  for (const seemio::Change& row : rows) texts.push_back(seemio::ChangeText(row));
-  return texts;
-}
-
 TEST(OptionChanges, ListsBoxesThenBytesThenLength) {
   const Case cases[] = {
       {"a box ticked", [](Bytes& b) { b[39] = 1; }, {"Custom Outer LCD Text: off \u2192 on"}},
@@ -48,7 +42,7 @@ TEST(OptionChanges, ListsBoxesThenBytesThenLength) {
   for (const Case& c : cases) {
     Bytes after = before;
     c.edit(after);
-    EXPECT_EQ(Texts(display::OptionChanges(before, after)), c.rows) << c.name;
+    EXPECT_EQ(seemio::ChangeTexts(display::OptionChanges(before, after)), c.rows) << c.name;
   }
   Bytes after = before;
   after[39] = 1;
@@ -78,7 +72,7 @@ TEST(LcdTextChanges, ListsTheTextThenOtherBytesThenLength) {
   for (const Case& c : cases) {
     Bytes after = before;
     c.edit(after);
-    EXPECT_EQ(Texts(display::LcdTextChanges(before, after)), c.rows) << c.name;
+    EXPECT_EQ(seemio::ChangeTexts(display::LcdTextChanges(before, after)), c.rows) << c.name;
   }
 }
 

@@ -10,12 +10,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::vector<std::string> Texts(const std::vector<seemio::Change>& rows) {
-  std::vector<std::string> texts;
-  for (const seemio::Change& row : rows) texts.push_back(seemio::ChangeText(row));
-  return texts;
-}
-
 TEST(FeatureChanges, ListsControlsThenBitsNoControlShowsThenLength) {
   const struct {
     const char* name;
@@ -58,7 +52,7 @@ TEST(FeatureChanges, ListsControlsThenBitsNoControlShowsThenLength) {
   for (const auto& c : cases) {
     Bytes after = before;
     c.edit(after);
-    EXPECT_EQ(Texts(features::FeatureChanges(before, after)), c.rows) << c.name;
+    EXPECT_EQ(seemio::ChangeTexts(features::FeatureChanges(before, after)), c.rows) << c.name;
   }
 }
 

@@ -10,12 +10,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::vector<std::string> Texts(const std::vector<seemio::Change>& rows) {
-  std::vector<std::string> texts;
-  for (const seemio::Change& row : rows) texts.push_back(seemio::ChangeText(row));
-  return texts;
-}
-
 TEST(GainChanges, ListsRowsByLabelThenBytesThenLength) {
   const struct {
     const char* name;
@@ -39,7 +33,7 @@ TEST(GainChanges, ListsRowsByLabelThenBytesThenLength) {
   for (const auto& c : cases) {
     Bytes after = before;
     c.edit(after);
-    EXPECT_EQ(Texts(gain::GainChanges(before, after)), c.rows) << c.name;
+    EXPECT_EQ(seemio::ChangeTexts(gain::GainChanges(before, after)), c.rows) << c.name;
   }
   Bytes after = before;
   after[49] = 6;

@@ -10,12 +10,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::vector<std::string> Texts(const std::vector<seemio::Change>& rows) {
-  std::vector<std::string> texts;
-  for (const seemio::Change& row : rows) texts.push_back(seemio::ChangeText(row));
-  return texts;
-}
-
 // A 22-byte record: byte 1 the parent code, 6 to 21 the name with its zero.
 void AddRecord(Bytes& file, std::uint8_t parent, const std::string& name) {
   Bytes record(22, 0);
@@ -62,7 +56,7 @@ TEST(MenuChanges, ListsNamesByEntryThenOtherBytesThenLength) {
   for (const auto& c : cases) {
     Bytes after = before;
     c.edit(after);
-    EXPECT_EQ(Texts(menu::MenuChanges(before, after)), c.rows) << c.name;
+    EXPECT_EQ(seemio::ChangeTexts(menu::MenuChanges(before, after)), c.rows) << c.name;
   }
   Bytes after = before;
   Rename(after, 1, "Fun");
@@ -74,7 +68,7 @@ TEST(MenuChanges, ListsNamesByEntryThenOtherBytesThenLength) {
 TEST(MenuChanges, FileTooShortForTheHeaderStillComparesBytes) {
   const Bytes before = {1, 2, 3};
   const Bytes after = {1, 2};
-  EXPECT_EQ(Texts(menu::MenuChanges(before, after)),
+  EXPECT_EQ(seemio::ChangeTexts(menu::MenuChanges(before, after)),
             std::vector<std::string>{"length: 3 \u2192 2"});
 }
 
