@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Start-up and menu benchmarks: installs what they need where it is missing, builds the editor,
+# the bare window and the menu benchmark into build/ (or the folder given as the first
+# argument), then prints the figures. Further arguments go to bench/startup_process.py
+# (e.g. -n 15). Figures only: the exit status does not depend on them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build}
+shift || true
+
+# Xvfb and a session bus as on a desktop; libX11 for watching windows being mapped.
+packages=(xvfb dbus-daemon libx11-6 python3 libbenchmark-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+bash scripts/setup.sh
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$dir" -j "$(nproc)" --target ferrowyn bare_window menu_bench
+
+echo "== Process start-up"
+python3 bench/startup_process.py --build "$dir" "$@"
+echo
+echo "== Menu editor at its limit"
+# The offscreen platform warns about size hints on every window; nothing else is dropped.
+QT_QPA_PLATFORM=offscreen "$dir/bench/menu_bench" --benchmark_color=false 2> >(grep -v propagateSizeHints >&2)
