@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/application.h"
 #include "menu/menu_file.h"
 #include "menu/menu_window.h"
@@ -134,6 +136,9 @@ BENCHMARK(BM_QtTreeInsert)->Unit(benchmark::kMillisecond)->UseRealTime();
 // when the cases were repeated, otherwise their one run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal: the default reporter's --benchmark_color does not reach here.
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;

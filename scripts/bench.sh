@@ -30,5 +30,5 @@ echo "== Process start-up"
 python3 bench/startup_process.py --build "$dir" "$@"
 echo
 echo "== Menu editor at its limit"
-# The offscreen platform warns about size hints on every window; nothing else is dropped.
-QT_QPA_PLATFORM=offscreen "$dir/bench/menu_bench" --benchmark_color=false 2> >(grep -v propagateSizeHints >&2)
+# The offscreen platform warns about what it cannot do to a window; nothing else is dropped.
+QT_QPA_PLATFORM=offscreen "$dir/bench/menu_bench" 2> >(grep -v "This plugin does not support" >&2)
