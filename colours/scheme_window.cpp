@@ -191,18 +191,23 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
 
 // Unlike the other editors, showing this window asks for no file.
 // A cleared window holds a new scheme: the baseline and history start from it.
+// Showing the window clears it; unsaved changes are kept if the user says so.
 void ColourSchemeEditor::FormShow() {
+  if (!MayDiscard()) return;
   ClearControls();
   StartAfresh();
 }
 
+bool ColourSchemeEditor::MayDiscard() {
+  return !IsModified() ||
+         toolkit::AskToProceed(
+             QString::fromUtf8(toolkit::kApplicationTitle),
+             QStringLiteral("Discard the unsaved changes to %1?").arg(ShownFileName()),
+             QStringLiteral("Discard"));
+}
+
 void ColourSchemeEditor::NewScheme() {
-  if (IsModified() && !toolkit::AskToProceed(
-                          QString::fromUtf8(toolkit::kApplicationTitle),
-                          QStringLiteral("Discard the unsaved changes to %1?").arg(ShownFileName()),
-                          QStringLiteral("Discard"))) {
-    return;
-  }
+  if (!MayDiscard()) return;
   ClearControls();
   new_scheme_mode_ = true;
   StartAfresh();

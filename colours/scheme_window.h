@@ -46,6 +46,8 @@ class ColourSchemeEditor : public toolkit::EditorWindow {
   };
 
   void NewScheme();
+  // Asks before unsaved changes are cleared away; false when the user keeps them.
+  bool MayDiscard();
   void ClearControls();
   void BuildControls(QWidget* content);
 

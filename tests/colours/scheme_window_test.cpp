@@ -604,6 +604,26 @@ class SchemeWindowTest : public QObject {
     BoxOf(form, 1)->SetSelected(QColor(0x12, 0x34, 0x56));
     QCOMPARE(AccessibleName(BoxOf(form, 1)), QStringLiteral("Background Color Messages colour"));
   }
+
+  // Showing the window again clears it; with unsaved changes it asks first, and Cancel
+  // keeps them.
+  void showingAgainAsksBeforeClearingChanges() {
+    AppFixture fixture;
+    colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
+    auto* extra = Find<QLineEdit>(form, "Edit2");
+    extra->selectAll();
+    QTest::keyClicks(extra, QStringLiteral("7"));
+    QVERIFY(form->IsModified());
+    form->close();
+    testing_support::Click(fixture.forms->Form1, "Button4");  // no answer: Cancel
+    QCOMPARE(fixture.dialogs->asked.back().kind, QStringLiteral("question"));
+    QCOMPARE(extra->text(), QStringLiteral("7"));
+    form->close();
+    fixture.dialogs->answers = {true};
+    testing_support::Click(fixture.forms->Form1, "Button4");
+    QCOMPARE(extra->text(), QStringLiteral("0"));
+    QVERIFY(!form->IsModified());
+  }
 };
 
 FERROWYN_TEST_MAIN(SchemeWindowTest)
