@@ -22,13 +22,6 @@ std::string ColourText(const ColorEntry& entry) {
   return HtmlColour(entry);
 }
 
-// The caption as a name: "Background Color Messages: " gives "Background Color Messages".
-std::string EntryName(const char* caption) {
-  std::string name = seemio::CodesToUtf8(caption);
-  while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
-  return name;
-}
-
 // A shorter file fills the start of the new-scheme image, as the window reads it.
 SchemeImage ImageOf(std::span<const std::uint8_t> bytes) {
   SchemeImage image = NewSchemeImage();
@@ -54,7 +47,7 @@ std::vector<seemio::Change> SchemeChanges(std::span<const std::uint8_t> before,
     const SchemeEntry& entry = kSchemeEntries[e];
     const ColorEntry& old_entry = was.Entries[e];
     const ColorEntry& new_entry = is.Entries[e];
-    const std::string name = EntryName(entry.caption);
+    const std::string name = seemio::FieldName(entry.caption);
     const std::string old_colour = ColourText(old_entry);
     const std::string new_colour = ColourText(new_entry);
     if (old_colour != new_colour) {

@@ -20,6 +20,7 @@
 #include "colours/scheme_changes.h"
 #include "colours/scheme_entries.h"
 #include "colours/scheme_preview_pane.h"
+#include "seemio/changes.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
@@ -45,10 +46,7 @@ int ColumnOf(int entry) {
 
 // The caption as a name: without the colon and blanks that end it on the screen.
 QString RowName(const SchemeEntry& entry) {
-  QString name = QString::fromUtf8(entry.caption);
-  while (!name.isEmpty() && (name.back() == QLatin1Char(' ') || name.back() == QLatin1Char(':')))
-    name.chop(1);
-  return name;
+  return QString::fromStdString(seemio::FieldName(entry.caption));
 }
 
 // Room for a caption on one line, in average characters: with it, the three columns of rows

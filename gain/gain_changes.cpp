@@ -6,17 +6,6 @@
 #include "seemio/codes.h"
 
 namespace gain {
-namespace {
-
-// The label as a name: the window's captions end in ": " or ":", a row name does not.
-std::string RowName(const char* label) {
-  std::string name = seemio::CodesToUtf8(label);
-  while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
-  return name;
-}
-
-}  // namespace
-
 std::vector<seemio::Change> GainChanges(std::span<const std::uint8_t> before,
                                         std::span<const std::uint8_t> after) {
   TGainTable old_table;
@@ -32,7 +21,7 @@ std::vector<seemio::Change> GainChanges(std::span<const std::uint8_t> before,
     const TGainRow& info = kGainRows[static_cast<std::size_t>(row - 1)];
     // A byte past the end of either file is not in it: the length row tells.
     if (info.Offset >= std::min(before.size(), after.size())) continue;
-    changes.push_back({RowName(info.Label), info.Offset, std::nullopt, was, is});
+    changes.push_back({seemio::FieldName(info.Label), info.Offset, std::nullopt, was, is});
   }
   // A level is shown as stored, so every change of a level byte has its row above.
   auto rest = seemio::UncoveredChanges(before, after, [](std::size_t offset, int) {

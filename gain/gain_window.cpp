@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "gain/gain_changes.h"
+#include "seemio/changes.h"
 #include "toolkit/error_report.h"
 
 namespace gain {
@@ -16,11 +17,7 @@ namespace {
 const QString kFileName = QStringLiteral("gain_table.bin");
 
 // A row's label as a name: "Earpiece Volume: " gives "Earpiece Volume".
-QString RowName(const char* label) {
-  QString name = QString::fromLatin1(label).trimmed();
-  if (name.endsWith(QLatin1Char(':'))) name.chop(1);
-  return name.trimmed();
-}
+QString RowName(const char* label) { return QString::fromStdString(seemio::FieldName(label)); }
 
 }  // namespace
 

@@ -9,20 +9,7 @@ dir=${1:-build}
 shift || true
 
 # Xvfb and a session bus as on a desktop; libX11 for watching windows being mapped.
-packages=(xvfb dbus-daemon libx11-6 python3 libbenchmark-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
-
-bash scripts/setup.sh
+bash scripts/setup.sh xvfb dbus-daemon libx11-6 python3 libbenchmark-dev
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$dir" -j "$(nproc)" --target ferrowyn bare_window menu_bench
 

@@ -7,19 +7,8 @@ root=$PWD
 out=$root/docs/screenshots
 samples=$root/tests/cli/golden
 app=$root/build/app/ferrowyn
-bash scripts/setup.sh
-# What taking pictures needs beyond the build: a window manager, xdotool and ImageMagick.
-missing=()
-for p in openbox xdotool imagemagick xvfb xauth; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends \
-    "${missing[@]}"
-fi
+# A window manager, xdotool and ImageMagick besides what the build needs.
+bash scripts/setup.sh openbox xdotool imagemagick xvfb xauth
 [ -x "$app" ] || bash scripts/build.sh build
 mkdir -p "$out"
 

@@ -1,5 +1,7 @@
 #include "seemio/changes.h"
 
+#include "seemio/codes.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -55,6 +57,12 @@ std::vector<std::string> ChangeTexts(const std::vector<Change>& changes) {
   texts.reserve(changes.size());
   for (const Change& change : changes) texts.push_back(ChangeText(change));
   return texts;
+}
+
+std::string FieldName(const char* caption) {
+  std::string name = CodesToUtf8(caption);
+  while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
+  return name;
 }
 
 }  // namespace seemio

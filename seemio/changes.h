@@ -32,6 +32,9 @@ struct Change {
 // "Engineering Menu: off → on", "Speakerphone Volume: 4 → 6", "byte 0x2C, bit 5: 0 → 1",
 // "length: 50 → 52". Texts are UTF-8.
 std::string ChangeText(const Change& change);
+// A caption as a field's name, in UTF-8 without its closing colon and spaces:
+// "Earpiece Volume: " gives "Earpiece Volume". Windows name their controls the same way.
+std::string FieldName(const char* caption);
 // The text of each row, in order.
 std::vector<std::string> ChangeTexts(const std::vector<Change>& changes);
 
