@@ -22,7 +22,9 @@ AboutWindow::AboutWindow() : Window(QStringLiteral("Form4"), QStringLiteral("Abo
   SetOuterSize(330, 200);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
+}
 
+void AboutWindow::BuildContent() {
   QWidget* client = Client();
   auto* grid = new QGridLayout(client);
 

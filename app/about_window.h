@@ -10,6 +10,9 @@ class AboutWindow : public toolkit::Window {
 
  public:
   AboutWindow();
+
+ protected:
+  void BuildContent() override;
 };
 
 }  // namespace app

@@ -63,11 +63,15 @@ class LineUp : public QObject {
 
 MainWindow::MainWindow(const FormSet& forms, const toolkit::WindowLinks& links)
     : Window(QStringLiteral("Form1"), QString::fromUtf8(toolkit::kApplicationTitle)),
-      forms_(forms) {
+      forms_(forms),
+      links_(links) {
   SetTitleButtons(toolkit::TitleButtons::MinimiseMaximiseClose);
   SetPlacement(toolkit::Placement::CentreOnDesktop);
+  SetOuterSize(460, 200);
   setAcceptDrops(true);
+}
 
+void MainWindow::BuildContent() {
   QWidget* client = Client();
   auto* grid = new QGridLayout(client);
 
@@ -133,7 +137,6 @@ MainWindow::MainWindow(const FormSet& forms, const toolkit::WindowLinks& links)
   grid->addLayout(button7_row, 1, 1);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
-  SetOuterSize(460, 200);
 
   QMenu* file = MenuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("File1"));
@@ -144,7 +147,7 @@ MainWindow::MainWindow(const FormSet& forms, const toolkit::WindowLinks& links)
   quit->setShortcutContext(Qt::ApplicationShortcut);
   connect(quit, &QAction::triggered, this, toolkit::Guarded([this] { Quit(); }));
   // "About" is a command on the menu bar itself, not a menu.
-  AddAboutCommand(links);
+  AddAboutCommand(links_);
 
   // The category name window has no button; this shortcut is the way to it.
   auto* category = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);

@@ -17,6 +17,7 @@ class MainWindow : public toolkit::Window {
   MainWindow(const FormSet& forms, const toolkit::WindowLinks& links);
 
  protected:
+  void BuildContent() override;
   void closeEvent(QCloseEvent* event) override;
   // A file dropped here opens in the editor that owns its name.
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -29,6 +30,7 @@ class MainWindow : public toolkit::Window {
   bool Quit();
 
   const FormSet& forms_;
+  const toolkit::WindowLinks& links_;
 };
 
 }  // namespace app

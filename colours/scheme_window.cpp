@@ -80,13 +80,18 @@ class RowLabel : public QLabel {
 
 ColourSchemeEditor::ColourSchemeEditor(const toolkit::WindowLinks& links)
     : EditorWindow(QStringLiteral("Form10"), QStringLiteral("Color Scheme Editor(spcolor.sch)"),
-                   kFileName) {
+                   kFileName),
+      links_(links) {
   SetTitleButtons(toolkit::TitleButtons::MinimiseClose);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
+  SetOuterSize(1029, 526);
+  // The image is a valid new scheme from the start, so it can be saved before any file.
+  EnableSaveBeforeFile();
+}
 
+void ColourSchemeEditor::BuildEditor() {
   // The window's own scroll area scrolls the rows where they do not fit the screen.
   BuildControls(Client());
-  SetOuterSize(1029, 526);
 
   // Save clicks the hidden Create button, which saves. Both are the editor's own commands,
   // so they name their standard keys here.
@@ -96,10 +101,8 @@ ColourSchemeEditor::ColourSchemeEditor(const toolkit::WindowLinks& links)
                {"Opencolorscheme1", QStringLiteral("&Open color scheme"), FileCommand::Open},
                {"Savecolorscheme1", QStringLiteral("&Save color scheme"), FileCommand::Own,
                 [this] { button1_->click(); }, QKeySequence::Save}});
-  // The image is a valid new scheme from the start, so it can be saved before any file.
-  EnableSaveBeforeFile();
   // "About" is a command on the menu bar itself, not a menu.
-  AddAboutCommand(links);
+  AddAboutCommand(links_);
 }
 
 void ColourSchemeEditor::BuildControls(QWidget* content) {

@@ -25,6 +25,7 @@ class ColourSchemeEditor : public toolkit::EditorWindow {
   explicit ColourSchemeEditor(const toolkit::WindowLinks& links);
 
  protected:
+  void BuildEditor() override;
   void FormShow() override;
   std::size_t ReadLimit() const override { return kSchemeSize; }
   QString LimitText() const override;
@@ -39,6 +40,7 @@ class ColourSchemeEditor : public toolkit::EditorWindow {
   QWidget* ControlFor(const seemio::Change& change) const override;
 
  private:
+  const toolkit::WindowLinks& links_;
   struct Row {
     QLabel* label;
     QLineEdit* extra;
@@ -51,8 +53,8 @@ class ColourSchemeEditor : public toolkit::EditorWindow {
   void ClearControls();
   void BuildControls(QWidget* content);
 
-  QLineEdit* edit1_;
-  QPushButton* button1_;
+  QLineEdit* edit1_ = nullptr;
+  QPushButton* button1_ = nullptr;
   std::array<Row, kEntryCount> rows_{};
 
   // Starts as the new-scheme image, so that a scheme saved before any "New" or "Open" still

@@ -22,7 +22,9 @@ CategoryNameWindow::CategoryNameWindow()
   SetOuterSize(300, 120);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
+}
 
+void CategoryNameWindow::BuildContent() {
   QWidget* client = Client();
   auto* grid = new QGridLayout(client);
 

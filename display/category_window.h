@@ -13,10 +13,13 @@ class CategoryNameWindow : public toolkit::Window {
  public:
   CategoryNameWindow();
 
+ protected:
+  void BuildContent() override;
+
  private:
   void Create();
 
-  QLineEdit* edit1_;
+  QLineEdit* edit1_ = nullptr;
 };
 
 }  // namespace display

@@ -25,7 +25,9 @@ OuterDisplayTextWindow::OuterDisplayTextWindow()
   SetOuterSize(360, 170);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
+}
 
+void OuterDisplayTextWindow::BuildEditor() {
   QWidget* client = Client();
   auto* grid = new QGridLayout(client);
 

@@ -18,6 +18,7 @@ class OuterDisplayTextWindow : public toolkit::EditorWindow {
   OuterDisplayTextWindow();
 
  protected:
+  void BuildEditor() override;
   void FormShow() override;
   std::size_t ReadLimit() const override;
   void TakeFile(const QString& path, std::span<const std::uint8_t> bytes) override;
@@ -28,9 +29,9 @@ class OuterDisplayTextWindow : public toolkit::EditorWindow {
   void WriteTextRecord(const QString& path);
   void ShowStatus(const QString& message);
 
-  QLineEdit* edit1_;
-  QLineEdit* edit2_;
-  QLabel* status_;
+  QLineEdit* edit1_ = nullptr;
+  QLineEdit* edit2_ = nullptr;
+  QLabel* status_ = nullptr;
   QString current_text_;  // the text of the last 0061_0001.seem read
 };
 

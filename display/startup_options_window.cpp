@@ -10,11 +10,14 @@ namespace display {
 
 StartupOptionsEditor::StartupOptionsEditor(const toolkit::WindowLinks& links)
     : EditorWindow(QStringLiteral("Form8"), QStringLiteral("004a_0001 Seem Editor"),
-                   QStringLiteral("004a_0001.seem")) {
+                   QStringLiteral("004a_0001.seem")),
+      links_(links) {
   SetOuterSize(450, 230);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
+}
 
+void StartupOptionsEditor::BuildEditor() {
   auto* layout = new QVBoxLayout(Client());
   for (std::size_t row = 0; row < StartupOptionTable.size(); ++row) {
     const StartupOption& option = StartupOptionTable[row];
@@ -32,7 +35,7 @@ StartupOptionsEditor::StartupOptionsEditor(const toolkit::WindowLinks& links)
               {{"Openseemfile1", QStringLiteral("&Open seem file"), FileCommand::Open},
                {"Saveseemfile1", QStringLiteral("&Save seem file"), FileCommand::Save}});
   // "About" is a command on the menu bar itself, as on the main window.
-  AddAboutCommand(links);
+  AddAboutCommand(links_);
 }
 
 // The read runs each time the window is shown, and from "Open seem file".

@@ -20,6 +20,7 @@ class StartupOptionsEditor : public toolkit::EditorWindow {
   explicit StartupOptionsEditor(const toolkit::WindowLinks& links);
 
  protected:
+  void BuildEditor() override;
   void FormShow() override;
   std::size_t ReadLimit() const override { return kStartupOptionsCapacity; }
   void TakeFile(const QString& path, std::span<const std::uint8_t> bytes) override;
@@ -31,6 +32,7 @@ class StartupOptionsEditor : public toolkit::EditorWindow {
                                       std::span<const std::uint8_t> after) const override;
 
  private:
+  const toolkit::WindowLinks& links_;
   void OptionClicked(std::size_t row, bool on);
 
   seemio::TFileBuffer buffer_{kStartupOptionsCapacity};

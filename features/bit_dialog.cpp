@@ -33,6 +33,17 @@ BitSettingDialog::BitSettingDialog(FeatureEditor& editor)
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
   SetPlacement(toolkit::Placement::AtScreenPosition, QPoint(560, 132));
 
+  // Undo and redo in the feature editor put back bits this dialog may show.
+  editor_.on_restored = [this] {
+    if (!isVisible() || !bit_boxes_[0]->isEnabled()) return;
+    const QScopedValueRollback<bool> refreshing(refreshing_, true);
+    for (int bit = 0; bit < 8; ++bit) {
+      bit_boxes_[bit]->setChecked(editor_.Buffer().GetBit(seek_offset_, bit));
+    }
+  };
+}
+
+void BitSettingDialog::BuildContent() {
   QWidget* client = Client();
   auto* layout = new QVBoxLayout(client);
 
@@ -67,15 +78,6 @@ BitSettingDialog::BitSettingDialog(FeatureEditor& editor)
     bit_boxes_[bit] = box;
   }
   layout->addStretch(1);
-
-  // Undo and redo in the feature editor put back bits this dialog may show.
-  editor_.on_restored = [this] {
-    if (!isVisible() || !bit_boxes_[0]->isEnabled()) return;
-    const QScopedValueRollback<bool> refreshing(refreshing_, true);
-    for (int bit = 0; bit < 8; ++bit) {
-      bit_boxes_[bit]->setChecked(editor_.Buffer().GetBit(seek_offset_, bit));
-    }
-  };
 
   QPushButton* okay = MakeButton(client, "Button2", QStringLiteral("Okay"));
   connect(okay, &QPushButton::clicked, this, toolkit::Guarded([this] { close(); }));

@@ -21,13 +21,14 @@ class BitSettingDialog : public toolkit::Window {
   explicit BitSettingDialog(FeatureEditor& editor);
 
  protected:
+  void BuildContent() override;
   void FormShow() override;
 
  private:
   void Seek();
   void BitClicked(int bit, bool checked);
 
-  QLineEdit* edit1_;
+  QLineEdit* edit1_ = nullptr;
   std::array<QCheckBox*, 8> bit_boxes_{};  // "Bit 0" to "Bit 7"
 
   FeatureEditor& editor_;

@@ -48,6 +48,9 @@ FeatureEditor::FeatureEditor(const toolkit::WindowLinks& links)
   SetOuterSize(758, 573);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
+}
+
+void FeatureEditor::BuildEditor() {
   BuildMenu();
   BuildControls();
 }

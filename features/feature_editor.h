@@ -29,6 +29,7 @@ class FeatureEditor : public toolkit::EditorWindow {
   std::function<void()> on_restored;
 
  protected:
+  void BuildEditor() override;
   void FormShow() override;
   std::size_t ReadLimit() const override { return FeatureBuffer::kCapacity; }
   void TakeFile(const QString& path, std::span<const std::uint8_t> bytes) override;

@@ -22,11 +22,14 @@ QString RowName(const char* label) { return QString::fromStdString(seemio::Field
 }  // namespace
 
 GainTableEditor::GainTableEditor(const toolkit::WindowLinks& links)
-    : EditorWindow(QStringLiteral("Form5"), QStringLiteral("Gain Table Editor"), kFileName) {
+    : EditorWindow(QStringLiteral("Form5"), QStringLiteral("Gain Table Editor"), kFileName),
+      links_(links) {
   SetOuterSize(347, 260);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
+}
 
+void GainTableEditor::BuildEditor() {
   QWidget* client = Client();
   auto* grid = new QGridLayout(client);
   grid->setColumnStretch(1, 1);
@@ -71,7 +74,7 @@ GainTableEditor::GainTableEditor(const toolkit::WindowLinks& links)
   AddFileMenu(QStringLiteral("&File"),
               {{"OpenGainTable1", QStringLiteral("&Open Gain Table"), FileCommand::Open},
                {"SaveGainTable1", QStringLiteral("&Save Gain Table"), FileCommand::Save}});
-  AddAboutCommand(links);
+  AddAboutCommand(links_);
 }
 
 void GainTableEditor::FormShow() { OpenFile(); }

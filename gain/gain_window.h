@@ -19,6 +19,7 @@ class GainTableEditor : public toolkit::EditorWindow {
   explicit GainTableEditor(const toolkit::WindowLinks& links);
 
  protected:
+  void BuildEditor() override;
   void FormShow() override;
   std::size_t ReadLimit() const override;
   void TakeFile(const QString& path, std::span<const std::uint8_t> bytes) override;
@@ -30,6 +31,7 @@ class GainTableEditor : public toolkit::EditorWindow {
                                       std::span<const std::uint8_t> after) const override;
 
  private:
+  const toolkit::WindowLinks& links_;
   void LevelMoved(int row, int position);
 
   TGainTable table_;

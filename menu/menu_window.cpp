@@ -82,11 +82,14 @@ QList<QTreeWidgetItem*> BuildItems(const TMenuFile& menu_file) {
 }  // namespace
 
 MenuEditor::MenuEditor(const toolkit::WindowLinks& links)
-    : EditorWindow(QStringLiteral("Form9"), QStringLiteral("Menu Editor(mma_ucp)"), kFileName) {
+    : EditorWindow(QStringLiteral("Form9"), QStringLiteral("Menu Editor(mma_ucp)"), kFileName),
+      links_(links) {
   SetOuterSize(232, 534);
   SetTitleButtons(toolkit::TitleButtons::MinimiseClose);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
+}
 
+void MenuEditor::BuildEditor() {
   auto* layout = new QVBoxLayout(Client());
   layout->setContentsMargins(8, 8, 8, 8);
   tree_ = new QTreeWidget(Client());
@@ -104,7 +107,7 @@ MenuEditor::MenuEditor(const toolkit::WindowLinks& links)
   AddFileMenu(QStringLiteral("&File"),
               {{"Openmmaucp1", QStringLiteral("&Open mma_ucp"), FileCommand::Open},
                {"Savemmaucp1", QStringLiteral("&Save mma_ucp"), FileCommand::Save}});
-  AddAboutCommand(links);
+  AddAboutCommand(links_);
 }
 
 // The tree goes first: an editor still open commits its text as it closes, and needs the

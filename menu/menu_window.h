@@ -25,6 +25,7 @@ class MenuEditor : public toolkit::EditorWindow {
   std::optional<QString> EntryRenamed(std::size_t row, const QString& text);
 
  protected:
+  void BuildEditor() override;
   void FormShow() override;
   std::size_t ReadLimit() const override;
   void BeforeOpen() override;
@@ -37,11 +38,12 @@ class MenuEditor : public toolkit::EditorWindow {
                                       std::span<const std::uint8_t> after) const override;
 
  private:
+  const toolkit::WindowLinks& links_;
   void EmptyTree();
 
   // Names go back into the buffer whenever the bytes to save are asked for.
   mutable TMenuFile menu_file_;
-  QTreeWidget* tree_;
+  QTreeWidget* tree_ = nullptr;
 };
 
 }  // namespace menu

@@ -73,10 +73,14 @@ EditorWindow::EditorWindow(const QString& name, const QString& caption, QString 
     : Window(name, caption),
       file_name_(std::move(file_name)),
       caption_(caption),
-      undo_(new QUndoStack(this)),
-      panel_(new ChangesPanel(this)) {
-  panel_->setVisible(false);
+      undo_(new QUndoStack(this)) {
   setAcceptDrops(true);
+  connect(undo_, &QUndoStack::indexChanged, this, [this] { ContentChanged(); });
+}
+
+void EditorWindow::BuildContent() {
+  panel_ = new ChangesPanel(this);
+  panel_->setVisible(false);
   panel_->on_select = [this](const seemio::Change& change) {
     if (QWidget* control = ControlFor(change)) {
       if (!control->isVisible()) return;
@@ -84,7 +88,7 @@ EditorWindow::EditorWindow(const QString& name, const QString& caption, QString 
     }
   };
   AddSidePanel(panel_);
-  connect(undo_, &QUndoStack::indexChanged, this, [this] { ContentChanged(); });
+  BuildEditor();
 }
 
 QMenu* EditorWindow::AddFileMenu(const QString& caption,
@@ -177,7 +181,8 @@ QWidget* EditorWindow::ControlFor(const seemio::Change& change) const {
 }
 
 bool EditorWindow::IsModified() const {
-  if (!baseline_.IsSet()) return false;
+  // Nothing was read or changed in a window whose controls were never built.
+  if (!IsBuilt() || !baseline_.IsSet()) return false;
   try {
     return baseline_.Differs(BytesToSave());
   } catch (...) {
@@ -190,7 +195,7 @@ QString EditorWindow::ShownFileName() const {
 }
 
 std::vector<seemio::Change> EditorWindow::CurrentChanges() const {
-  if (!baseline_.IsSet()) return {};
+  if (!IsBuilt() || !baseline_.IsSet()) return {};
   try {
     return Changes(baseline_.Bytes(), BytesToSave());
   } catch (...) {
@@ -199,6 +204,7 @@ std::vector<seemio::Change> EditorWindow::CurrentChanges() const {
 }
 
 void EditorWindow::RecordChange(const QString& what, int merge) {
+  EnsureBuilt();
   std::vector<std::uint8_t> now = State();
   if (state_known_ && now != state_) {
     undo_->push(new StateStep(this, what, merge, state_, now));
@@ -225,6 +231,7 @@ void EditorWindow::ResetHistory() {
 }
 
 void EditorWindow::StartAfresh() {
+  EnsureBuilt();
   std::vector<std::uint8_t> bytes;
   try {
     bytes = BytesToSave();
@@ -237,7 +244,7 @@ void EditorWindow::StartAfresh() {
 
 void EditorWindow::ContentChanged() {
   UpdateTitle();
-  if (panel_->isVisible()) {
+  if (panel_ && panel_->isVisible()) {
     std::vector<std::uint8_t> now;
     try {
       now = BytesToSave();
@@ -266,6 +273,7 @@ bool EditorWindow::MayDiscardChanges() {
 }
 
 void EditorWindow::OpenFile() {
+  EnsureBuilt();
   if (!MayDiscardChanges()) return;
   BeforeOpen();
   const std::optional<QString> path = AskOpenPath(file_name_, FileFolder());
@@ -274,6 +282,7 @@ void EditorWindow::OpenFile() {
 }
 
 void EditorWindow::OpenPath(const QString& path) {
+  EnsureBuilt();
   if (!IsShown()) MakeVisible();
   BringToFront();
   if (!MayDiscardChanges()) return;
@@ -295,6 +304,7 @@ void EditorWindow::ReadPath(const QString& path) {
 }
 
 void EditorWindow::SaveFile() {
+  EnsureBuilt();
   // Every conversion is checked before the dialog: nothing is asked for a value that cannot
   // be stored.
   const std::vector<std::uint8_t> bytes = BytesToSave();
@@ -325,6 +335,7 @@ void EditorWindow::NoteWritten(const QString& path, std::span<const std::uint8_t
 }
 
 void EditorWindow::Refresh() {
+  EnsureBuilt();
   const QScopedValueRollback<bool> refreshing(refreshing_, true);
   ShowFile();
 }

@@ -51,6 +51,7 @@ class EditorWindow : public Window {
   // steps with the same non-zero `merge` key become one (a slider being dragged).
   void RecordChange(const QString& what, int merge = 0);
   QUndoStack* UndoStack() const { return undo_; }
+  // Null until the window's controls are built.
   ChangesPanel* Panel() const { return panel_; }
   // The rows of the Changes panel, in the window's words.
   std::vector<seemio::Change> CurrentChanges() const;
@@ -68,6 +69,10 @@ class EditorWindow : public Window {
  protected:
   EditorWindow(const QString& name, const QString& caption, QString file_name);
   ~EditorWindow() override;
+
+  // The Changes panel, then the editor's own menus and controls.
+  void BuildContent() final;
+  virtual void BuildEditor() = 0;
 
   // One command of the File menu: the open or save step, or the editor's own.
   struct FileCommand {
@@ -167,7 +172,7 @@ class EditorWindow : public Window {
   QUndoStack* undo_;
   std::vector<std::uint8_t> state_;  // as after the last step taken down
   bool state_known_ = false;
-  ChangesPanel* panel_;
+  ChangesPanel* panel_ = nullptr;
   QAction* changes_action_ = nullptr;
 };
 

@@ -19,13 +19,28 @@
 
 namespace toolkit {
 
-Window::Window(const QString& name, const QString& caption)
-    : QWidget(nullptr, Qt::Window), client_(new QWidget), scroll_(new QScrollArea(this)) {
+Window::Window(const QString& name, const QString& caption) : QWidget(nullptr, Qt::Window) {
   setObjectName(name);
   setWindowTitle(caption);
+}
+
+void Window::EnsureBuilt() {
+  if (built_) return;
+  // Raised first: what the content calls to reach its own frame finds it built.
+  built_ = true;
+  BuildFrame();
+  BuildContent();
+}
+
+// The scroll area around the client area, the row it shares with a side panel, and the
+// window's own keys.
+void Window::BuildFrame() {
+  const QString name = objectName();
+  client_ = new QWidget;
   client_->setObjectName(name + QStringLiteral("Client"));
   // Content larger than the screen (a large font or scale factor) scrolls instead of running
   // off the screen; scroll bars show only then.
+  scroll_ = new QScrollArea(this);
   scroll_->setObjectName(name + QStringLiteral("Scroll"));
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
@@ -46,6 +61,16 @@ Window::Window(const QString& name, const QString& caption)
   close_window->setShortcutContext(Qt::WindowShortcut);
   connect(close_window, &QAction::triggered, this, &QWidget::close);
   addAction(close_window);
+}
+
+QWidget* Window::Client() {
+  EnsureBuilt();
+  return client_;
+}
+
+void Window::setVisible(bool visible) {
+  if (visible) EnsureBuilt();
+  QWidget::setVisible(visible);
 }
 
 void Window::SetOuterSize(int width, int height) { outer_size_ = QSize(width, height); }
@@ -75,6 +100,7 @@ void Window::SetPlacement(Placement placement, QPoint screen_position) {
 }
 
 QMenuBar* Window::MenuBar() {
+  EnsureBuilt();
   if (!menu_bar_) {
     menu_bar_ = new QMenuBar(this);
     menu_bar_->setObjectName(objectName() + QStringLiteral("MenuBar"));
@@ -91,9 +117,13 @@ void Window::AddAboutCommand(const WindowLinks& links, const QString& caption) {
           Guarded([&links] { ShowLinked(links.about, "About window"); }));
 }
 
-void Window::AddSidePanel(QWidget* panel) { body_->addWidget(panel); }
+void Window::AddSidePanel(QWidget* panel) {
+  EnsureBuilt();
+  body_->addWidget(panel);
+}
 
 QStatusBar* Window::StatusBar() {
+  EnsureBuilt();
   if (!status_bar_) {
     status_bar_ = new QStatusBar(this);
     status_bar_->setObjectName(QStringLiteral("StatusBar1"));
@@ -108,6 +138,7 @@ std::string Window::WindowName() const { return objectName().toStdString(); }
 bool Window::IsShown() const { return isVisible(); }
 
 void Window::MakeVisible() {
+  EnsureBuilt();
   if (!placed_) {
     ApplyOpeningSize();
     Place();
@@ -150,10 +181,14 @@ QSize Window::OnScreen(QSize size) const {
 // The size that shows all of the client area (the scroll area's own hint is capped), and the
 // smallest that shows it unclipped, both within the screen.
 QSize Window::sizeHint() const {
+  if (!built_) return QWidget::sizeHint();
   return OnScreen(AroundClient(client_->sizeHint().expandedTo(client_->minimumSizeHint())));
 }
 
-QSize Window::minimumSizeHint() const { return OnScreen(AroundClient(client_->minimumSizeHint())); }
+QSize Window::minimumSizeHint() const {
+  if (!built_) return QWidget::minimumSizeHint();
+  return OnScreen(AroundClient(client_->minimumSizeHint()));
+}
 
 QRect Window::AvailableArea() const {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();

@@ -33,11 +33,19 @@ enum class Placement { CentreOnDesktop, CentreOverMainWindow, AtScreenPosition }
 // the show rule, hidden again when closed. Controls stand in the client area at the
 // positions the window's layout gives; the menu bar and status bar, where a window has them,
 // stand above and below it.
+//
+// The window object, with its settings and whatever model it holds, exists from start-up;
+// its controls are built the first time they are needed (before it first shows, or when a
+// command reaches it), so that starting the program builds only what the main window shows.
 class Window : public QWidget, public ManagedWindow {
   Q_OBJECT
 
  public:
   Window(const QString& name, const QString& caption);
+
+  // Builds the controls unless they are built already.
+  void EnsureBuilt();
+  bool IsBuilt() const { return built_; }
 
   // The documented outer size, frame included: the window opens at least this large, or at
   // its layout's size hint where that is larger, and never larger than the screen.
@@ -52,7 +60,8 @@ class Window : public QWidget, public ManagedWindow {
   QStatusBar* StatusBar();
   // A panel beside the client area, such as the list of changes.
   void AddSidePanel(QWidget* panel);
-  QWidget* Client() const { return client_; }
+  // The client area; builds the controls first.
+  QWidget* Client();
 
   // Sized for the client area's layout, within the screen.
   QSize sizeHint() const override;
@@ -65,9 +74,13 @@ class Window : public QWidget, public ManagedWindow {
   void BringToFront() override;
 
  protected:
+  // Makes the window's menus and controls; runs once, from EnsureBuilt.
+  virtual void BuildContent() {}
   // Runs each time the window goes from hidden to visible.
   virtual void FormShow() {}
   void keyPressEvent(QKeyEvent* event) override;
+  // However the window is shown, its controls are there first.
+  void setVisible(bool visible) override;
 
  private:
   QSize AroundClient(QSize client) const;
@@ -75,10 +88,12 @@ class Window : public QWidget, public ManagedWindow {
   QRect AvailableArea() const;
   void ApplyOpeningSize();
   void Place();
+  void BuildFrame();
 
-  QWidget* client_;
-  QScrollArea* scroll_;
-  QHBoxLayout* body_;
+  bool built_ = false;
+  QWidget* client_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QHBoxLayout* body_ = nullptr;
   QMenuBar* menu_bar_ = nullptr;
   QStatusBar* status_bar_ = nullptr;
   std::optional<QSize> outer_size_;

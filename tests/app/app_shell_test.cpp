@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -38,8 +39,13 @@ class CountingForm : public toolkit::Window {
  public:
   CountingForm() : Window(QStringLiteral("Counting"), QStringLiteral("Counting")) {}
   int show_steps = 0;
+  int builds = 0;
 
  protected:
+  void BuildContent() override {
+    ++builds;
+    (new QLabel(QStringLiteral("Built"), Client()))->setObjectName(QStringLiteral("Built"));
+  }
   void FormShow() override { ++show_steps; }
 };
 
@@ -83,8 +89,49 @@ class AppShellTest : public QObject {
       QCOMPARE(form->objectName(), QString::fromUtf8(expected[i].name));
       QCOMPARE(form->windowTitle(), QString::fromUtf8(expected[i].caption));
       QVERIFY(!form->isVisible());
+      // Only the main window's controls are built before it shows; the others wait until
+      // they are first needed.
+      QVERIFY2(!form->IsBuilt(), expected[i].name);
+      QVERIFY(form->findChildren<QWidget*>().isEmpty());
     }
     QVERIFY(fixture.dialogs->asked.empty());  // creating the windows asks nothing
+  }
+
+  void controlsAreBuiltOnceWhenFirstNeeded() {
+    {
+      CountingForm form;
+      QCOMPARE(form.builds, 0);
+      toolkit::ShowForm(form);  // the show rule
+      QCOMPARE(form.builds, 1);
+      QVERIFY(Find<QLabel>(&form, "Built")->isVisible());
+      form.close();
+      toolkit::ShowForm(form);
+      form.EnsureBuilt();
+      QCOMPARE(form.builds, 1);
+      QCOMPARE(form.findChildren<QLabel*>().size(), 1);
+    }
+    {
+      CountingForm form;
+      form.show();  // however it is shown
+      QCOMPARE(form.builds, 1);
+    }
+    // A command that reaches an editor never shown builds it first: the open step reads into
+    // the model and shows what it read.
+    AppFixture fixture;
+    TestFolder folder;
+    const QByteArray bytes(32, '\x01');
+    fixture.dialogs->paths.push_back(folder.Write(QStringLiteral("gain_table.bin"), bytes));
+    features::FeatureEditor* features = fixture.forms->Form3;
+    gain::GainTableEditor* gain = fixture.forms->Form5;
+    QVERIFY(!gain->IsModified());
+    gain->OpenFile();
+    QVERIFY(gain->IsBuilt());
+    QCOMPARE(gain->FilePath(), folder.Path(QStringLiteral("gain_table.bin")));
+    QCOMPARE(Find<QLineEdit>(gain, "Edit1")->text(), QStringLiteral("1"));
+    // Asking whether there is anything to lose builds nothing.
+    QVERIFY(!features->IsModified());
+    QVERIFY(features->CurrentChanges().empty());
+    QVERIFY(!features->IsBuilt());
   }
 
   void mainWindowHasBothGroupsSevenButtonsAndItsMenus() {

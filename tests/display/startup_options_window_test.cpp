@@ -62,7 +62,8 @@ class StartupOptionsWindowTest : public QObject {
     }
     QVERIFY(!Find<QAction>(form, "Saveseemfile1")->isEnabled());  // nothing read yet
     QVERIFY(Find<QAction>(form, "Openseemfile1")->isEnabled());
-    QVERIFY(form->findChild<QMenuBar*>()->actions().contains(Find<QAction>(form, "About1")));
+    QVERIFY(
+        Find<QMenuBar>(form, "Form8MenuBar")->actions().contains(Find<QAction>(form, "About1")));
     QVERIFY(!(form->windowFlags() & Qt::WindowMinimizeButtonHint));
   }
 

@@ -112,7 +112,7 @@ class FeatureEditorTest : public QObject {
     return Find<QAbstractButton>(Editor(), row.control);
   }
   QGroupBox* FrameOf(const char* caption) {
-    for (auto* frame : Editor()->findChildren<QGroupBox*>()) {
+    for (auto* frame : Editor()->Client()->findChildren<QGroupBox*>()) {
       if (frame->title() == QString::fromUtf8(caption)) return frame;
     }
     QTest::qFail(caption, __FILE__, __LINE__);
@@ -161,7 +161,7 @@ class FeatureEditorTest : public QObject {
 
     // Every menu and command has a mnemonic, unique within its menu; without the '&' the
     // texts are the documented captions, which screen readers hear.
-    auto* bar = editor->findChild<QMenuBar*>();
+    auto* bar = Find<QMenuBar>(editor, "Form3MenuBar");
     const QList<QAction*> top = bar->actions();
     VerifyMnemonics(top);
     QCOMPARE(top.size(), 5);

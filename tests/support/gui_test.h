@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "tests/support/scripted_dialogs.h"
+#include "toolkit/window.h"
 
 namespace testing_support {
 
@@ -18,9 +19,11 @@ struct AppFixture {
   std::unique_ptr<app::FormSet> forms = std::make_unique<app::FormSet>();
 };
 
-// Finds a control by name and fails the test when it is missing.
+// Finds a control by name and fails the test when it is missing. A window's controls are
+// built first, as a user's first look at the window builds them.
 template <class T>
 T* Find(QObject* parent, const char* name) {
+  if (auto* window = qobject_cast<toolkit::Window*>(parent)) window->EnsureBuilt();
   T* found = parent->findChild<T*>(QString::fromUtf8(name));
   if (!found)
     QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(name)), __FILE__, __LINE__);
