@@ -2,6 +2,8 @@
 #include "toolkit/dialogs.h"
 
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,11 +26,14 @@ bool AsksForVersion(int argc, char** argv) {
   return false;
 }
 
-// The PNG sizes compiled in from dist/icons: Qt reads PNG without a plugin, SVG would need one.
+// The window icon, from the PNG sizes compiled in from dist/icons. Every size given is
+// converted and sent to the X server as each window is made, so it stops at the 64 pixels
+// title bars and task lists draw; the desktop takes larger sizes from the installed icons.
+// Naming the format reads each image at once: left to guess it, Qt loads every image plugin.
 QIcon ApplicationIcon() {
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-    icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+  for (int size : {16, 24, 32, 48, 64}) {
+    icon.addPixmap(QPixmap::fromImage(QImage(QStringLiteral(":/icons/%1.png").arg(size), "PNG")));
   }
   return icon;
 }
