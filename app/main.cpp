@@ -2,7 +2,7 @@
 #include "toolkit/dialogs.h"
 
 #include <QIcon>
-#include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 
 #include <cstdio>
@@ -29,11 +29,13 @@ bool AsksForVersion(int argc, char** argv) {
 // The window icon, from the PNG sizes compiled in from dist/icons. Every size given is
 // converted and sent to the X server as each window is made, so it stops at the 64 pixels
 // title bars and task lists draw; the desktop takes larger sizes from the installed icons.
-// Naming the format reads each image at once: left to guess it, Qt loads every image plugin.
+// The format is named and not guessed: guessing loads every image plugin first.
 QIcon ApplicationIcon() {
   QIcon icon;
   for (int size : {16, 24, 32, 48, 64}) {
-    icon.addPixmap(QPixmap::fromImage(QImage(QStringLiteral(":/icons/%1.png").arg(size), "PNG")));
+    QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "png");
+    reader.setAutoDetectImageFormat(false);
+    icon.addPixmap(QPixmap::fromImage(reader.read()));
   }
   return icon;
 }
