@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Start-up as a person sees it: from starting the process until its window is mapped.
 
-Starts its own Xvfb and session bus, then, alternating, starts the editor and a bare Qt
-window N times each (after one warm-up run each), timing each until a top-level window with
-the expected title is mapped, and reading its peak resident memory (VmHWM) half a second
-later. Prints each program's medians and the medians of the paired ratios. Figures, not a
-test: it exits 0 whatever they are.
+Starts its own Xvfb and session bus, then, alternating, starts the editor, a bare Qt window
+and the editor's main window made with Qt alone N times each (after one warm-up run each),
+timing each until a top-level window with the expected title is mapped, and reading its peak
+resident memory (VmHWM) half a second later. Prints each program's medians and the medians of
+the paired ratios: the editor against the bare window, and the Qt-alone main window against
+the bare window, which is what Qt itself needs for the same window. Figures, not a test: it
+exits 0 whatever they are.
 
 The map is seen through Xlib (MapNotify on the root window): `xdotool search --sync` polls
 twice a second, too coarse for start-ups of a tenth of a second.
@@ -25,6 +27,7 @@ import time
 
 EDITOR_TITLE = "Ferrowyn by Brannock"
 BARE_TITLE = "Bare Qt window"
+QT_MAIN_TITLE = "Main window in Qt alone"
 
 # Xlib constants and the one event layout read here (XMapEvent / XPropertyEvent on 64-bit).
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
@@ -196,7 +199,7 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default=os.path.join(here, "..", "build"),
-                        help="build folder holding app/ferrowyn and bench/bare_window")
+                        help="build folder holding app/ferrowyn and the baselines in bench/")
     parser.add_argument("-n", "--runs", type=int, default=9, help="measured runs of each program")
     parser.add_argument("--timeout", type=float, default=30, help="seconds to wait for a window")
     args = parser.parse_args()
@@ -204,6 +207,10 @@ def main():
     programs = [
         ("Ferrowyn", [os.path.join(args.build, "app", "ferrowyn")], EDITOR_TITLE),
         ("bare Qt window", [os.path.join(args.build, "bench", "bare_window")], BARE_TITLE),
+        # The same main window made with Qt alone: how much of the editor's time and memory
+        # is Qt's own for what the window shows.
+        ("main window in Qt alone", [os.path.join(args.build, "bench", "qt_main_window")],
+         QT_MAIN_TITLE),
     ]
     for _, command, _ in programs:
         if not os.access(command[0], os.X_OK):
@@ -243,22 +250,26 @@ def main():
                 stop(bus)
             stop(server)
 
-    editor, bare = programs[0][0], programs[1][0]
+    editor, bare, qt_main = (name for name, _, _ in programs)
     print()
     for name, _, _ in programs:
         t = [s for s in times[name] if s is not None]
         m = [k for k in memory[name] if k]
         if t and m:
-            print(f"{name:>16}: median {statistics.median(t) * 1000:6.1f} ms, "
+            print(f"{name:>23}: median {statistics.median(t) * 1000:6.1f} ms, "
                   f"peak memory median {statistics.median(m) / 1024:5.1f} MiB")
         else:
-            print(f"{name:>16}: no window in any run")
-    time_ratios = [e / b for e, b in zip(times[editor], times[bare]) if e and b]
-    memory_ratios = [e / b for e, b in zip(memory[editor], memory[bare]) if e and b]
-    if time_ratios and memory_ratios:
-        print(f"Editor / bare window, median of {len(time_ratios)} paired ratios: "
-              f"time {statistics.median(time_ratios):.2f}, "
-              f"memory {statistics.median(memory_ratios):.2f}")
+            print(f"{name:>23}: no window in any run")
+    pairs = (("Editor / bare window", editor, bare),
+             ("Main window in Qt alone / bare window", qt_main, bare),
+             ("Editor / main window in Qt alone", editor, qt_main))
+    for label, name, base in pairs:
+        time_ratios = [e / b for e, b in zip(times[name], times[base]) if e and b]
+        memory_ratios = [e / b for e, b in zip(memory[name], memory[base]) if e and b]
+        if time_ratios and memory_ratios:
+            print(f"{label}, median of {len(time_ratios)} paired ratios: "
+                  f"time {statistics.median(time_ratios):.2f}, "
+                  f"memory {statistics.median(memory_ratios):.2f}")
     return 0
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up and menu benchmarks: installs what they need where it is missing, builds the editor,
-# the bare window and the menu benchmark into build/ (or the folder given as the first
+# the two baseline windows and the menu benchmark into build/ (or the folder given as the first
 # argument), then prints the figures. Further arguments go to bench/startup_process.py
 # (e.g. -n 15). Figures only: the exit status does not depend on them.
 set -euo pipefail
@@ -11,7 +11,7 @@ shift || true
 # Xvfb and a session bus as on a desktop; libX11 for watching windows being mapped.
 bash scripts/setup.sh xvfb dbus-daemon libx11-6 python3 libbenchmark-dev
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$dir" -j "$(nproc)" --target ferrowyn bare_window menu_bench
+cmake --build "$dir" -j "$(nproc)" --target ferrowyn bare_window qt_main_window menu_bench
 
 echo "== Process start-up"
 python3 bench/startup_process.py --build "$dir" "$@"
