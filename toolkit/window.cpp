@@ -203,11 +203,11 @@ void Window::ApplyOpeningSize() {
   QSize size = sizeHint();
   if (outer_size_) size = size.expandedTo(*outer_size_ - frame);
   // Wide enough for the title beside the title bar's buttons. Window managers often draw the
-  // title in bold, about a tenth wider than the window's font: measured in that font with room
-  // to spare, so that no bold face is loaded only to measure it.
+  // title in bold, up to about a seventh wider than the window's font: measured in that font with
+  // room to spare, so that no bold face is loaded only to measure it.
   const QFontMetrics title_metrics(font());
   const int title =
-      title_metrics.horizontalAdvance(windowTitle()) * 6 / 5 + title_metrics.height() * 8;
+      title_metrics.horizontalAdvance(windowTitle()) * 5 / 4 + title_metrics.height() * 8;
   size = OnScreen(size.expandedTo(QSize(title, 0)));
   resize(size);
 }
