@@ -34,7 +34,8 @@ class MainWindow;
 class AboutWindow;
 
 // The ten windows of the program, created hidden in their fixed order, one instance each,
-// and registered for the show rule. Creating them reads no file and shows no dialog.
+// and registered for the show rule. Creating them reads no file and shows no dialog; each
+// builds its controls when it is first shown or a command first reaches it.
 class FormSet {
  public:
   FormSet();
