@@ -9,7 +9,9 @@
 #include <QStyleOptionComboBox>
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
+#include <vector>
 
 #include "colours/standard_colours.h"
 #include "toolkit/dialogs.h"
@@ -25,13 +27,34 @@ constexpr int kCustomRole = Qt::UserRole + 1;
 
 QColor Opaque(const QColor& colour) { return QColor(colour.red(), colour.green(), colour.blue()); }
 
+// Side of the square drawn for a colour, in the middle of the style's icon size.
+constexpr int kSwatchSide = 12;
+
 QIcon Swatch(const QColor& colour, const QSize& size) {
   QPixmap pixmap(size);
-  pixmap.fill(colour);
+  pixmap.fill(Qt::transparent);
+  QRect square(0, 0, std::min(kSwatchSide, size.width()), std::min(kSwatchSide, size.height()));
+  square.moveCenter(QRect(QPoint(0, 0), size).center());
   QPainter painter(&pixmap);
+  painter.fillRect(square, colour);
   painter.setPen(Qt::black);
-  painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
+  painter.drawRect(square.adjusted(0, 0, -1, -1));
   return QIcon(pixmap);
+}
+
+// The swatches of the standard colours, in their order: drawn once for all the boxes, which
+// share them.
+const std::vector<QIcon>& StandardSwatches(const QSize& size) {
+  static QSize drawn_size;
+  static std::vector<QIcon> swatches;
+  if (swatches.empty() || drawn_size != size) {
+    swatches.clear();
+    for (const StandardColour& standard : kStandardColours) {
+      swatches.push_back(Swatch(QColor::fromRgb(standard.rgb), size));
+    }
+    drawn_size = size;
+  }
+  return swatches;
 }
 
 // A clear square, so that "Custom..." lines up with the names beside their swatches.
@@ -90,12 +113,14 @@ ColourBox::ColourBox(QWidget* parent) : QComboBox(parent) {
     return true;
   }();
   Q_UNUSED(factory_installed);
-  setIconSize(QSize(12, 12));
+  // The style's own icon size: setting another one would make each box's drop-down list at
+  // once, and a window has 49 boxes. The swatch is drawn smaller inside it.
   setMaxVisibleItems(static_cast<int>(std::size(kStandardColours)) + 2);
   addItem(Blank(iconSize()), QStringLiteral("Custom..."));
-  for (const StandardColour& standard : kStandardColours) {
-    const QColor colour = QColor::fromRgb(standard.rgb);
-    addItem(Swatch(colour, iconSize()), QString::fromUtf8(standard.name), colour);
+  const std::vector<QIcon>& swatches = StandardSwatches(iconSize());
+  for (std::size_t i = 0; i < std::size(kStandardColours); ++i) {
+    const StandardColour& standard = kStandardColours[i];
+    addItem(swatches[i], QString::fromUtf8(standard.name), QColor::fromRgb(standard.rgb));
   }
   SetSelected(Qt::black);
   // Choosing "Custom..." again opens the dialog again; currentIndexChanged would not fire.
