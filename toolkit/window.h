@@ -46,6 +46,8 @@ class Window : public QWidget, public ManagedWindow {
   // Builds the controls unless they are built already.
   void EnsureBuilt();
   bool IsBuilt() const { return built_; }
+  // However the window is shown, its controls are there first.
+  void setVisible(bool visible) override;
 
   // The documented outer size, frame included: the window opens at least this large, or at
   // its layout's size hint where that is larger, and never larger than the screen.
@@ -79,8 +81,6 @@ class Window : public QWidget, public ManagedWindow {
   // Runs each time the window goes from hidden to visible.
   virtual void FormShow() {}
   void keyPressEvent(QKeyEvent* event) override;
-  // However the window is shown, its controls are there first.
-  void setVisible(bool visible) override;
 
  private:
   QSize AroundClient(QSize client) const;
