@@ -1,9 +1,7 @@
-#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QSlider>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -24,11 +22,14 @@
 #include "toolkit/editor_window.h"
 
 using testing_support::AppFixture;
+using testing_support::Choose;
 using testing_support::Click;
 using testing_support::Find;
 using testing_support::ReadFile;
+using testing_support::ReplaceText;
 using testing_support::TestFolder;
 using testing_support::Trigger;
+using testing_support::TypeAndCommit;
 
 namespace {
 
@@ -40,21 +41,7 @@ void ClickIndicator(QAbstractButton* button) {
 // Replaces a field's text key by key, as typed.
 void Type(QLineEdit* edit, const QString& text) {
   edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, c, {});
-}
-
-// Picks an entry of a colour box from its drop-down list.
-void Choose(colours::ColourBox* box, const QString& text) {
-  const int index = box->findText(text);
-  QVERIFY2(index >= 0, qPrintable(text));
-  box->showPopup();
-  QAbstractItemView* view = box->view();
-  QTRY_VERIFY(view->isVisible());
-  const QRect rect = view->visualRect(view->model()->index(index, 0));
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-  QTRY_VERIFY(!view->isVisible());
+  ReplaceText(edit, text);
 }
 
 // Renames a menu entry in the tree: F2, the new name, Enter.
@@ -63,14 +50,7 @@ void Rename(QTreeWidget* tree, QTreeWidgetItem* item, const QString& text) {
   tree->setFocus();
   tree->setCurrentItem(item);
   QTest::keyClick(tree, Qt::Key_F2);
-  auto* editor = tree->viewport()->findChild<QLineEdit*>(QStringLiteral("TreeView1Editor"));
-  QVERIFY(editor);
-  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(editor, Qt::Key_Delete);
-  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, c, {});
-  const QPointer<QLineEdit> open = editor;
-  QTest::keyClick(editor, Qt::Key_Return);
-  QTRY_VERIFY(!open);
+  TypeAndCommit(tree->viewport()->findChild<QLineEdit*>(QStringLiteral("TreeView1Editor")), text);
 }
 
 // One user edit in one editor, and the Changes rows it must give against the file read.

@@ -1,4 +1,3 @@
-#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -30,9 +29,12 @@ using colours::ColourBox;
 using colours::kSchemeEntries;
 using colours::SchemeImage;
 using testing_support::AppFixture;
+using testing_support::Choose;
 using testing_support::Find;
+using testing_support::ReplaceText;
 using testing_support::TestFolder;
 using testing_support::Trigger;
+using testing_support::TypeText;
 using toolkit::MessageIcon;
 
 namespace {
@@ -53,31 +55,6 @@ colours::ColourSchemeEditor* ShowSchemeWindow(AppFixture& fixture) {
   toolkit::ShowForm(*fixture.forms->Form1);
   testing_support::Click(fixture.forms->Form1, "Button4");
   return fixture.forms->Form10;
-}
-
-// Picks an entry of a colour box from its drop-down list, as a user does.
-void Choose(ColourBox* box, const QString& text) {
-  const int index = box->findText(text);
-  QVERIFY2(index >= 0, qPrintable(text));
-  box->showPopup();
-  QAbstractItemView* view = box->view();
-  QTRY_VERIFY(view->isVisible());
-  const QRect rect = view->visualRect(view->model()->index(index, 0));
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-  QTRY_VERIFY(!view->isVisible());
-}
-
-// Types text key by key; unlike keyClicks it can type characters beyond ASCII.
-void TypeKeys(QWidget* widget, const QString& text) {
-  for (const QChar c : text) {
-    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
-}
-
-void Type(QLineEdit* edit, const QString& text) {
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  TypeKeys(edit, text);
 }
 
 ColourBox* BoxOf(QWidget* form, int entry) {
@@ -360,7 +337,7 @@ class SchemeWindowTest : public QObject {
     Choose(BoxOf(form, 1), QStringLiteral("Lime"));
     fixture.dialogs->colours = {QColor(0x12, 0x34, 0x56)};
     Choose(Find<ColourBox>(form, "ColorBox23"), QStringLiteral("Custom..."));
-    Type(Find<QLineEdit>(form, "Edit50"), QStringLiteral("300"));
+    ReplaceText(Find<QLineEdit>(form, "Edit50"), QStringLiteral("300"));
 
     const QString out = folder.Path("out.sch");
     fixture.dialogs->paths = {out};
@@ -409,7 +386,7 @@ class SchemeWindowTest : public QObject {
     } cases[] = {{"300", 44}, {"-1", char(255)}, {"$FF", char(255)}, {"0xff", char(255)},
                  {"256", 0},  {" 7", 7},         {"+12", 12},        {"-2147483648", 0}};
     for (const auto& c : cases) {
-      Type(ExtraOf(form, 1), QString::fromUtf8(c.text));
+      ReplaceText(ExtraOf(form, 1), QString::fromUtf8(c.text));
       fixture.dialogs->paths = {folder.Path("x.sch")};
       Trigger(form, "Savecolorscheme1");
       QCOMPARE(folder.Read("x.sch").at(52 + 3), c.saved);
@@ -439,8 +416,8 @@ class SchemeWindowTest : public QObject {
       AppFixture fixture;
       TestFolder folder;
       colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
-      Type(ExtraOf(form, c.entry), QString::fromUtf8(c.text));
-      Type(ExtraOf(form, 40), QStringLiteral("y"));  // a later bad field is not reached
+      ReplaceText(ExtraOf(form, c.entry), QString::fromUtf8(c.text));
+      ReplaceText(ExtraOf(form, 40), QStringLiteral("y"));  // a later bad field is not reached
       fixture.dialogs->paths = {folder.Path("x.sch")};
       Trigger(form, "Savecolorscheme1");
       QCOMPARE(fixture.dialogs->asked.size(), std::size_t{1});  // no save dialog
@@ -536,7 +513,7 @@ class SchemeWindowTest : public QObject {
     TestFolder folder;
     colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
     auto* edit1 = Find<QLineEdit>(form, "Edit1");
-    TypeKeys(edit1, QStringLiteral("Caf\u00e9\u0100 and a long name here"));
+    TypeText(edit1, QStringLiteral("Caf\u00e9\u0100 and a long name here"));
     QCOMPARE(edit1->text(), QStringLiteral("Caf\u00e9 and a long name "));
     fixture.dialogs->paths = {folder.Path("out.sch")};
     Trigger(form, "Savecolorscheme1");

@@ -7,7 +7,6 @@
 
 #include "app/main_window.h"
 #include "display/category_window.h"
-#include "tests/display/type_text.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "display/lcd_text_window.h"
-#include "tests/display/type_text.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"
 

@@ -2,7 +2,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPointer>
 #include <QTreeWidget>
 
 #include <string>
@@ -25,6 +24,7 @@ using testing_support::Find;
 using testing_support::TestFolder;
 using testing_support::ToQByteArray;
 using testing_support::Trigger;
+using testing_support::TypeAndCommit;
 using toolkit::MessageIcon;
 
 namespace {
@@ -66,18 +66,6 @@ void DoubleClick(QTreeWidget* tree, QTreeWidgetItem* item) {
   const QPoint centre = tree->visualItemRect(item).center();
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centre);
   QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, centre);
-}
-
-// Replaces the editor's text by typing, commits it with Enter and waits until the editor is
-// gone (the view commits and closes it from the event loop).
-void TypeAndCommit(QLineEdit* editor, const QString& text) {
-  QVERIFY(editor);
-  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(editor, Qt::Key_Delete);
-  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, c, {});
-  const QPointer<QLineEdit> open = editor;
-  QTest::keyClick(editor, Qt::Key_Return);
-  QTRY_VERIFY(!open);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <QTest>
 #include <QWidget>
 
+class QComboBox;
+class QLineEdit;
+
 #include <memory>
 
 #include "app/application.h"
@@ -34,6 +37,17 @@ T* Find(QObject* parent, const char* name) {
 void Click(QWidget* parent, const char* name);
 // Triggers a menu command by name, after checking that it exists and is enabled.
 void Trigger(QWidget* parent, const char* name);
+
+// Types text one key at a time as a user would, also characters beyond ASCII, which
+// QTest::keyClicks cannot send.
+void TypeText(QWidget* field, const QString& text);
+// Replaces a field's text as typed: all of it selected and deleted, then the new text.
+void ReplaceText(QLineEdit* edit, const QString& text);
+// Replaces an in-place editor's text by typing, commits it with Enter and waits until the
+// editor is gone (the view commits and closes it from the event loop).
+void TypeAndCommit(QLineEdit* editor, const QString& text);
+// Picks an entry of a combo box from its drop-down list, as a user does.
+void Choose(QComboBox* box, const QString& text);
 
 }  // namespace testing_support
 
