@@ -181,8 +181,7 @@ QWidget* EditorWindow::ControlFor(const seemio::Change& change) const {
 }
 
 bool EditorWindow::IsModified() const {
-  // Nothing was read or changed in a window whose controls were never built.
-  if (!IsBuilt() || !baseline_.IsSet()) return false;
+  if (!baseline_.IsSet()) return false;
   try {
     return baseline_.Differs(BytesToSave());
   } catch (...) {
@@ -195,7 +194,7 @@ QString EditorWindow::ShownFileName() const {
 }
 
 std::vector<seemio::Change> EditorWindow::CurrentChanges() const {
-  if (!IsBuilt() || !baseline_.IsSet()) return {};
+  if (!baseline_.IsSet()) return {};
   try {
     return Changes(baseline_.Bytes(), BytesToSave());
   } catch (...) {
@@ -204,7 +203,6 @@ std::vector<seemio::Change> EditorWindow::CurrentChanges() const {
 }
 
 void EditorWindow::RecordChange(const QString& what, int merge) {
-  EnsureBuilt();
   std::vector<std::uint8_t> now = State();
   if (state_known_ && now != state_) {
     undo_->push(new StateStep(this, what, merge, state_, now));
@@ -231,7 +229,6 @@ void EditorWindow::ResetHistory() {
 }
 
 void EditorWindow::StartAfresh() {
-  EnsureBuilt();
   std::vector<std::uint8_t> bytes;
   try {
     bytes = BytesToSave();
@@ -282,7 +279,6 @@ void EditorWindow::OpenFile() {
 }
 
 void EditorWindow::OpenPath(const QString& path) {
-  EnsureBuilt();
   if (!IsShown()) MakeVisible();
   BringToFront();
   if (!MayDiscardChanges()) return;
@@ -335,7 +331,6 @@ void EditorWindow::NoteWritten(const QString& path, std::span<const std::uint8_t
 }
 
 void EditorWindow::Refresh() {
-  EnsureBuilt();
   const QScopedValueRollback<bool> refreshing(refreshing_, true);
   ShowFile();
 }

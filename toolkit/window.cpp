@@ -25,9 +25,7 @@ Window::Window(const QString& name, const QString& caption) : QWidget(nullptr, Q
 }
 
 void Window::EnsureBuilt() {
-  if (built_) return;
-  // Raised first: what the content calls to reach its own frame finds it built.
-  built_ = true;
+  if (IsBuilt()) return;
   BuildFrame();
   BuildContent();
 }
@@ -36,6 +34,7 @@ void Window::EnsureBuilt() {
 // window's own keys.
 void Window::BuildFrame() {
   const QString name = objectName();
+  // Made first: what the content then calls to reach its own frame finds it built.
   client_ = new QWidget;
   client_->setObjectName(name + QStringLiteral("Client"));
   // Content larger than the screen (a large font or scale factor) scrolls instead of running
@@ -181,12 +180,12 @@ QSize Window::OnScreen(QSize size) const {
 // The size that shows all of the client area (the scroll area's own hint is capped), and the
 // smallest that shows it unclipped, both within the screen.
 QSize Window::sizeHint() const {
-  if (!built_) return QWidget::sizeHint();
+  if (!IsBuilt()) return QWidget::sizeHint();
   return OnScreen(AroundClient(client_->sizeHint().expandedTo(client_->minimumSizeHint())));
 }
 
 QSize Window::minimumSizeHint() const {
-  if (!built_) return QWidget::minimumSizeHint();
+  if (!IsBuilt()) return QWidget::minimumSizeHint();
   return OnScreen(AroundClient(client_->minimumSizeHint()));
 }
 

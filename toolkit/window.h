@@ -45,7 +45,7 @@ class Window : public QWidget, public ManagedWindow {
 
   // Builds the controls unless they are built already.
   void EnsureBuilt();
-  bool IsBuilt() const { return built_; }
+  bool IsBuilt() const { return client_ != nullptr; }
   // However the window is shown, its controls are there first.
   void setVisible(bool visible) override;
 
@@ -90,8 +90,7 @@ class Window : public QWidget, public ManagedWindow {
   void Place();
   void BuildFrame();
 
-  bool built_ = false;
-  QWidget* client_ = nullptr;
+  QWidget* client_ = nullptr;  // made first as the controls are built
   QScrollArea* scroll_ = nullptr;
   QHBoxLayout* body_ = nullptr;
   QMenuBar* menu_bar_ = nullptr;
