@@ -1,15 +1,26 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace seemio::testing {
 
-// The steps of a save or an in-place change that a test can make fail.
-enum class Step { kWrite, kSync, kClose, kRename };
+// The steps of a save or an in-place change that a test can make fail. New steps go at the
+// end: tests keep steps as numbers.
+enum class Step {
+  kWrite,
+  kSync,
+  kClose,
+  kRename,
+  kLock,              // taking the advisory lock on the file a save replaces
+  kCreateTemporary,   // creating the new file beside the target
+  kKeepOwnerAndMode,  // giving the new file the old one's owner, group and permission bits
+  kCopyAttributes,    // giving it the old one's extended attributes, the ACL included
+};
 
 // Makes the next `step` of a save, record write or in-place change fail with the system's
-// error number `error`, once. A write or rename fails before the call; a sync or close after
-// the real call, as the system reports them (a failed close still closes the file).
+// error number `error`, once. A sync or close fails after the real call, as the system reports
+// them (a failed close still closes the file); every other step before it.
 // For tests of the fault matrix only: the real save code runs around the failure.
 void FailStep(Step step, int error);
 
@@ -19,5 +30,9 @@ void ClearFailures();
 // Runs `hook` in every read after the file's size was taken and before its bytes are read,
 // so a test can grow or shrink the file in between. An empty hook removes it.
 void SetBeforeReadHook(std::function<void()> hook);
+
+// How long a save waits for another program's lock on the file before it gives up; 10
+// seconds unless a test sets it shorter.
+void SetLockWait(std::chrono::milliseconds wait);
 
 }  // namespace seemio::testing

@@ -7,19 +7,14 @@ class QIODevice;
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <vector>
 
 #include "seemio/file_buffer.h"
+#include "seemio/file_session.h"
 
+// The file layer as the windows and seemtool call it today, with QString paths, until they
+// hold a FileSession. Every call checks the name and goes to the std-only file session.
 namespace seemio {
-
-// A read, save or patch that failed. The text names the file and the system's reason and
-// has no closing full stop; the error report adds it.
-class FileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Reads a whole regular file of at most `capacity` bytes, all or nothing. A larger file is
 // refused with "PATH is N bytes; " and `limit_text`, or by default "this editor opens files
@@ -46,6 +41,18 @@ void WriteRecord(const QString& path, std::span<const std::uint8_t> bytes);
 // Writes bytes at `offset` of an existing file without truncating it. A write past the end
 // grows the file, with zero bytes in between.
 void WriteInPlace(const QString& path, std::int64_t offset, std::span<const std::uint8_t> bytes);
+
+// A name written as a literal would fit both the QString and the path forms.
+inline std::vector<std::uint8_t> ReadWholeFile(const char* path, std::size_t capacity) {
+  return ReadWholeFile(QString::fromUtf8(path), capacity);
+}
+inline std::vector<std::uint8_t> ReadFilePrefix(const char* path, std::size_t count) {
+  return ReadFilePrefix(QString::fromUtf8(path), count);
+}
+inline void WriteInPlace(const char* path, std::int64_t offset,
+                         std::span<const std::uint8_t> bytes) {
+  WriteInPlace(QString::fromUtf8(path), offset, bytes);
+}
 
 // True when a save to `path` would replace the very file that was read from `read_path`
 // and that file no longer holds `read_bytes`: another program changed it since it was read.
