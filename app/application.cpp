@@ -13,6 +13,7 @@
 #include "display/startup_options_window.h"
 #include "features/bit_dialog.h"
 #include "features/feature_editor.h"
+#include "formats/kinds.h"
 #include "gain/gain_window.h"
 #include "menu/menu_window.h"
 #include "toolkit/dialogs.h"
@@ -21,6 +22,15 @@
 #include "toolkit/window_registry.h"
 
 namespace app {
+namespace {
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
+             .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
+                      Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
 
 template <class Form, class... Args>
 Form* FormSet::Create(Args&&... args) {
@@ -52,25 +62,32 @@ FormSet::~FormSet() {
   while (!forms_.empty()) forms_.pop_back();
 }
 
+// An editor reads the files its kind names; of the outer display text's two files, only the
+// one it reads.
 toolkit::EditorWindow* FormSet::EditorFor(const QString& path) const {
-  const QString name = QFileInfo(path).fileName();
-  const std::pair<const char*, toolkit::EditorWindow*> owners[] = {
-      {"0032_0001.seem", Form3}, {"004a_0001.seem", Form8}, {"0061_0001.seem", Form2},
-      {"gain_table.bin", Form5}, {"mma_ucp", Form9},        {"spcolor.sch", Form10},
-  };
-  for (const auto& [owned, editor] : owners) {
-    if (name.compare(QLatin1String(owned), Qt::CaseInsensitive) == 0) return editor;
+  const std::string name = QFileInfo(path).fileName().toStdString();
+  for (toolkit::EditorWindow* editor : Editors()) {
+    const std::vector<std::string_view> names = editor->Kind().FileNames();
+    if (editor->Kind().Owns(name) && EqualsIgnoringCase(names.front(), name)) return editor;
   }
   return nullptr;
 }
 
 std::vector<toolkit::EditorWindow*> FormSet::Editors() const {
-  return {Form3, Form5, Form8, Form9, Form10};
+  return {Form2, Form3, Form5, Form8, Form9, Form10};
 }
 
-QString FormSet::KnownNames() {
-  return QStringLiteral(
-      "0032_0001.seem, 004a_0001.seem, 0061_0001.seem, gain_table.bin, mma_ucp and spcolor.sch");
+QString FormSet::KnownNames() const {
+  QStringList names;
+  for (const formats::Format* format : formats::AllFormats()) {
+    for (const toolkit::EditorWindow* editor : Editors()) {
+      if (&editor->Kind() != format) continue;
+      const std::string_view name = format->FileNames().front();
+      names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    }
+  }
+  const QString last = names.takeLast();
+  return names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
 void OpenFiles(const FormSet& forms, const QStringList& files) {
@@ -83,7 +100,7 @@ void OpenFiles(const FormSet& forms, const QStringList& files) {
       toolkit::CurrentDialogs().ShowMessage(
           QString::fromUtf8(toolkit::kApplicationTitle),
           QStringLiteral("%1 is not a file this editor knows by its name. It opens %2.")
-              .arg(QDir::toNativeSeparators(file), FormSet::KnownNames()),
+              .arg(QDir::toNativeSeparators(file), forms.KnownNames()),
           toolkit::MessageIcon::Warning);
     });
   }

@@ -49,7 +49,7 @@ class FormSet {
   // The file editors, in the order they were created.
   std::vector<toolkit::EditorWindow*> Editors() const;
   // The file names EditorFor knows, for a message.
-  static QString KnownNames();
+  QString KnownNames() const;
 
   MainWindow* Form1 = nullptr;
   display::OuterDisplayTextWindow* Form2 = nullptr;

@@ -21,10 +21,10 @@
 #include "features/feature_editor.h"
 #include "gain/gain_window.h"
 #include "menu/menu_window.h"
-#include "seemio/file_access.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
+#include "toolkit/file_steps.h"
 
 namespace app {
 namespace {
@@ -182,7 +182,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
 void MainWindow::RemoveGprsText() {
   const std::optional<QString> path = toolkit::AskSavePath(QStringLiteral("01a8_0001.seem"));
   if (!path) return;
-  toolkit::TryFileOperation([&] { seemio::WriteRecord(*path, display::GprsTextRecord()); });
+  toolkit::TryFileOperation(
+      [&] { toolkit::SaveAsking(gprs_session_, *path, display::GprsTextRecord()); });
 }
 
 bool MainWindow::Quit() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "seemio/file_session.h"
 #include "toolkit/window.h"
 
 class QCloseEvent;
@@ -31,6 +32,8 @@ class MainWindow : public toolkit::Window {
 
   const FormSet& forms_;
   const toolkit::WindowLinks& links_;
+  // The GPRS record last written, which writing it again replaces without asking.
+  seemio::FileSession gprs_session_;
 };
 
 }  // namespace app

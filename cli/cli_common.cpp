@@ -1,33 +1,14 @@
 #include "cli/cli_common.h"
 
-#include <QByteArray>
-#include <QFile>
-
 #include <cstdio>
 
 #include "seemio/codes.h"
-#include "seemio/file_access.h"
 
 namespace cli {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// Bytes of an argument that is not UTF-8, shown so the terminal shows them: \xE9.
-std::string EscapedBytes(std::string_view text) {
-  std::string shown;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      shown += escaped;
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
+constexpr std::string_view kStandardOutput = "-";
 
 bool IsDecimal(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -38,30 +19,17 @@ bool IsDecimal(std::string_view text) {
 std::string CodesToUtf8(std::string_view codes) { return seemio::CodesToUtf8(codes); }
 
 std::string ShownText(std::string_view codes) {
-  std::string shown;
-  for (const char c : codes) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
-      shown += escaped;
-    } else {
-      shown += seemio::CodesToUtf8(std::string_view(&c, 1));
-    }
-  }
-  return shown;
+  return seemio::ShownText(seemio::CodesToUtf8(codes));
+}
+
+std::string GivenText(std::string_view utf8) {
+  if (utf8.starts_with(kByteOrderMark)) utf8.remove_prefix(kByteOrderMark.size());
+  return seemio::ComposeLatin1(utf8);
 }
 
 std::string Utf8ToCodes(std::string_view utf8, const std::string& what) {
-  if (utf8.starts_with(kByteOrderMark)) utf8.remove_prefix(kByteOrderMark.size());
-  std::string text(utf8);
-  if (seemio::IsUtf8(text)) {
-    text = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
-               .normalized(QString::NormalizationForm_C)
-               .toStdString();
-  }
   try {
-    return seemio::Utf8ToCodes(text, what);
+    return seemio::Utf8ToCodes(GivenText(utf8), what);
   } catch (const seemio::CodesError& error) {
     throw ContentError(error.what());
   }
@@ -71,9 +39,8 @@ CLI::Validator PathCheck(const std::string& role) {
   return CLI::Validator(
       [role](std::string& text) -> std::string {
         if (text.empty()) return "the " + role + " path is empty";
-        const QByteArray bytes = QByteArray::fromStdString(text);
-        if (QFile::encodeName(QFile::decodeName(bytes)) != bytes) {
-          return "the path \"" + EscapedBytes(text) +
+        if (!seemio::PathFromUtf8(text)) {
+          return "the path \"" + seemio::ShownText(text) +
                  "\" is not valid UTF-8; taken as a name it would stand for another file";
         }
         return {};
@@ -81,24 +48,18 @@ CLI::Validator PathCheck(const std::string& role) {
       "", "");
 }
 
-QString ToPath(const std::string& argument) {
-  return QFile::decodeName(QByteArray::fromStdString(argument));
+std::filesystem::path ToPath(const std::string& argument) {
+  // The parser has checked every path argument.
+  return seemio::PathFromUtf8(argument).value_or(std::filesystem::path());
 }
+
+std::string Shown(const std::string& argument) { return seemio::ShownText(argument); }
 
 void RequireAtMost(const std::string& codes, std::size_t limit, const std::string& what) {
   if (codes.size() > limit) {
     throw ContentError(what + " has " + std::to_string(codes.size()) +
                        " characters; it holds at most " + std::to_string(limit));
   }
-}
-
-void RequireInFile(const std::string& file, std::size_t offset, std::size_t length) {
-  if (offset < length) return;
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "0x%zX", offset);
-  throw ContentError(file + ": cannot change byte " + std::to_string(offset) + " (" + hex +
-                     "): it lies beyond the end of this " + std::to_string(length) +
-                     "-byte file; nothing was written");
 }
 
 CLI::Validator AssignmentCheck(const std::string& form, int low, int high,
@@ -130,10 +91,12 @@ void AddJsonFlag(CLI::App& command, CommonOptions& options) {
 }
 
 CLI::Option* AddOutOption(CLI::App& command, CommonOptions& options, bool required) {
-  options.out_option = command
-                           .add_option("-o,--output", options.out,
-                                       "Write the result to this file (it may be the input file)")
-                           ->check(PathCheck("output"));
+  options.out_option =
+      command
+          .add_option("-o,--output", options.out,
+                      "Write the result to this file (it may be the input file; - is standard "
+                      "output)")
+          ->check(PathCheck("output"));
   if (required) options.out_option->required();
   return options.out_option;
 }
@@ -149,24 +112,66 @@ CLI::Option* AddFileArgument(CLI::App& command, std::string& file, const std::st
   return command.add_option("FILE", file, help)->check(PathCheck("input"));
 }
 
-void Save(const std::string& path, std::span<const std::uint8_t> bytes) {
-  seemio::WriteRecord(ToPath(path), bytes);
+formats::Document ReadDocument(const formats::Format& format, const std::string& file,
+                               seemio::FileSession& session) {
+  const std::filesystem::path path = ToPath(file);
+  const std::vector<std::uint8_t> bytes = session.Read(path, format.Capacity(), format.LimitText());
+  if (const std::string refusal = format.Refusal(bytes); !refusal.empty()) {
+    throw seemio::FileError(formats::CouldNotRead(seemio::ShownPath(path), refusal));
+  }
+  formats::Document document(format);
+  document.Load(bytes);
+  return document;
 }
 
-void Save(const CommonOptions& options, const ReadSource& source,
-          std::span<const std::uint8_t> bytes) {
-  if (!options.force &&
-      seemio::ChangedOnDisk(ToPath(options.out), ToPath(source.path), source.bytes)) {
-    throw ContentError(options.out +
+namespace {
+
+void SaveTo(const std::string& out, seemio::FileSession& session,
+            std::span<const std::uint8_t> bytes, bool force) {
+  if (out == kStandardOutput) {
+    // Checked with everything else printed when the command ends.
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    return;
+  }
+  seemio::FileSession::SaveOptions options;
+  options.allow_stream = true;
+  options.confirm = [force](seemio::SaveQuestion question) {
+    return question != seemio::SaveQuestion::kChangedOnDisk || force;
+  };
+  if (!session.Save(ToPath(out), bytes, options)) {
+    throw ContentError(Shown(out) +
                        " changed on disk since it was read; nothing was written (--force "
                        "replaces it anyway)");
   }
-  Save(options.out, bytes);
+}
+
+}  // namespace
+
+void Save(const CommonOptions& options, seemio::FileSession& session,
+          std::span<const std::uint8_t> bytes) {
+  SaveTo(options.out, session, bytes, options.force);
+}
+
+void Save(const std::string& out, std::span<const std::uint8_t> bytes) {
+  seemio::FileSession session;
+  SaveTo(out, session, bytes, false);
+}
+
+void SetField(formats::Document& document, const formats::Field& field, const formats::Value& value,
+              const std::string& file) {
+  if (const std::string refusal = document.Set(field, value); !refusal.empty()) {
+    throw ContentError(Shown(file) + ": " + refusal + "; nothing was written");
+  }
 }
 
 void PrintLine(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
+}
+
+formats::Field FindField(const formats::Document& document, const std::string& name) {
+  if (std::optional<formats::Field> field = document.Find(name)) return *field;
+  throw UsageError("no control is named \"" + name + "\"");
 }
 
 }  // namespace cli

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <stdexcept>
@@ -12,6 +11,10 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "formats/document.h"
+#include "formats/format.h"
+#include "seemio/file_session.h"
 
 namespace cli {
 
@@ -34,23 +37,24 @@ std::string CodesToUtf8(std::string_view codes);
 // The same for text output: a control character (codes 0 to 31, 127, 128 to 159) shows as
 // \xHH, so that a name read from a file cannot move the cursor or clear the terminal.
 std::string ShownText(std::string_view codes);
-// The codes of a text given on the command line: a leading byte-order mark is dropped and
-// the text is composed (NFC) first, so "e" + U+0301 is the code of "é". Throws ContentError
+// A text given on the command line as the files take it: a leading byte-order mark is
+// dropped and a letter with a combining accent is composed (NFC), so "e" + U+0301 is "é".
+std::string GivenText(std::string_view utf8);
+// The codes of a text given on the command line, after GivenText. Throws ContentError
 // naming `what` for text that is not UTF-8 or has a character outside codes 1 to 255.
 std::string Utf8ToCodes(std::string_view utf8, const std::string& what);
 
-// A path argument is taken only when its bytes survive the conversion to a QString and back:
-// another name would open, or replace, a different file. Checked by the parser (exit 2),
-// before any file is opened; `role` says which path an empty one was ("output", "input").
+// A path argument is taken only when it is UTF-8 without a zero character: another name
+// would open, or replace, a different file. Checked by the parser (exit 2), before any file is
+// opened; `role` says which path an empty one was ("output", "input"). "-" is standard
+// output where an output may be one.
 CLI::Validator PathCheck(const std::string& role);
-QString ToPath(const std::string& argument);
+std::filesystem::path ToPath(const std::string& argument);
+// The path as messages show it.
+std::string Shown(const std::string& argument);
 
 // Refuses a text of more characters than a field holds; the text is never cut.
 void RequireAtMost(const std::string& codes, std::size_t limit, const std::string& what);
-
-// Refuses a change of the byte at `offset` when it lies at or beyond the end of the file
-// read: the buffer takes it, but the saved file, as long as the one read, would not.
-void RequireInFile(const std::string& file, std::size_t offset, std::size_t length);
 
 // A KEY=VALUE option whose KEY is a decimal number from `low` to `high`, checked by the
 // parser; a `high` of kNoLimit takes any number of up to nine digits. `form` names the parts for
@@ -77,31 +81,30 @@ void AddForceFlag(CLI::App& command, CommonOptions& options);
 // The FILE argument a command reads.
 CLI::Option* AddFileArgument(CLI::App& command, std::string& file, const std::string& help);
 
-// A file as it was read, so that a save over it can first see whether another program
-// changed it since.
-struct ReadSource {
-  std::string path;
-  std::vector<std::uint8_t> bytes;
-};
+// Reads `file` as a document of `format`, with the kind's own limits and refusals, into the
+// session, so that a save over it can first see whether another program changed it since.
+formats::Document ReadDocument(const formats::Format& format, const std::string& file,
+                               seemio::FileSession& session);
 
-// Writes bytes through the same atomic save as the editor.
-void Save(const std::string& path, std::span<const std::uint8_t> bytes);
-// The same, to -o; when that is the file read (by name, link or hard link) and it no longer
-// holds what was read, refuses with ContentError unless --force was given.
-void Save(const CommonOptions& options, const ReadSource& source,
+// Writes bytes through the same file session as the editor: atomic, keeping the old file's
+// owner, mode, ACL and attributes, under the save lock. "-", a device, a pipe or an open
+// descriptor is written as a stream. When the output is the file `session` read (by name,
+// link or hard link) and it no longer holds what was read, refuses with ContentError unless
+// --force was given.
+void Save(const CommonOptions& options, seemio::FileSession& session,
           std::span<const std::uint8_t> bytes);
+// The same for a file the command did not read.
+void Save(const std::string& out, std::span<const std::uint8_t> bytes);
+
+// Sets a field named on the command line, as a user's change does. A value the field cannot
+// take, or a byte past the end of the file, is refused with ContentError naming the file.
+void SetField(formats::Document& document, const formats::Field& field, const formats::Value& value,
+              const std::string& file);
 
 void PrintLine(const std::string& text);
 
-// The row of a table whose control name or exact caption is `name`; UsageError otherwise.
-template <class Table, class NameOf, class CaptionOf>
-std::size_t FindControl(const Table& table, const std::string& name, NameOf name_of,
-                        CaptionOf caption_of) {
-  for (std::size_t i = 0; i < std::size(table); ++i) {
-    if (name == name_of(table[i]) || CodesToUtf8(caption_of(table[i])) == name) return i;
-  }
-  throw UsageError("no control is named \"" + name + "\"");
-}
+// The field of a kind named by its key, control name or exact caption; UsageError otherwise.
+formats::Field FindField(const formats::Document& document, const std::string& name);
 
 // A check-box mark for text output.
 inline const char* Mark(bool checked) { return checked ? "[x]" : "[ ]"; }

@@ -8,86 +8,12 @@
 #include "cli/cli_common.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
-#include "colours/colour_scheme.h"
-#include "colours/scheme_changes.h"
-#include "display/lcd_text_changes.h"
-#include "display/option_changes.h"
-#include "display/seem_text.h"
-#include "display/startup_options.h"
-#include "features/feature_buffer.h"
-#include "features/feature_changes.h"
-#include "gain/gain_changes.h"
-#include "gain/gain_table.h"
-#include "menu/menu_changes.h"
-#include "menu/menu_file.h"
+#include "formats/kinds.h"
 #include "seemio/changes.h"
-#include "seemio/file_access.h"
+#include "seemio/codes.h"
 
 namespace cli {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-using ChangesOf = std::function<std::vector<seemio::Change>(std::span<const std::uint8_t>,
-                                                            std::span<const std::uint8_t>)>;
-
-// Each kind reads its files with the limits of its own command, so diff refuses what that
-// command refuses.
-struct Kind {
-  std::function<Bytes(const std::string& path)> read;
-  ChangesOf changes;
-};
-
-std::function<Bytes(const std::string&)> ReadUpTo(std::size_t capacity,
-                                                  const QString& limit_text = {}) {
-  return [capacity, limit_text](const std::string& path) {
-    return seemio::ReadWholeFile(ToPath(path), capacity, limit_text);
-  };
-}
-
-Bytes ReadMenu(const std::string& path) {
-  Bytes bytes = seemio::ReadWholeFile(ToPath(path), menu::kMenuCapacity);
-  const menu::TMenuFile file;
-  if (const std::string refusal = file.LoadRefusal(bytes.size()); !refusal.empty()) {
-    throw ContentError("Could not read " + path + ": " + refusal);
-  }
-  return bytes;
-}
-
-const std::map<std::string, Kind>& Kinds() {
-  static const std::map<std::string, Kind> kinds{
-      {"features", {ReadUpTo(features::FeatureBuffer::kCapacity), features::FeatureChanges}},
-      {"options", {ReadUpTo(display::kStartupOptionsCapacity), display::OptionChanges}},
-      {"lcd-text", {ReadUpTo(display::kTextFileCapacity), display::LcdTextChanges}},
-      {"gain", {ReadUpTo(gain::kGainCapacity), gain::GainChanges}},
-      {"menu", {ReadMenu, menu::MenuChanges}},
-      {"scheme",
-       {ReadUpTo(colours::kSchemeSize,
-                 QStringLiteral("a colour scheme is %1 bytes").arg(colours::kSchemeSize)),
-        colours::SchemeChanges}},
-  };
-  return kinds;
-}
-
-// UTF-8 text for the terminal with control characters (C0, DEL, C1) shown as \xHH, as the
-// other commands show names read from files.
-std::string ShownUtf8(const std::string& utf8) {
-  std::string shown;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    auto code = static_cast<unsigned char>(utf8[i]);
-    const bool c1 = code == 0xC2 && i + 1 < utf8.size() &&
-                    static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
-    if (c1) code = static_cast<unsigned char>(utf8[++i]);
-    if (code < 0x20 || code == 0x7F || c1) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
-      shown += escaped;
-    } else {
-      shown += static_cast<char>(code);
-    }
-  }
-  return shown;
-}
 
 void Value(JsonWriter& json, const seemio::ChangeValue& value) {
   if (const bool* on = std::get_if<bool>(&value)) {
@@ -103,7 +29,9 @@ std::string Json(const std::string& kind, const std::vector<seemio::Change>& cha
   JsonWriter json;
   json.BeginObject().Field("kind", kind).Key("changes").BeginArray();
   for (const seemio::Change& change : changes) {
-    json.BeginObject().Key("field");
+    json.BeginObject().Key("key");
+    change.key.empty() ? json.Null() : json.String(change.key);
+    json.Key("field");
     change.field.empty() ? json.Null() : json.String(change.field);
     json.Key("offset");
     change.offset ? json.Number(static_cast<std::int64_t>(*change.offset)) : json.Null();
@@ -126,16 +54,32 @@ struct DiffArgs {
 };
 
 int RunDiff(const DiffArgs& args) {
-  const Kind& kind = Kinds().at(args.kind);
-  const Bytes before = kind.read(args.before);
-  const Bytes after = kind.read(args.after);
-  const std::vector<seemio::Change> changes = kind.changes(before, after);
+  // Each kind reads its files with the limits of its own command, so diff refuses what that
+  // command refuses.
+  const formats::Format& format = *formats::FormatNamed(args.kind);
+  seemio::FileSession before_session;
+  seemio::FileSession after_session;
+  const formats::Document before = ReadDocument(format, args.before, before_session);
+  const formats::Document after = ReadDocument(format, args.after, after_session);
+  const std::vector<seemio::Change> changes =
+      format.Differences(before_session.Bytes(), after_session.Bytes());
   if (args.common.json) {
     PrintLine(Json(args.kind, changes));
   } else {
-    for (const seemio::Change& change : changes) PrintLine(ShownUtf8(seemio::ChangeText(change)));
+    for (const seemio::Change& change : changes) {
+      PrintLine(seemio::ShownText(seemio::ChangeText(change)));
+    }
   }
   return changes.empty() ? 0 : 3;
+}
+
+std::string KindNames() {
+  std::string names;
+  const auto all = formats::AllFormats();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    names += (i == 0 ? "" : i + 1 == all.size() ? " or " : ", ") + std::string(all[i]->Name());
+  }
+  return names;
 }
 
 }  // namespace
@@ -145,10 +89,10 @@ void AddDiffCommand(CLI::App& app, int& exit_code) {
   CLI::App* command = app.add_subcommand(
       "diff", "Show what differs between two files of one kind, as the editors' Changes lists");
   std::vector<std::string> names;
-  for (const auto& [name, kind] : Kinds()) names.push_back(name);
-  command->add_option("KIND", args->kind, "features, options, gain, menu, scheme or lcd-text")
-      ->required()
-      ->check(CLI::IsMember(names));
+  for (const formats::Format* format : formats::AllFormats()) {
+    names.emplace_back(format->Name());
+  }
+  command->add_option("KIND", args->kind, KindNames())->required()->check(CLI::IsMember(names));
   command->add_option("A", args->before, "The file before the change")
       ->check(PathCheck("input"))
       ->required();
@@ -161,7 +105,8 @@ void AddDiffCommand(CLI::App& app, int& exit_code) {
       "caption or row label, the value in A, then in B. A changed byte that no field shows\n"
       "is listed by bit (\"byte 0x2C, bit 5: 0 → 1\"); files of different lengths add a\n"
       "\"length\" line. With --json, fields and values take the forms of the kind's own\n"
-      "--json view; a byte no field shows has \"field\": null.\n"
+      "--json view, each with its stable \"key\"; a byte no field shows has \"key\": null\n"
+      "and \"field\": null.\n"
       "Exit codes: 0 the files hold the same values, 3 they differ, 1 a file or content\n"
       "error, 2 a usage error.\n\n"
       "Examples:\n"

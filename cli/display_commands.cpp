@@ -7,7 +7,8 @@
 #include "cli/json_writer.h"
 #include "display/seem_text.h"
 #include "display/startup_options.h"
-#include "seemio/file_access.h"
+#include "formats/kinds.h"
+#include "seemio/codes.h"
 
 namespace cli {
 namespace {
@@ -21,37 +22,29 @@ struct OptionsArgs {
 };
 
 void RunOptions(const OptionsArgs& args) {
+  const formats::Format& format = formats::StartupOptions();
   // The rows asked for, found before the file is read: a wrong name is a usage error.
-  std::vector<std::pair<std::size_t, bool>> clicks;
+  formats::Document document(format);
+  std::vector<std::pair<formats::Field, bool>> clicks;
   for (const auto& [names, on] : {std::pair{&args.on, true}, std::pair{&args.off, false}}) {
-    for (const std::string& name : *names) {
-      clicks.emplace_back(
-          FindControl(
-              StartupOptionTable, name, [](const auto& row) { return std::string(row.box); },
-              [](const auto& row) { return std::string(row.caption); }),
-          on);
-    }
+    for (const std::string& name : *names) clicks.emplace_back(FindField(document, name), on);
   }
-  seemio::TFileBuffer buffer(display::kStartupOptionsCapacity);
-  seemio::LoadWhole(buffer, ToPath(args.file));
-  const ReadSource source{args.file, {buffer.Contents().begin(), buffer.Contents().end()}};
-  for (const auto& [row, on] : clicks) {
-    RequireInFile(args.file, StartupOptionTable[row].offset, buffer.Length());
-  }
+  seemio::FileSession session;
+  document = ReadDocument(format, args.file, session);
   // A box already in the asked state is not clicked, so its byte keeps its value.
-  for (const auto& [row, on] : clicks) {
-    if (display::OptionIsOn(buffer, row) != on) display::SetOption(buffer, row, on);
-  }
+  for (const auto& [field, on] : clicks) SetField(document, field, on, args.file);
   if (!args.common.out.empty()) {
-    Save(args.common, source, buffer.Contents());
+    Save(args.common, session, document.Bytes());
     return;
   }
+  const seemio::TFileBuffer& buffer = document.Buffer();
   if (args.common.json) {
     JsonWriter json;
     json.BeginObject().Field("length", buffer.Length()).Key("options").BeginArray();
     for (std::size_t row = 0; row < StartupOptionTable.size(); ++row) {
       const auto& option = StartupOptionTable[row];
       json.BeginObject()
+          .Field("key", option.key)
           .Field("control", option.box)
           .Field("caption", CodesToUtf8(option.caption))
           .Field("offset", static_cast<unsigned long>(option.offset))
@@ -84,12 +77,15 @@ void RunLcdText(const LcdTextArgs& args) {
     return;
   }
   if (args.file.empty()) throw UsageError("give a 0061_0001.seem FILE to read, or --write TEXT");
-  const auto bytes = seemio::ReadWholeFile(ToPath(args.file), display::kTextFileCapacity);
-  const std::string codes = display::DecodeSeemText(bytes, bytes.size());
+  seemio::FileSession session;
+  const formats::Document document = ReadDocument(formats::LcdText(), args.file, session);
+  const formats::Field field = document.Fields().front();
+  const std::string text = std::get<std::string>(document.Get(field));
   if (args.common.json) {
-    PrintLine(JsonWriter().BeginObject().Field("text", CodesToUtf8(codes)).EndObject().Text());
+    PrintLine(
+        JsonWriter().BeginObject().Field("key", field.key).Field("text", text).EndObject().Text());
   } else {
-    PrintLine(ShownText(codes));
+    PrintLine(seemio::ShownText(text));
   }
 }
 
@@ -109,9 +105,13 @@ void AddDisplayCommands(CLI::App& app) {
         "options", "Show or change the five start-up options of a 004a_0001.seem");
     AddFileArgument(*command, args->file, "The 004a_0001.seem to read")->required();
     CLI::Option* out = AddOutOption(*command, args->common);
-    command->add_option("--on", args->on, "Tick the option with this control name or caption")
+    command
+        ->add_option("--on", args->on,
+                     "Tick the option with this key (lock-phone-on-startup), control name or "
+                     "caption")
         ->needs(out);
-    command->add_option("--off", args->off, "Clear the option with this control name or caption")
+    command
+        ->add_option("--off", args->off, "Clear the option with this key, control name or caption")
         ->needs(out);
     AddForceFlag(*command, args->common);
     AddJsonFlag(*command, args->common);

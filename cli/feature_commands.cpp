@@ -7,7 +7,7 @@
 #include "cli/json_writer.h"
 #include "features/feature_buffer.h"
 #include "features/feature_table.h"
-#include "seemio/file_access.h"
+#include "formats/kinds.h"
 
 namespace cli {
 namespace {
@@ -28,42 +28,35 @@ std::string BitsText(const FeatureRow& row) {
 }
 
 void RunFeatures(const FeaturesArgs& args) {
-  const auto table = features::FeatureTable();
-  auto row_of = [&](const std::string& name) -> const FeatureRow& {
-    return table[FindControl(
-        table, name, [](const FeatureRow& row) { return std::string(row.control); },
-        [](const FeatureRow& row) { return std::string(row.caption); })];
-  };
+  const formats::Format& format = formats::FeatureBits();
   // The clicks asked for, checked before the file is read: a wrong name is a usage error.
-  std::vector<std::pair<const FeatureRow*, bool>> clicks;
+  formats::Document document(format);
+  std::vector<std::pair<formats::Field, bool>> clicks;
   for (const auto& [names, on] : {std::pair{&args.on, true}, std::pair{&args.off, false}}) {
     for (const std::string& name : *names) {
-      const FeatureRow& row = row_of(name);
-      if (!on && row.kind == FeatureKind::Radio) {
+      formats::Field field = FindField(document, name);
+      if (!on && field.type == formats::FieldType::kChoice) {
         throw UsageError("\"" + name + "\" is a radio button: choose the other one with --on");
       }
-      clicks.emplace_back(&row, on);
+      clicks.emplace_back(std::move(field), on);
     }
   }
-  features::FeatureBuffer buffer;
-  seemio::LoadWhole(buffer, ToPath(args.file));
-  const ReadSource source{args.file, {buffer.Contents().begin(), buffer.Contents().end()}};
-  for (const auto& [row, on] : clicks) {
-    RequireInFile(args.file, static_cast<std::size_t>(row->byte), buffer.Length());
-  }
+  seemio::FileSession session;
+  document = ReadDocument(format, args.file, session);
   // Clicks as a user makes them: a control already in the asked state is not clicked.
-  for (const auto& [row, on] : clicks) {
-    if (features::ControlState(*row, buffer) != on) features::ApplyControlState(*row, buffer, on);
-  }
+  for (const auto& [field, on] : clicks) SetField(document, field, on, args.file);
   if (!args.common.out.empty()) {
-    Save(args.common, source, buffer.Contents());
+    Save(args.common, session, document.Bytes());
     return;
   }
+  const seemio::TFileBuffer& buffer = document.Buffer();
+  const auto table = features::FeatureTable();
   if (args.common.json) {
     JsonWriter json;
     json.BeginObject().Field("length", buffer.Length()).Key("features").BeginArray();
     for (const FeatureRow& row : table) {
       json.BeginObject()
+          .Field("key", row.key)
           .Field("control", row.control)
           .Field("caption", CodesToUtf8(row.caption))
           .Field("byte", row.byte)
@@ -102,27 +95,30 @@ std::int32_t StrictHexOffset(const std::string& text) {
 
 void RunBits(const BitsArgs& args) {
   const std::int32_t offset = StrictHexOffset(args.offset);
-  features::FeatureBuffer buffer;
-  seemio::LoadWhole(buffer, ToPath(args.file));
-  const ReadSource source{args.file, {buffer.Contents().begin(), buffer.Contents().end()}};
+  seemio::FileSession session;
+  formats::Document document = ReadDocument(formats::FeatureBits(), args.file, session);
   if (offset >= features::FeatureBuffer::kCapacity) {
-    throw ContentError(args.file + ": offset " + args.offset + " lies beyond the " +
+    throw ContentError(Shown(args.file) + ": offset " + args.offset + " lies beyond the " +
                        std::to_string(features::FeatureBuffer::kCapacity) + "-byte buffer");
   }
+  const auto at = static_cast<std::size_t>(offset);
   if (!args.set.empty() || !args.clear.empty()) {
-    RequireInFile(args.file, static_cast<std::size_t>(offset), buffer.Length());
+    if (const std::string refusal = formats::RequireInFile(at, document.Length());
+        !refusal.empty()) {
+      throw ContentError(Shown(args.file) + ": " + refusal + "; nothing was written");
+    }
   }
-  for (const int bit : args.set) buffer.PutBit(offset, bit, true);
-  for (const int bit : args.clear) buffer.PutBit(offset, bit, false);
+  for (const int bit : args.set) document.SetBit(at, bit, true);
+  for (const int bit : args.clear) document.SetBit(at, bit, false);
   if (!args.common.out.empty()) {
-    Save(args.common, source, buffer.Contents());
+    Save(args.common, session, document.Bytes());
     return;
   }
-  const unsigned value = buffer.At(static_cast<std::size_t>(offset));
+  const unsigned value = document.Buffer().At(at);
   if (args.common.json) {
     JsonWriter json;
     json.BeginObject().Field("offset", offset).Field("value", value).Key("bits").BeginArray();
-    for (int bit = 0; bit < 8; ++bit) json.Bool(buffer.GetBit(offset, bit));
+    for (int bit = 0; bit < 8; ++bit) json.Bool(document.Bit(at, bit));
     PrintLine(json.EndArray().EndObject().Text());
     return;
   }
@@ -131,7 +127,7 @@ void RunBits(const BitsArgs& args) {
   PrintLine("offset 0x" + args.offset + " (" + std::to_string(offset) + "): 0x" + hex + " = " +
             std::to_string(value));
   for (int bit = 0; bit < 8; ++bit) {
-    PrintLine(std::string(Mark(buffer.GetBit(offset, bit))) + " Bit " + std::to_string(bit));
+    PrintLine(std::string(Mark(document.Bit(at, bit))) + " Bit " + std::to_string(bit));
   }
 }
 
@@ -146,10 +142,12 @@ void AddFeatureCommands(CLI::App& app) {
     CLI::Option* out = AddOutOption(*command, args->common);
     command
         ->add_option("--on", args->on,
-                     "Check the box, or choose the radio button, with this control name "
-                     "(CheckBox45, RadioButton2) or exact caption")
+                     "Check the box, or choose the radio button, with this key "
+                     "(engineering-menu, sms-storage-sim-card), control name (CheckBox45) or "
+                     "exact caption")
         ->needs(out);
-    command->add_option("--off", args->off, "Uncheck the box with this control name or caption")
+    command
+        ->add_option("--off", args->off, "Uncheck the box with this key, control name or caption")
         ->needs(out);
     AddForceFlag(*command, args->common);
     AddJsonFlag(*command, args->common);
@@ -160,7 +158,7 @@ void AddFeatureCommands(CLI::App& app) {
         "buttons are chosen with --on only.\n\n"
         "Examples:\n"
         "  seemtool features 0032_0001.seem --json\n"
-        "  seemtool features 0032_0001.seem --on CheckBox45 --on \"SIM Card\" -o out.seem");
+        "  seemtool features 0032_0001.seem --on engineering-menu --on \"SIM Card\" -o out.seem");
     command->callback([args] { RunFeatures(*args); });
   }
   {

@@ -5,8 +5,8 @@
 #include "cli/cli_common.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
+#include "formats/kinds.h"
 #include "gain/gain_table.h"
-#include "seemio/file_access.h"
 
 namespace cli {
 namespace {
@@ -18,32 +18,32 @@ struct GainArgs {
 };
 
 void RunGain(const GainArgs& args) {
-  gain::TGainTable table;
-  table.Load(seemio::ReadWholeFile(ToPath(args.file), gain::kGainCapacity));
-  const seemio::TFileBuffer& buffer = table.Buffer();
-  const ReadSource source{args.file, {buffer.Contents().begin(), buffer.Contents().end()}};
-  std::vector<std::pair<int, int>> sets;
+  seemio::FileSession session;
+  formats::Document document = ReadDocument(formats::GainTable(), args.file, session);
+  const std::vector<formats::Field> fields = document.Fields();
   for (const std::string& text : args.sets) {
     const auto [row, level] = SplitAssignment(text);
-    RequireInFile(args.file, gain::kGainRows[static_cast<std::size_t>(row - 1)].Offset,
-                  buffer.Length());
-    sets.emplace_back(row, std::stoi(level));
+    SetField(document, fields[static_cast<std::size_t>(row - 1)], std::int64_t{std::stoi(level)},
+             args.file);
   }
-  for (const auto& [row, level] : sets) table.SetLevel(row, level);
   if (!args.common.out.empty()) {
-    Save(args.common, source, table.Buffer().Contents());
+    Save(args.common, session, document.Bytes());
     return;
   }
+  const auto level_of = [&](int row) {
+    return std::get<std::int64_t>(document.Get(fields[static_cast<std::size_t>(row - 1)]));
+  };
   if (args.common.json) {
     JsonWriter json;
-    json.BeginObject().Field("length", table.Buffer().Length()).Key("levels").BeginArray();
+    json.BeginObject().Field("length", document.Buffer().Length()).Key("levels").BeginArray();
     for (int row = 1; row <= gain::kRowCount; ++row) {
       const gain::TGainRow& info = gain::kGainRows[static_cast<std::size_t>(row - 1)];
       json.BeginObject()
+          .Field("key", info.Key)
           .Field("row", row)
           .Field("offset", static_cast<unsigned long>(info.Offset))
           .Field("label", CodesToUtf8(info.Label))
-          .Field("value", static_cast<int>(table.GetLevel(row)))
+          .Field("value", static_cast<long>(level_of(row)))
           .EndObject();
     }
     PrintLine(json.EndArray().EndObject().Text());
@@ -52,8 +52,7 @@ void RunGain(const GainArgs& args) {
   for (int row = 1; row <= gain::kRowCount; ++row) {
     const gain::TGainRow& info = gain::kGainRows[static_cast<std::size_t>(row - 1)];
     PrintLine(std::to_string(row) + " " + ShownText(info.Label) + " " +
-              std::to_string(table.GetLevel(row)) + "  (offset " + std::to_string(info.Offset) +
-              ")");
+              std::to_string(level_of(row)) + "  (offset " + std::to_string(info.Offset) + ")");
   }
 }
 

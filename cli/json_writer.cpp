@@ -1,8 +1,6 @@
 #include "cli/json_writer.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QString>
+#include <cstdio>
 
 namespace cli {
 
@@ -52,12 +50,43 @@ JsonWriter& JsonWriter::Key(std::string_view key) {
 
 JsonWriter& JsonWriter::String(std::string_view utf8) {
   Separate();
-  // Qt's writer escapes the string; wrapped in an array, since a document holds no bare
-  // string, and the brackets dropped again.
-  const QByteArray array =
-      QJsonDocument(QJsonArray{QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))})
-          .toJson(QJsonDocument::Compact);
-  out_.append(array.constData() + 1, static_cast<std::size_t>(array.size() - 2));
+  out_ += '"';
+  // JSON's own escapes for the quote, the backslash and codes below 0x20; every other
+  // character goes out as the UTF-8 it is.
+  for (const char c : utf8) {
+    switch (c) {
+      case '"':
+        out_ += "\\\"";
+        break;
+      case '\\':
+        out_ += "\\\\";
+        break;
+      case '\b':
+        out_ += "\\b";
+        break;
+      case '\f':
+        out_ += "\\f";
+        break;
+      case '\n':
+        out_ += "\\n";
+        break;
+      case '\r':
+        out_ += "\\r";
+        break;
+      case '\t':
+        out_ += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+          out_ += escaped;
+        } else {
+          out_ += c;
+        }
+    }
+  }
+  out_ += '"';
   return *this;
 }
 

@@ -8,8 +8,7 @@
 namespace cli {
 
 // Writes one JSON value with its keys in the order they are given, so output follows the
-// order of the windows' tables; a QJsonObject would sort them. Strings are UTF-8, escaped by
-// Qt's JSON writer.
+// order of the windows' tables. Strings are UTF-8, escaped as JSON escapes them.
 class JsonWriter {
  public:
   JsonWriter& BeginObject();

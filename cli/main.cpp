@@ -1,9 +1,12 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
-#include "seemio/file_access.h"
+#include "cli/program_io.h"
+#include "seemio/file_session.h"
 
 namespace {
 
@@ -12,15 +15,13 @@ int Fail(int code, const std::string& message) {
   return code;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CLI::App app{
       "Read and change the configuration files of the handset, as the Ferrowyn editor does.\n"
       "Every byte a command does not understand is written back exactly as it was read.",
       "seemtool"};
   app.require_subcommand(1, 1);
-  app.set_version_flag("--version", "seemtool " FERROWYN_VERSION);
+  app.set_version_flag("-V,--version", "seemtool " FERROWYN_VERSION);
   app.footer(
       "Exit codes: 0 success, 1 a file or content error, 2 a usage error; diff gives 3 when\n"
       "the files differ. A path that is not valid UTF-8 is a usage error: it is refused before\n"
@@ -50,4 +51,25 @@ int main(int argc, char** argv) {
     return Fail(1, error.what());
   }
   return exit_code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  cli::PrepareStandardStreams();
+  const std::vector<std::string> arguments = cli::Arguments(argc, argv);
+  std::vector<char*> words;
+  for (const std::string& argument : arguments)
+    words.push_back(const_cast<char*>(argument.c_str()));
+  const int code = Run(static_cast<int>(words.size()), words.data());
+  // What was printed is only complete once it has reached its file: a full disk or a closed
+  // pipe shows here, and a command that could not say what it was asked must not succeed.
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const int error = errno;
+    Fail(1, std::string("could not write to standard output") +
+                (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+    return code == 0 ? 1 : code;
+  }
+  return code;
 }

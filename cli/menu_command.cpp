@@ -5,8 +5,8 @@
 #include "cli/cli_common.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
+#include "formats/kinds.h"
 #include "menu/menu_file.h"
-#include "seemio/file_access.h"
 
 namespace cli {
 namespace {
@@ -21,8 +21,10 @@ void TreeJson(JsonWriter& json, const menu::TMenuFile& file,
               const std::vector<menu::TMenuEntry*>& entries) {
   json.BeginArray();
   for (const menu::TMenuEntry* entry : entries) {
+    const std::int32_t position = file.Records()[entry->Record].Position;
     json.BeginObject()
-        .Field("position", file.Records()[entry->Record].Position)
+        .Field("key", formats::MenuNameKey(static_cast<std::size_t>(position)))
+        .Field("position", position)
         .Field("name", CodesToUtf8(entry->Label))
         .Key("children");
     TreeJson(json, file, entry->Children);
@@ -48,36 +50,31 @@ void RunMenu(const MenuArgs& args) {
     const auto [position, name] = SplitAssignment(text);
     const std::string codes = Utf8ToCodes(name, "The new name");
     if (const std::string refusal = menu::TMenuFile::RenameRefusal(codes); !refusal.empty()) {
-      throw ContentError(args.file + ": " + refusal);
+      throw ContentError(Shown(args.file) + ": " + refusal);
     }
     renames.emplace_back(static_cast<std::size_t>(position), codes);
   }
-  menu::TMenuFile file;
-  const auto bytes = seemio::ReadWholeFile(ToPath(args.file), menu::kMenuCapacity);
-  if (!file.Load(bytes)) {
-    throw ContentError("Could not read " + args.file + ": " + file.LoadRefusal(bytes.size()));
-  }
-  const ReadSource source{args.file, bytes};
+  seemio::FileSession session;
+  formats::Document document = ReadDocument(formats::MenuTree(), args.file, session);
   for (const auto& [row, codes] : renames) {
-    if (row >= file.RecordCount()) {
-      throw ContentError(args.file + " has no record at position " + std::to_string(row));
+    const std::optional<formats::Field> field = document.Find(formats::MenuNameKey(row));
+    if (!field) {
+      throw ContentError(Shown(args.file) + " has no record at position " + std::to_string(row));
     }
-    // The last record may run past the end of the file; a name there would be cut on saving.
-    const std::size_t name_end =
-        menu::kHeaderSize + row * menu::kRecordSize + menu::kNameByte + codes.size();
-    if (!codes.empty()) RequireInFile(args.file, name_end - 1, file.Buffer().Length());
-    file.RenameRecord(row, codes);
+    SetField(document, *field, CodesToUtf8(codes), args.file);
   }
   if (!args.common.out.empty()) {
-    file.StoreRecords();
-    Save(args.common, source, file.Buffer().Contents());
+    Save(args.common, session, document.Bytes());
     return;
   }
+  menu::TMenuFile file;
+  file.Load(document.Bytes());
   if (args.common.json) {
     JsonWriter json;
     json.BeginObject().Field("length", file.Buffer().Length()).Key("records").BeginArray();
     for (const menu::TMenuRecord& record : file.Records()) {
       json.BeginObject()
+          .Field("key", formats::MenuNameKey(static_cast<std::size_t>(record.Position)))
           .Field("position", record.Position)
           .Field("parent", static_cast<int>(record.ParentCode()))
           .Field("name", CodesToUtf8(record.Name()))

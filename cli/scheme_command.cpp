@@ -1,24 +1,22 @@
-#include <QBuffer>
-#include <QByteArray>
-#include <QGuiApplication>
-#include <QImage>
-#include <QString>
-
-#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/companion.h"
 #include "cli/json_writer.h"
 #include "colours/colour_scheme.h"
 #include "colours/integer_text.h"
+#include "colours/preview_views.h"
 #include "colours/scheme_entries.h"
-#include "colours/scheme_preview.h"
-#include "seemio/file_access.h"
+#include "formats/kinds.h"
+#include "formats/scheme_fields.h"
+#include "seemio/codes.h"
 
 namespace cli {
 namespace {
@@ -34,39 +32,43 @@ struct SchemeArgs {
   int scale = 1;
 };
 
-// Painting text needs a QGuiApplication. It is made only for a preview and always on the
-// offscreen platform: the tool never shows a window, so it must not need a display.
-void EnsureGuiApplication() {
-  if (QCoreApplication::instance()) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "seemtool";
-  static char* argv[] = {name, nullptr};
-  // Left to the end of the process: destroyed among the static objects, it would outlive
-  // parts of Qt it needs.
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  Q_UNUSED(app);
-}
-
-void WritePreview(const SchemeArgs& args, const colours::ColorScheme& scheme) {
-  EnsureGuiApplication();
-  const std::optional<colours::PreviewView> view = colours::PreviewViewNamed(args.view);
-  const QImage image = view ? colours::RenderPreview(scheme, *view, args.scale)
-                            : colours::RenderPreviewSheet(scheme, args.scale);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) throw ContentError("The preview could not be drawn as PNG");
-  Save(args.preview, std::span(reinterpret_cast<const std::uint8_t*>(png.constData()),
-                               static_cast<std::size_t>(png.size())));
-}
-
 std::string ViewNames() {
   std::string names;
   for (colours::PreviewView view : colours::kPreviewViews) {
     names += std::string(colours::PreviewViewName(view)) + ", ";
   }
   return names + "all";
+}
+
+// Two paths that name one file: the same file on disk (through links and hard links too),
+// or, where none stands yet, the same place.
+bool SamePlace(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path x = ToPath(a);
+  const fs::path y = ToPath(b);
+  if (fs::equivalent(x, y, error) && !error) return true;
+  const fs::path x_place = fs::weakly_canonical(fs::absolute(x, error), error);
+  const fs::path y_place = fs::weakly_canonical(fs::absolute(y, error), error);
+  return !error && x_place == y_place;
+}
+
+// The preview is never written over the scheme it draws or the scheme being saved.
+void CheckPreviewPath(const SchemeArgs& args) {
+  if (args.preview.empty()) return;
+  for (const auto& [other, role] : {std::pair{&args.file, "the scheme it reads"},
+                                    std::pair{&args.common.out, "the output file"}}) {
+    if (!other->empty() && *other != "-" && SamePlace(args.preview, *other)) {
+      throw UsageError("--preview " + Shown(args.preview) + " is " + role +
+                       "; draw the preview into a file of its own");
+    }
+  }
+}
+
+void WritePreview(const SchemeArgs& args, const formats::Document& document) {
+  const std::vector<std::uint8_t> png =
+      RunCompanion("seemtool-preview", {args.view, std::to_string(args.scale)}, document.Bytes());
+  Save(args.preview, png);
 }
 
 void RunScheme(const SchemeArgs& args) {
@@ -82,73 +84,65 @@ void RunScheme(const SchemeArgs& args) {
                                                  : nullptr;
     if (option) throw UsageError(std::string(option) + " requires --output or --preview");
   }
-  // Every value is taken before the file is read.
-  std::optional<std::string> name;
-  if (args.name) name = Utf8ToCodes(*args.name, "The style name");
-  std::vector<std::pair<std::size_t, colours::ColorEntry>> colour_values;
+  CheckPreviewPath(args);
+  const formats::Format& format = formats::ColourScheme();
+  seemio::FileSession session;
+  formats::Document document(format);
+  if (args.create_new) {
+    document.StartNew();
+  } else {
+    document = ReadDocument(format, args.file, session);
+  }
+  const std::string file = args.create_new ? std::string("the new scheme") : args.file;
+  if (args.name) {
+    const std::string name = GivenText(*args.name);
+    if (const std::string refusal = colours::StyleNameRefusal(name); !refusal.empty()) {
+      throw ContentError(refusal);
+    }
+    SetField(document, *document.Find(formats::kStyleNameKey), name, file);
+  }
   for (const std::string& text : args.colours) {
     const auto [entry, value] = SplitAssignment(text);
-    colours::ColorEntry colour;
-    colours::SetHtmlColour(colour, value);  // the parser has checked it
-    colour_values.emplace_back(static_cast<std::size_t>(entry - 1), colour);
+    const colours::SchemeEntry& row = colours::kSchemeEntries[static_cast<std::size_t>(entry - 1)];
+    SetField(document, *document.Find(formats::ColourKey(row)), value, file);
   }
-  std::vector<std::pair<std::size_t, std::uint8_t>> extras;
   for (const std::string& text : args.extras) {
     const auto [entry, value] = SplitAssignment(text);
-    const std::optional<std::int32_t> number = colours::ParseInteger(value);
-    if (!number) throw ContentError("'" + value + "' is not a valid integer value");
-    extras.emplace_back(static_cast<std::size_t>(entry - 1),
-                        static_cast<std::uint8_t>(*number & 0xFF));  // 300 gives 44
+    const colours::SchemeEntry& row = colours::kSchemeEntries[static_cast<std::size_t>(entry - 1)];
+    // The parser has checked that it is an integer; 300 gives 44.
+    SetField(document, *document.Find(formats::ExtraKey(row)),
+             std::int64_t{*colours::ExtraFromText(value)}, file);
   }
-
-  // A file shorter than the scheme fills the start of the new-scheme image, as the window does.
-  colours::SchemeImage image = colours::NewSchemeImage();
-  ReadSource source{args.file, {}};
-  if (!args.create_new) {
-    source.bytes = seemio::ReadWholeFile(
-        ToPath(args.file), colours::kSchemeSize,
-        QStringLiteral("a colour scheme is %1 bytes").arg(colours::kSchemeSize));
-    std::copy(source.bytes.begin(), source.bytes.end(), image.begin());
-  }
-  colours::ColorScheme scheme = colours::DecodeColorScheme(image);
-  if (name) scheme.StyleName = *name;
-  for (const auto& [entry, colour] : colour_values) {
-    colours::SetRgb(scheme.Entries[entry], colour.Red, colour.Green, colour.Blue);
-  }
-  for (const auto& [entry, extra] : extras) scheme.Entries[entry].Extra = extra;
 
   if (!args.preview.empty()) {
-    WritePreview(args, scheme);
+    WritePreview(args, document);
     if (args.common.out.empty() && !args.common.json) return;
   }
   if (!args.common.out.empty()) {
-    // A name read from another program's file can be longer than a scheme holds; it is
-    // never cut, so only a new name lets the other changes be saved.
-    if (!name && scheme.StyleName.size() > colours::kMaxStyleNameLength) {
-      throw ContentError(
-          "The style name read from " + args.file + " has " +
-          std::to_string(scheme.StyleName.size()) + " characters; it holds at most " +
-          std::to_string(colours::kMaxStyleNameLength) + ": give a shorter one with --name");
-    }
-    RequireAtMost(scheme.StyleName, colours::kMaxStyleNameLength, "The style name");
-    if (args.create_new) {
-      Save(args.common.out, colours::EncodeColorScheme(scheme, image));
-    } else {
-      Save(args.common, source, colours::EncodeColorScheme(scheme, image));
-    }
+    Save(args.common, session, document.Bytes());
     return;
   }
+  const colours::SchemeImage image = [&] {
+    colours::SchemeImage bytes{};
+    std::copy(document.Bytes().begin(), document.Bytes().end(), bytes.begin());
+    return bytes;
+  }();
+  const colours::ColorScheme scheme = colours::DecodeColorScheme(image);
   if (args.common.json) {
     JsonWriter json;
     json.BeginObject()
-        .Field("style_name", CodesToUtf8(scheme.StyleName))
+        .Field("style_name", scheme.StyleName)
+        .Field("style_name_key", formats::kStyleNameKey)
         .Key("entries")
         .BeginArray();
     for (std::size_t i = 0; i < colours::kEntryCount; ++i) {
       const colours::ColorEntry& entry = scheme.Entries[i];
+      const colours::SchemeEntry& row = colours::kSchemeEntries[i];
       json.BeginObject()
-          .Field("entry", colours::kSchemeEntries[i].number)
-          .Field("caption", CodesToUtf8(colours::kSchemeEntries[i].caption))
+          .Field("key", formats::ColourKey(row))
+          .Field("extra_key", formats::ExtraKey(row))
+          .Field("entry", row.number)
+          .Field("caption", CodesToUtf8(row.caption))
           .Field("red", static_cast<int>(entry.Red))
           .Field("green", static_cast<int>(entry.Green))
           .Field("blue", static_cast<int>(entry.Blue))
@@ -158,7 +152,7 @@ void RunScheme(const SchemeArgs& args) {
     PrintLine(json.EndArray().EndObject().Text());
     return;
   }
-  PrintLine("Style Name: " + ShownText(scheme.StyleName));
+  PrintLine("Style Name: " + seemio::ShownText(scheme.StyleName));
   for (std::size_t i = 0; i < colours::kEntryCount; ++i) {
     char number[4];
     std::snprintf(number, sizeof number, "%2d", colours::kSchemeEntries[i].number);
@@ -191,11 +185,16 @@ void AddSchemeCommand(CLI::App& app) {
       ->add_option("--extra", args->extras,
                    "ENTRY=N: an entry's extra value; decimal, or hex after $, x or 0x; "
                    "the low 8 bits are kept (300 gives 44)")
-      ->check(AssignmentCheck("ENTRY=N", 1, entries));
+      ->check(AssignmentCheck("ENTRY=N", 1, entries, [](const std::string& value) {
+        return colours::ExtraFromText(value) ? std::string()
+                                             : "'" + value + "' is not a valid integer value";
+      }));
   CLI::Option* preview =
-      command->add_option("--preview", args->preview,
-                          "OUT.png: draw the scheme, with the changes given, on the handset's "
-                          "screens");
+      command
+          ->add_option("--preview", args->preview,
+                       "OUT.png: draw the scheme, with the changes given, on the handset's "
+                       "screens; never the scheme read or written")
+          ->check(PathCheck("preview"));
   std::vector<std::string> views;
   for (colours::PreviewView view : colours::kPreviewViews)
     views.push_back(colours::PreviewViewName(view));
@@ -214,7 +213,7 @@ void AddSchemeCommand(CLI::App& app) {
       "A scheme is 304 bytes: a header, the style name, a trail byte and 63 slots, 49 of them\n"
       "colours (red, green, blue, extra). Changes are written onto the file's own bytes, so the\n"
       "header, trail byte and hidden slots stay as read; --new writes onto the new-scheme "
-      "image.\n\n"
+      "image,\nand so does the missing end of a shorter file.\n\n"
       "Examples:\n"
       "  seemtool scheme spcolor.sch --json\n"
       "  seemtool scheme spcolor.sch --colour 1=#FF8000 --extra 1=7 -o spcolor.sch\n"

@@ -2,16 +2,32 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "colours/scheme_entries.h"
+#include "seemio/codes.h"
 
 namespace colours {
 namespace {
 
-constexpr std::size_t kNameStart = 8;
-constexpr std::size_t kNameLastRead = 49;           // offset 50 is written, never read
-constexpr std::size_t kNameEnd = kTrailByteOffset;  // one past the name area
+constexpr char32_t kReplacement = 0xFFFD;
+
+std::u16string Units(std::string_view utf8) {
+  const std::optional<std::u32string> characters = seemio::Utf8ToCharacters(utf8);
+  if (!characters) throw std::invalid_argument("The style name is not valid UTF-8 text");
+  std::u16string units;
+  for (const char32_t c : *characters) {
+    if (c >= 0x10000) {
+      units.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      units.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      units.push_back(static_cast<char16_t>(c));
+    }
+  }
+  return units;
+}
 
 }  // namespace
 
@@ -23,17 +39,59 @@ SchemeImage NewSchemeImage() {
   return image;
 }
 
+std::string DecodeStyleName(std::span<const std::uint8_t> image) {
+  std::u32string name;
+  for (std::size_t k = 0; k < kMaxStyleNameLength; ++k) {
+    const std::size_t at = kStyleNameOffset + 2 * k;
+    if (at + 1 >= image.size()) break;
+    const char16_t unit = static_cast<char16_t>((image[at] << 8) | image[at + 1]);
+    if (unit == 0) break;
+    if (unit >= 0xD800 && unit <= 0xDBFF && k + 1 < kMaxStyleNameLength && at + 3 < image.size()) {
+      const char16_t low = static_cast<char16_t>((image[at + 2] << 8) | image[at + 3]);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        name.push_back(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{low} - 0xDC00));
+        ++k;
+        continue;
+      }
+    }
+    name.push_back(unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : char32_t{unit});
+  }
+  return seemio::CharactersToUtf8(name);
+}
+
+std::string StyleNameRefusal(std::string_view utf8) {
+  std::u16string units;
+  try {
+    units = Units(utf8);
+  } catch (const std::invalid_argument& error) {
+    return error.what();
+  }
+  if (units.find(u'\0') != std::u16string::npos) {
+    return "A style name cannot hold the character code 0";
+  }
+  if (units.size() > kMaxStyleNameLength) {
+    return "The style name has " + std::to_string(units.size()) + " characters; it holds at most " +
+           std::to_string(kMaxStyleNameLength);
+  }
+  return {};
+}
+
+void EncodeStyleName(std::string_view utf8, std::span<std::uint8_t> image) {
+  if (const std::string refusal = StyleNameRefusal(utf8); !refusal.empty()) {
+    throw std::invalid_argument(refusal);
+  }
+  if (image.size() < kStyleNameEnd) throw std::out_of_range("a scheme image is 304 bytes");
+  const std::u16string units = Units(utf8);
+  std::fill(image.begin() + kStyleNameOffset, image.begin() + kStyleNameEnd, std::uint8_t{0});
+  for (std::size_t k = 0; k < units.size(); ++k) {
+    image[kStyleNameOffset + 2 * k] = static_cast<std::uint8_t>(units[k] >> 8);
+    image[kStyleNameOffset + 2 * k + 1] = static_cast<std::uint8_t>(units[k] & 0xFF);
+  }
+}
+
 ColorScheme DecodeColorScheme(const SchemeImage& image) {
   ColorScheme scheme;
-  // The walk goes one byte at a time from offset 9, so a non-zero high byte after the first
-  // unit is a character of its own; the first unit's high byte is never looked at.
-  for (std::size_t i = kNameStart + 1; i <= kNameLastRead; ++i) {
-    if (image[i] != 0) {
-      scheme.StyleName.push_back(static_cast<char>(image[i]));
-    } else if (i == kNameLastRead || image[i + 1] == 0) {
-      break;
-    }
-  }
+  scheme.StyleName = DecodeStyleName(image);
   for (std::size_t e = 0; e < kEntryCount; ++e) {
     const std::size_t at = kSchemeEntries[e].offset;
     scheme.Entries[e] = {image[at], image[at + 1], image[at + 2], image[at + 3]};
@@ -42,20 +100,8 @@ ColorScheme DecodeColorScheme(const SchemeImage& image) {
 }
 
 SchemeImage EncodeColorScheme(const ColorScheme& scheme, const SchemeImage& base) {
-  const std::string& name = scheme.StyleName;
-  if (name.size() > kMaxStyleNameLength) {
-    throw std::invalid_argument("The style name has " + std::to_string(name.size()) +
-                                " characters; a style name holds at most " +
-                                std::to_string(kMaxStyleNameLength));
-  }
-  if (name.find('\0') != std::string::npos) {
-    throw std::invalid_argument("A style name cannot hold the character code 0");
-  }
   SchemeImage image = base;
-  std::fill(image.begin() + kNameStart, image.begin() + kNameEnd, std::uint8_t{0});
-  for (std::size_t k = 0; k < name.size(); ++k) {
-    image[kNameStart + 2 * k + 1] = static_cast<std::uint8_t>(name[k]);
-  }
+  EncodeStyleName(scheme.StyleName, image);
   for (std::size_t e = 0; e < kEntryCount; ++e) {
     const std::size_t at = kSchemeEntries[e].offset;
     const ColorEntry& entry = scheme.Entries[e];

@@ -57,4 +57,10 @@ std::int32_t IntegerFromText(std::string_view text) {
   throw std::invalid_argument("'" + std::string(text) + "' is not a valid integer value");
 }
 
+std::optional<std::uint8_t> ExtraFromText(std::string_view text) {
+  const std::optional<std::int32_t> value = ParseInteger(text);
+  if (!value) return std::nullopt;
+  return static_cast<std::uint8_t>(*value & 0xFF);
+}
+
 }  // namespace colours

@@ -16,4 +16,8 @@ std::optional<std::int32_t> ParseInteger(std::string_view text);
 // text "'TEXT' is not a valid integer value".
 std::int32_t IntegerFromText(std::string_view text);
 
+// An entry's extra value as a field or an option gives it: the low 8 bits of the integer
+// (-1 gives 255, 256 gives 0, 300 gives 44); none for a text that is not an integer.
+std::optional<std::uint8_t> ExtraFromText(std::string_view text);
+
 }  // namespace colours

@@ -16,6 +16,8 @@ struct SchemeEntry {
   const char* caption;
   const char* colour_box;
   const char* extra_field;
+  // The colour's key without its prefix: "colour.KEY" is the colour, "extra.KEY" its extra.
+  const char* key;
 };
 
 // File order. At entries 23 and 24 the label and colour box numbers are swapped; reader and

@@ -288,8 +288,8 @@ void PaintPart(QPainter& painter, const ColorScheme& scheme, const Part& part) {
       painter.drawText(r, Flags(part.align), QString::fromLatin1(part.text));
       break;
     case Kind::BorderedText: {
-      const QString text = part.text ? QString::fromLatin1(part.text)
-                                     : QString::fromLatin1(scheme.StyleName.c_str());
+      const QString text =
+          part.text ? QString::fromLatin1(part.text) : QString::fromStdString(scheme.StyleName);
       painter.setPen(ColourOf(scheme, part.entry));
       for (const QPoint offset : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)}) {
         painter.drawText(r.translated(offset), Flags(part.align), text);
@@ -375,28 +375,6 @@ void PaintPart(QPainter& painter, const ColorScheme& scheme, const Part& part) {
 
 }  // namespace
 
-const char* PreviewViewName(PreviewView view) {
-  switch (view) {
-    case V::Home:
-      return "home";
-    case V::Menu:
-      return "menu";
-    case V::List:
-      return "list";
-    case V::Input:
-      return "input";
-    case V::Calendar:
-      return "calendar";
-    case V::Calculator:
-      return "calculator";
-    case V::Media:
-      return "media";
-    case V::Message:
-      return "message";
-  }
-  return "";
-}
-
 QString PreviewViewCaption(PreviewView view) {
   switch (view) {
     case V::Home:
@@ -417,13 +395,6 @@ QString PreviewViewCaption(PreviewView view) {
       return QStringLiteral("Message");
   }
   return {};
-}
-
-std::optional<PreviewView> PreviewViewNamed(std::string_view name) {
-  for (PreviewView view : kPreviewViews) {
-    if (name == PreviewViewName(view)) return view;
-  }
-  return std::nullopt;
 }
 
 std::vector<PreviewRegion> PreviewRegions(PreviewView view) {

@@ -13,26 +13,17 @@
 #include <vector>
 
 #include "colours/colour_scheme.h"
+#include "colours/preview_views.h"
 
 class QPainter;
 
 namespace colours {
 
-// Screens of the handset that together show every colour of a scheme where its caption says
-// the handset uses it.
-enum class PreviewView { Home, Menu, List, Input, Calendar, Calculator, Media, Message };
-
-inline constexpr std::array<PreviewView, 8> kPreviewViews = {
-    PreviewView::Home,     PreviewView::Menu,       PreviewView::List,  PreviewView::Input,
-    PreviewView::Calendar, PreviewView::Calculator, PreviewView::Media, PreviewView::Message};
-
 // The handset screen in logical pixels; a preview draws it at any scale.
 inline constexpr QSize kPreviewScreen{176, 220};
 
-// The short name a command line uses ("menu") and the caption a window shows ("Main menu").
-const char* PreviewViewName(PreviewView view);
+// The caption a window shows for a view ("Main menu").
 QString PreviewViewCaption(PreviewView view);
-std::optional<PreviewView> PreviewViewNamed(std::string_view name);
 
 // Where one colour paints on a view, in logical screen pixels. `entry` is the index into the
 // scheme's entries (0 to 48). An edge region is a one-pixel outline: only its border is the

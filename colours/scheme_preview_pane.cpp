@@ -109,23 +109,16 @@ SchemePreviewPane::SchemePreviewPane(QWidget* parent) : QWidget(parent) {
 void SchemePreviewPane::AddRow(std::size_t entry, ColourBox* colour,
                                std::initializer_list<QWidget*> controls) {
   boxes_.at(entry) = colour;
-  // A custom colour replacing another keeps the box's index but changes its text.
-  connect(colour, &QComboBox::currentIndexChanged, this, [this, entry] { TakeColour(entry); });
-  connect(colour, &QComboBox::currentTextChanged, this, [this, entry] { TakeColour(entry); });
   for (QWidget* control : controls) {
     control->setProperty("preview_entry", static_cast<qulonglong>(entry));
     control->installEventFilter(this);
   }
-  TakeColour(entry);
 }
 
-void SchemePreviewPane::FollowStyleName(QLineEdit* edit) {
-  connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
-    // Characters the scheme cannot hold show as '?', as they would not save anyway.
-    scheme_.StyleName = text.toLatin1().toStdString();
-    std::replace(scheme_.StyleName.begin(), scheme_.StyleName.end(), '\0', '?');
-    Redraw();
-  });
+void SchemePreviewPane::ShowScheme(const ColorScheme& scheme) {
+  if (scheme == scheme_) return;
+  scheme_ = scheme;
+  Redraw();
 }
 
 PreviewView SchemePreviewPane::View() const {
@@ -172,15 +165,6 @@ bool SchemePreviewPane::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
-}
-
-void SchemePreviewPane::TakeColour(std::size_t entry) {
-  const QColor colour = boxes_[entry]->Selected();
-  ColorEntry& shown = scheme_.Entries[entry];
-  shown.Red = static_cast<std::uint8_t>(colour.red());
-  shown.Green = static_cast<std::uint8_t>(colour.green());
-  shown.Blue = static_cast<std::uint8_t>(colour.blue());
-  Redraw();
 }
 
 void SchemePreviewPane::Clicked(std::size_t entry) {

@@ -11,16 +11,16 @@
 #include "colours/scheme_preview.h"
 
 class QComboBox;
-class QLineEdit;
 
 namespace colours {
 
 class ColourBox;
 class PreviewScreen;
 
-// The scheme as the handset shows it, beside the rows that edit it: it follows every colour
-// box as it changes, outlines where the colour of the row under the mouse or in focus paints,
-// and a click on the screen focuses the colour box of the colour clicked.
+// The scheme as the handset shows it, beside the rows that edit it: it shows the scheme it is
+// given (the editor gives it its document at every change), outlines where the colour of the
+// row under the mouse or in focus paints, and a click on the screen focuses the colour box of
+// the colour clicked.
 class SchemePreviewPane : public QWidget {
   Q_OBJECT
 
@@ -30,7 +30,7 @@ class SchemePreviewPane : public QWidget {
   // The row of entry `entry` (0 to 48): its colour box, and every control of the row, whose
   // hover or focus outlines the colour.
   void AddRow(std::size_t entry, ColourBox* colour, std::initializer_list<QWidget*> controls);
-  void FollowStyleName(QLineEdit* edit);
+  void ShowScheme(const ColorScheme& scheme);
 
   PreviewView View() const;
   void SetView(PreviewView view);
@@ -44,7 +44,6 @@ class SchemePreviewPane : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void TakeColour(std::size_t entry);
   void Clicked(std::size_t entry);
   void Focused(std::size_t entry);
   void Redraw();

@@ -17,10 +17,10 @@
 
 #include "colours/colour_box.h"
 #include "colours/integer_text.h"
-#include "colours/scheme_changes.h"
 #include "colours/scheme_entries.h"
 #include "colours/scheme_preview_pane.h"
-#include "seemio/changes.h"
+#include "formats/kinds.h"
+#include "formats/scheme_fields.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
@@ -28,8 +28,6 @@
 
 namespace colours {
 namespace {
-
-const QString kFileName = QStringLiteral("spcolor.sch");
 
 // The first entry of each of the three columns, left to right.
 constexpr int kColumnFirstEntries[] = {1, 17, 33};
@@ -42,11 +40,6 @@ int ColumnOf(int entry) {
     if (entry >= kColumnFirstEntries[c]) column = c;
   }
   return column;
-}
-
-// The caption as a name: without the colon and blanks that end it on the screen.
-QString RowName(const SchemeEntry& entry) {
-  return QString::fromStdString(seemio::FieldName(entry.caption));
 }
 
 // Room for a caption on one line, in average characters: with it, the three columns of rows
@@ -80,12 +73,12 @@ class RowLabel : public QLabel {
 
 ColourSchemeEditor::ColourSchemeEditor(const toolkit::WindowLinks& links)
     : EditorWindow(QStringLiteral("Form10"), QStringLiteral("Color Scheme Editor(spcolor.sch)"),
-                   kFileName),
+                   formats::ColourScheme()),
       links_(links) {
   SetTitleButtons(toolkit::TitleButtons::MinimiseClose);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
   SetOuterSize(1029, 526);
-  // The image is a valid new scheme from the start, so it can be saved before any file.
+  // A new scheme is valid from the start, so it can be saved before any file.
   EnableSaveBeforeFile();
 }
 
@@ -114,9 +107,11 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
   edit1_ = new QLineEdit(content);
   edit1_->setObjectName(QStringLiteral("Edit1"));
   label1->setBuddy(edit1_);
-  // Limits what is typed only: a longer name read from a file is shown whole, and refused
-  // when saved.
-  edit1_->setValidator(new toolkit::Latin1Validator(edit1_, kMaxStyleNameLength));
+  // A name is stored as 16-bit units: any character but code 0, at most 21 units.
+  edit1_->setValidator(new toolkit::Latin1Validator(edit1_, kMaxStyleNameLength,
+                                                    toolkit::Latin1Validator::Characters::kUnits));
+  name_field_ = FieldOf(formats::kStyleNameKey);
+  TieToField(edit1_, name_field_);
   // Room for a whole name of wide letters.
   edit1_->setMinimumWidth(
       edit1_->minimumSizeHint().width() +
@@ -125,8 +120,9 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
   button1_->setObjectName(QStringLiteral("Button1"));
   button1_->setVisible(false);
   connect(button1_, &QPushButton::clicked, this, toolkit::Guarded([this] { SaveFile(); }));
-  connect(edit1_, &QLineEdit::textEdited, this,
-          toolkit::Guarded([this] { RecordChange(QStringLiteral("Style name"), 2000); }));
+  connect(edit1_, &QLineEdit::textEdited, this, toolkit::Guarded([this](const QString& text) {
+            SetField(name_field_, text.toStdString(), 2000);
+          }));
   top->addWidget(label1);
   top->addWidget(edit1_);
   top->addWidget(button1_);
@@ -145,8 +141,10 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
     const int column = ColumnOf(entry.number);
     const int grid_row = entry.number - kColumnFirstEntries[column];
     const int grid_column = column * kGridColumnsPerColumn;
-    const QString name = RowName(entry);
     Row& row = rows_[e];
+    row.colour_field = FieldOf(formats::ColourKey(entry));
+    row.extra_field = FieldOf(formats::ExtraKey(entry));
+    const QString name = QString::fromStdString(row.colour_field.label);
     row.label = new RowLabel(QString::fromUtf8(entry.caption), content);
     row.label->setObjectName(QString::fromUtf8(entry.label));
     row.extra = new QLineEdit(QStringLiteral("0"), content);
@@ -163,147 +161,87 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
     row.colour->setObjectName(QString::fromUtf8(entry.colour_box));
     // Named after its row, not after the colour it shows.
     row.colour->setAccessibleName(name + QStringLiteral(" colour"));
+    TieToField(row.colour, row.colour_field);
+    TieToField(row.extra, row.extra_field);
     // Each choice of a colour is one step; typing in one field is one step until another
     // field is changed.
-    connect(row.colour, &ColourBox::ColourChosen, this, toolkit::Guarded([this, name] {
-              if (!Refreshing()) RecordChange(name);
+    connect(row.colour, &ColourBox::ColourChosen, this, toolkit::Guarded([this, e] {
+              if (Refreshing()) return;
+              SetField(rows_[e].colour_field,
+                       rows_[e].colour->Selected().name().toUpper().toStdString());
             }));
-    connect(row.extra, &QLineEdit::textEdited, this, toolkit::Guarded([this, name, e] {
-              RecordChange(QStringLiteral("Extra of ") + name, 1000 + static_cast<int>(e));
-            }));
+    connect(row.extra, &QLineEdit::textEdited, this,
+            toolkit::Guarded([this, e] { ExtraEdited(e); }));
     grid->addWidget(row.label, grid_row, grid_column);
     grid->addWidget(row.extra, grid_row, grid_column + 1);
     grid->addWidget(row.colour, grid_row, grid_column + 2);
   }
-  // The scheme on a handset screen, in a column right of the rows, following them.
-  auto* preview = new SchemePreviewPane(content);
+  // The scheme on a handset screen, in a column right of the rows, drawn from the document.
+  preview_ = new SchemePreviewPane(content);
   const int preview_column = grid->columnCount() + 1;
   grid->setColumnMinimumWidth(preview_column - 1, gap);
-  grid->addWidget(preview, 0, preview_column, grid->rowCount(), 1, Qt::AlignTop);
+  grid->addWidget(preview_, 0, preview_column, grid->rowCount(), 1, Qt::AlignTop);
   for (std::size_t e = 0; e < kEntryCount; ++e) {
-    preview->AddRow(e, rows_[e].colour, {rows_[e].label, rows_[e].extra, rows_[e].colour});
+    preview_->AddRow(e, rows_[e].colour, {rows_[e].label, rows_[e].extra, rows_[e].colour});
   }
-  preview->FollowStyleName(edit1_);
+  connect(this, &EditorWindow::DocumentChanged, this, toolkit::Guarded([this] { ShowPreview(); }));
   layout->addLayout(grid);
   // Extra room goes below and right of the rows; the rows stay where they are.
   grid->setColumnStretch(grid->columnCount(), 1);
   layout->addStretch(1);
 }
 
-// Unlike the other editors, showing this window asks for no file.
-// A cleared window holds a new scheme: the baseline and history start from it.
-// Showing the window clears it; unsaved changes are kept if the user says so.
+// Unlike the other editors, showing this window asks for no file: it clears the window,
+// which then holds a new scheme. Unsaved changes are kept if the user says so.
 void ColourSchemeEditor::FormShow() {
-  if (!MayDiscard()) return;
-  ClearControls();
-  StartAfresh();
-}
-
-bool ColourSchemeEditor::MayDiscard() {
-  return !IsModified() ||
-         toolkit::AskToProceed(
-             QString::fromUtf8(toolkit::kApplicationTitle),
-             QStringLiteral("Discard the unsaved changes to %1?").arg(ShownFileName()),
-             QStringLiteral("Discard"));
+  if (!MayDiscardChanges()) return;
+  StartNewFile();
 }
 
 void ColourSchemeEditor::NewScheme() {
-  if (!MayDiscard()) return;
-  ClearControls();
-  new_scheme_mode_ = true;
-  StartAfresh();
+  if (!MayDiscardChanges()) return;
+  StartNewFile();
 }
 
-QString ColourSchemeEditor::LimitText() const {
-  return QStringLiteral("a colour scheme is %1 bytes").arg(kSchemeSize);
+void ColourSchemeEditor::ExtraEdited(std::size_t entry) {
+  const Row& row = rows_[entry];
+  // A text that is not yet an integer stays in the field, and a save names it.
+  if (const std::optional<std::uint8_t> extra = ExtraFromText(row.extra->text().toStdString())) {
+    SetField(row.extra_field, std::int64_t{*extra}, 1000 + static_cast<int>(entry));
+  } else {
+    setWindowModified(true);
+  }
 }
 
-// Open leaves "new" mode once a file is chosen, even when the read then fails.
-void ColourSchemeEditor::PathChosen(const QString& /*path*/) { new_scheme_mode_ = false; }
-
-void ColourSchemeEditor::TakeFile(const QString& /*path*/, std::span<const std::uint8_t> bytes) {
-  // A shorter file replaces only its own length; the rest of the image stays.
-  std::copy(bytes.begin(), bytes.end(), scheme_image_.begin());
-}
-
-// The controls as they stand, the texts as typed: undo takes back a text that is not yet a
-// valid number too.
-std::vector<std::uint8_t> ColourSchemeEditor::State() const {
-  QStringList fields{edit1_->text(), new_scheme_mode_ ? QStringLiteral("new") : QString()};
+void ColourSchemeEditor::CheckEdits() const {
   for (const Row& row : rows_) {
-    fields << row.colour->Selected().name() << row.extra->text();
-  }
-  const QByteArray bytes = fields.join(QChar(0)).toUtf8();
-  return {bytes.begin(), bytes.end()};
-}
-
-void ColourSchemeEditor::RestoreState(std::span<const std::uint8_t> state) {
-  const QStringList fields = QString::fromUtf8(reinterpret_cast<const char*>(state.data()),
-                                               static_cast<qsizetype>(state.size()))
-                                 .split(QChar(0));
-  if (fields.size() != 2 + 2 * static_cast<qsizetype>(kEntryCount)) return;
-  edit1_->setText(fields[0]);
-  new_scheme_mode_ = !fields[1].isEmpty();
-  for (std::size_t e = 0; e < kEntryCount; ++e) {
-    const auto at = static_cast<qsizetype>(2 + 2 * e);
-    rows_[e].colour->SetSelected(QColor(fields[at]));
-    rows_[e].extra->setText(fields[at + 1]);
-  }
-}
-
-std::vector<seemio::Change> ColourSchemeEditor::Changes(std::span<const std::uint8_t> before,
-                                                        std::span<const std::uint8_t> after) const {
-  return SchemeChanges(before, after);
-}
-
-QWidget* ColourSchemeEditor::ControlFor(const seemio::Change& change) const {
-  if (change.field == "Style name") return edit1_;
-  for (std::size_t e = 0; e < kEntryCount; ++e) {
-    const std::string name = RowName(kSchemeEntries[e]).toStdString();
-    if (change.field == name) return rows_[e].colour;
-    if (change.field == "Extra of " + name) return rows_[e].extra;
-  }
-  return nullptr;
-}
-
-std::vector<std::uint8_t> ColourSchemeEditor::BytesToSave() const {
-  const SchemeImage base = new_scheme_mode_ ? NewSchemeImage() : scheme_image_;
-  ColorScheme scheme;
-  scheme.StyleName = toolkit::ToCodes(edit1_->text());
-  for (std::size_t e = 0; e < kEntryCount; ++e) {
-    ColorEntry& entry = scheme.Entries[e];
-    const QColor colour = rows_[e].colour->Selected();
-    SetRgb(entry, colour.red(), colour.green(), colour.blue());
-    const QString text = rows_[e].extra->text();
-    const std::optional<std::int32_t> extra = ParseInteger(text.toStdString());
-    if (!extra) {
+    const QString text = row.extra->text();
+    if (!ExtraFromText(text.toStdString())) {
       // Names the row, so the user finds the field among the 49.
       throw std::invalid_argument(QStringLiteral("'%1' in the Extra field of '%2' is not a valid "
                                                  "integer value.")
-                                      .arg(text, RowName(kSchemeEntries[e]))
+                                      .arg(text, QString::fromStdString(row.colour_field.label))
                                       .toStdString());
     }
-    // Only the low 8 bits are kept: -1 gives 255, 256 gives 0.
-    entry.Extra = static_cast<std::uint8_t>(*extra);
   }
-  const SchemeImage image = EncodeColorScheme(scheme, base);
-  return {image.begin(), image.end()};
-}
-
-void ColourSchemeEditor::ClearControls() {
-  edit1_->clear();
-  for (Row& row : rows_) row.extra->setText(QStringLiteral("0"));
-  for (Row& row : rows_) row.colour->SetSelected(Qt::black);
 }
 
 void ColourSchemeEditor::ShowFile() {
-  const ColorScheme scheme = DecodeColorScheme(scheme_image_);
-  edit1_->setText(toolkit::FromCodes(scheme.StyleName));
-  for (std::size_t e = 0; e < kEntryCount; ++e) {
-    const ColorEntry& entry = scheme.Entries[e];
-    rows_[e].colour->SetSelected(QColor(entry.Red, entry.Green, entry.Blue));
-    rows_[e].extra->setText(QString::number(entry.Extra));
+  edit1_->setText(QString::fromStdString(std::get<std::string>(Document().Get(name_field_))));
+  for (Row& row : rows_) {
+    const std::string colour = std::get<std::string>(Document().Get(row.colour_field));
+    const ColorEntry entry = *formats::ColourNamed(colour);
+    row.colour->SetSelected(QColor(entry.Red, entry.Green, entry.Blue));
+    row.extra->setText(QString::number(std::get<std::int64_t>(Document().Get(row.extra_field))));
   }
+  ShowPreview();
+}
+
+void ColourSchemeEditor::ShowPreview() {
+  if (!preview_ || Document().Length() != kSchemeSize) return;
+  SchemeImage image{};
+  std::copy(Document().Bytes().begin(), Document().Bytes().end(), image.begin());
+  preview_->ShowScheme(DecodeColorScheme(image));
 }
 
 }  // namespace colours

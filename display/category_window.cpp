@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "display/seem_text.h"
-#include "seemio/file_access.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
+#include "toolkit/file_steps.h"
 #include "toolkit/latin1.h"
 
 namespace display {
@@ -50,7 +50,7 @@ void CategoryNameWindow::Create() {
   const std::vector<std::uint8_t> record =
       EncodeSeemText(toolkit::ToCodes(edit1_->text()), kCategoryRecord);
   if (const std::optional<QString> path = toolkit::AskSavePath(QStringLiteral("0259_0005.seem"))) {
-    toolkit::TryFileOperation([&] { seemio::WriteRecord(*path, record); });
+    toolkit::TryFileOperation([&] { toolkit::SaveAsking(session_, *path, record); });
   }
   // Written, cancelled or failed: the user is told what to do with the file all the same.
   toolkit::CurrentDialogs().ShowMessage(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "seemio/file_session.h"
 #include "toolkit/window.h"
 
 class QLineEdit;
@@ -20,6 +21,8 @@ class CategoryNameWindow : public toolkit::Window {
   void Create();
 
   QLineEdit* edit1_ = nullptr;
+  // The file last written, which a later write replaces without asking.
+  seemio::FileSession session_;
 };
 
 }  // namespace display

@@ -12,16 +12,17 @@
 
 #include "display/seem_text.h"
 #include "display/startup_options.h"
-#include "seemio/file_access.h"
+#include "formats/kinds.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
+#include "toolkit/file_steps.h"
 #include "toolkit/latin1.h"
 
 namespace display {
 
 OuterDisplayTextWindow::OuterDisplayTextWindow()
     : EditorWindow(QStringLiteral("Form2"), QStringLiteral("Customize Outer LCD Display Text"),
-                   QStringLiteral("0061_0001.seem")) {
+                   formats::LcdText()) {
   SetOuterSize(360, 170);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
@@ -71,15 +72,9 @@ void OuterDisplayTextWindow::ShowStatus(const QString& message) {
 
 void OuterDisplayTextWindow::FormShow() { OpenFile(); }
 
-std::size_t OuterDisplayTextWindow::ReadLimit() const { return kTextFileCapacity; }
-
-void OuterDisplayTextWindow::TakeFile(const QString& /*path*/,
-                                      std::span<const std::uint8_t> bytes) {
-  current_text_ = toolkit::FromCodes(DecodeSeemText(bytes, bytes.size()));
-}
-
 void OuterDisplayTextWindow::ShowFile() {
-  edit1_->setText(current_text_);
+  const formats::Field field = Document().Fields().front();
+  edit1_->setText(QString::fromStdString(std::get<std::string>(Document().Get(field))));
   ShowStatus(QStringLiteral("Read current lcd text from 0061_0001.seem"));
 }
 
@@ -90,7 +85,10 @@ void OuterDisplayTextWindow::Update() {
     const BytePatch patch = CustomLcdTextOn();
     const std::uint8_t value[] = {patch.value};
     // A failed switch is reported and the update goes on to the text files.
-    if (toolkit::TryFileOperation([&] { seemio::WriteInPlace(*path, patch.offset, value); })) {
+    if (toolkit::TryFileOperation([&] {
+          seemio::WriteInPlace(toolkit::FsPath(*path, "change"),
+                               static_cast<std::int64_t>(patch.offset), value);
+        })) {
       ShowStatus(QStringLiteral("Enabled custom LCD Text feature"));
     }
   }
@@ -98,20 +96,20 @@ void OuterDisplayTextWindow::Update() {
   // error report and ends the command, so the second save dialog is not shown.
   if (const std::optional<QString> path =
           toolkit::AskSavePath(QStringLiteral("0061_0001.seem"), FileFolder())) {
-    if (ConfirmReplace(*path)) WriteTextRecord(*path);
+    WriteTextRecord(Session(), *path);
   }
   if (const std::optional<QString> path =
           toolkit::AskSavePath(QStringLiteral("0062_0001.seem"), FileFolder())) {
-    WriteTextRecord(*path);
+    WriteTextRecord(second_session_, *path);
     ShowStatus(QStringLiteral("Wrote new seem files"));
   }
 }
 
-void OuterDisplayTextWindow::WriteTextRecord(const QString& path) {
+// A file that would be replaced is asked about first; keeping it ends only this write.
+void OuterDisplayTextWindow::WriteTextRecord(seemio::FileSession& session, const QString& path) {
   const std::vector<std::uint8_t> record =
       EncodeSeemText(toolkit::ToCodes(edit2_->text()), kLcdTextRecord);
-  seemio::WriteRecord(path, record);
-  NoteWritten(path, record);
+  toolkit::SaveAsking(session, path, record);
 }
 
 }  // namespace display

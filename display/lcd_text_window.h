@@ -11,6 +11,7 @@ namespace display {
 
 // The outer display text: shows the text of a 0061_0001.seem, switches the custom text on in a
 // 004a_0001.seem and writes the new text into new 0061_0001.seem and 0062_0001.seem files.
+// The document is the 0061_0001.seem read; the new text is a record of its own.
 class OuterDisplayTextWindow : public toolkit::EditorWindow {
   Q_OBJECT
 
@@ -20,19 +21,18 @@ class OuterDisplayTextWindow : public toolkit::EditorWindow {
  protected:
   void BuildEditor() override;
   void FormShow() override;
-  std::size_t ReadLimit() const override;
-  void TakeFile(const QString& path, std::span<const std::uint8_t> bytes) override;
   void ShowFile() override;
 
  private:
   void Update();
-  void WriteTextRecord(const QString& path);
+  void WriteTextRecord(seemio::FileSession& session, const QString& path);
   void ShowStatus(const QString& message);
 
   QLineEdit* edit1_ = nullptr;
   QLineEdit* edit2_ = nullptr;
   QLabel* status_ = nullptr;
-  QString current_text_;  // the text of the last 0061_0001.seem read
+  // 0062_0001.seem, written beside the 0061_0001.seem of the editor's own session.
+  seemio::FileSession second_session_;
 };
 
 }  // namespace display

@@ -14,6 +14,7 @@ inline constexpr std::size_t kStartupOptionsCapacity = 1024;
 // One start-up option: a byte at a fixed offset of 004a_0001.seem. Its box is ticked exactly
 // when the byte is 1; a clear writes the row's own clear value.
 struct StartupOption {
+  const char* key;  // stable, for scripts and text forms
   const char* box;
   const char* caption;
   std::size_t offset;
@@ -23,11 +24,12 @@ struct StartupOption {
 
 // In the order the boxes stand, CheckBox1 on top.
 inline constexpr std::array<StartupOption, 5> StartupOptionTable{{
-    {"CheckBox1", "Custom Startup(/a/custwakeup.gif)", 35, 1, 0},
-    {"CheckBox2", "Custom Outer LCD Text", 39, 1, 2},
-    {"CheckBox3", "Display phone number with no dashes", 128, 1, 0},
-    {"CheckBox4", "Splash Screen(On = Blue hellomoto; Off = Original hellomoto", 448, 1, 0},
-    {"CheckBox5", "Lock phone on startup", 42, 1, 0},
+    {"custom-startup", "CheckBox1", "Custom Startup(/a/custwakeup.gif)", 35, 1, 0},
+    {"custom-outer-lcd-text", "CheckBox2", "Custom Outer LCD Text", 39, 1, 2},
+    {"phone-number-without-dashes", "CheckBox3", "Display phone number with no dashes", 128, 1, 0},
+    {"splash-screen-blue-hellomoto", "CheckBox4",
+     "Splash Screen(On = Blue hellomoto; Off = Original hellomoto", 448, 1, 0},
+    {"lock-phone-on-startup", "CheckBox5", "Lock phone on startup", 42, 1, 0},
 }};
 
 // The row of byte 39, the custom outer display text switch (1 on, 2 off); the outer display

@@ -3,14 +3,14 @@
 #include <QCheckBox>
 #include <QVBoxLayout>
 
-#include "display/option_changes.h"
+#include "formats/kinds.h"
 #include "toolkit/error_report.h"
 
 namespace display {
 
 StartupOptionsEditor::StartupOptionsEditor(const toolkit::WindowLinks& links)
     : EditorWindow(QStringLiteral("Form8"), QStringLiteral("004a_0001 Seem Editor"),
-                   QStringLiteral("004a_0001.seem")),
+                   formats::StartupOptions()),
       links_(links) {
   SetOuterSize(450, 230);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
@@ -24,9 +24,10 @@ void StartupOptionsEditor::BuildEditor() {
     auto* box = new QCheckBox(QString::fromUtf8(option.caption), Client());
     box->setObjectName(QString::fromUtf8(option.box));
     layout->addWidget(box);
+    fields_[row] = FieldOf(option.key);
     connect(box, &QCheckBox::toggled, this,
             toolkit::Guarded([this, row](bool on) { OptionClicked(row, on); }));
-    TieToByte(box, option.offset);
+    TieToField(box, fields_[row]);
     boxes_[row] = box;
   }
   layout->addStretch();
@@ -41,35 +42,15 @@ void StartupOptionsEditor::BuildEditor() {
 // The read runs each time the window is shown, and from "Open seem file".
 void StartupOptionsEditor::FormShow() { OpenFile(); }
 
-void StartupOptionsEditor::TakeFile(const QString& /*path*/, std::span<const std::uint8_t> bytes) {
-  buffer_.Assign(bytes);
-}
-
 void StartupOptionsEditor::ShowFile() {
   for (std::size_t row = 0; row < boxes_.size(); ++row) {
-    boxes_[row]->setChecked(OptionIsOn(buffer_, row));
+    boxes_[row]->setChecked(std::get<bool>(Document().Get(fields_[row])));
   }
-}
-
-void StartupOptionsEditor::RestoreState(std::span<const std::uint8_t> state) {
-  buffer_.Write(0, state);
-  ShowFile();
-}
-
-std::vector<seemio::Change> StartupOptionsEditor::Changes(
-    std::span<const std::uint8_t> before, std::span<const std::uint8_t> after) const {
-  return OptionChanges(before, after);
-}
-
-std::vector<std::uint8_t> StartupOptionsEditor::BytesToSave() const {
-  const auto contents = buffer_.Contents();
-  return {contents.begin(), contents.end()};
 }
 
 void StartupOptionsEditor::OptionClicked(std::size_t row, bool on) {
   if (Refreshing()) return;
-  SetOption(buffer_, row, on);
-  RecordChange(QString::fromUtf8(StartupOptionTable[row].caption));
+  SetField(fields_[row], on);
 }
 
 }  // namespace display

@@ -11,6 +11,7 @@
 #include "features/feature_buffer.h"
 #include "features/feature_editor.h"
 #include "features/hex_offset.h"
+#include "formats/format.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
@@ -33,14 +34,9 @@ BitSettingDialog::BitSettingDialog(FeatureEditor& editor)
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
   SetPlacement(toolkit::Placement::AtScreenPosition, QPoint(560, 132));
 
-  // Undo and redo in the feature editor put back bits this dialog may show.
-  editor_.on_restored = [this] {
-    if (!isVisible() || !bit_boxes_[0]->isEnabled()) return;
-    const QScopedValueRollback<bool> refreshing(refreshing_, true);
-    for (int bit = 0; bit < 8; ++bit) {
-      bit_boxes_[bit]->setChecked(editor_.Buffer().GetBit(seek_offset_, bit));
-    }
-  };
+  // A click in the editor, a file read, undo or redo may change the byte shown here.
+  connect(&editor_, &toolkit::EditorWindow::DocumentChanged, this,
+          toolkit::Guarded([this] { ShowByte(); }));
 }
 
 void BitSettingDialog::BuildContent() {
@@ -86,9 +82,11 @@ void BitSettingDialog::BuildContent() {
 
 void BitSettingDialog::FormShow() {
   const QScopedValueRollback<bool> refreshing(refreshing_, true);
+  sought_ = false;
   for (QCheckBox* box : bit_boxes_) {
     box->setEnabled(false);
     box->setChecked(false);
+    box->setToolTip(QString());
   }
   edit1_->clear();
 }
@@ -106,30 +104,42 @@ void BitSettingDialog::Seek() {
         toolkit::MessageIcon::Warning);
     return;
   }
-  const FeatureBuffer& buffer = editor_.Buffer();
-  if (editor_.HasFile() && offset >= static_cast<std::int32_t>(buffer.Length())) {
+  const formats::Document& document = editor_.Document();
+  if (editor_.HasFile() && static_cast<std::size_t>(offset) >= document.Length()) {
     // A change there would never reach the saved file, which holds Length bytes.
     toolkit::CurrentDialogs().ShowMessage(
         QString::fromUtf8(toolkit::kApplicationTitle),
-        QStringLiteral("Offset %1 lies beyond the end of this %2-byte file.")
-            .arg(QString::number(offset, 16).toUpper())
-            .arg(buffer.Length()),
+        QStringLiteral("Offset %1 lies %2.")
+            .arg(QString::number(offset, 16).toUpper(),
+                 QString::fromStdString(formats::BeyondEndOfFile(document.Length()))),
         toolkit::MessageIcon::Warning);
     return;
   }
   seek_offset_ = offset;
+  sought_ = true;
+  ShowByte();
+}
+
+void BitSettingDialog::ShowByte() {
+  if (!sought_ || !IsBuilt()) return;
+  const formats::Document& document = editor_.Document();
+  const auto offset = static_cast<std::size_t>(seek_offset_);
+  // A file read since the Seek may end before the byte: its bits cannot be saved there.
+  const bool inside = !editor_.HasFile() || offset < document.Length();
+  const QString why =
+      inside ? QString() : QString::fromStdString(formats::BeyondEndOfFile(document.Length()));
   const QScopedValueRollback<bool> refreshing(refreshing_, true);
   for (int bit = 0; bit < 8; ++bit) {
-    bit_boxes_[bit]->setEnabled(true);
-    bit_boxes_[bit]->setChecked(buffer.GetBit(seek_offset_, bit));
+    bit_boxes_[bit]->setEnabled(inside);
+    bit_boxes_[bit]->setToolTip(why);
+    bit_boxes_[bit]->setChecked(document.Bit(offset, bit));
   }
 }
 
 void BitSettingDialog::BitClicked(int bit, bool checked) {
   if (refreshing_) return;
-  editor_.Buffer().PutBit(seek_offset_, bit, checked);
-  // One step in the feature editor's history, whose buffer it changed; it shows the bit anew.
-  editor_.BitChanged(seek_offset_, bit);
+  // One step in the feature editor's history; its controls show the bit at once.
+  editor_.SetBit(static_cast<std::size_t>(seek_offset_), bit, checked);
 }
 
 }  // namespace features

@@ -12,8 +12,8 @@ namespace features {
 
 class FeatureEditor;
 
-// Reads and changes any single bit of the feature editor's buffer by byte offset. It has no
-// buffer of its own, and neither window tells the other of a change.
+// Reads and changes any single bit of the feature editor's document by byte offset. It has no
+// bytes of its own: both windows show the one document, and each follows the other's changes.
 class BitSettingDialog : public toolkit::Window {
   Q_OBJECT
 
@@ -27,12 +27,15 @@ class BitSettingDialog : public toolkit::Window {
  private:
   void Seek();
   void BitClicked(int bit, bool checked);
+  // Sets the boxes from the byte sought, or disables them where it lies past the file's end.
+  void ShowByte();
 
   QLineEdit* edit1_ = nullptr;
   std::array<QCheckBox*, 8> bit_boxes_{};  // "Bit 0" to "Bit 7"
 
   FeatureEditor& editor_;
   std::int32_t seek_offset_ = 0;
+  bool sought_ = false;  // a Seek has been made since the dialog was last shown
   bool refreshing_ = false;
 };
 

@@ -18,15 +18,12 @@
 #include <tuple>
 #include <vector>
 
-#include "features/feature_changes.h"
 #include "features/feature_table.h"
-#include "seemio/file_access.h"
+#include "formats/kinds.h"
 #include "toolkit/error_report.h"
 
 namespace features {
 namespace {
-
-QString FileName() { return QStringLiteral("0032_0001.seem"); }
 
 QAbstractButton* MakeControl(const FeatureRow& row, QWidget* parent) {
   const QString caption = QString::fromUtf8(row.caption);
@@ -43,7 +40,8 @@ QAbstractButton* MakeControl(const FeatureRow& row, QWidget* parent) {
 }  // namespace
 
 FeatureEditor::FeatureEditor(const toolkit::WindowLinks& links)
-    : EditorWindow(QStringLiteral("Form3"), QStringLiteral("0032_0001 Seem Editor"), FileName()),
+    : EditorWindow(QStringLiteral("Form3"), QStringLiteral("0032_0001 Seem Editor"),
+                   formats::FeatureBits()),
       links_(links) {
   SetOuterSize(758, 573);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
@@ -101,9 +99,11 @@ void FeatureEditor::BuildControls() {
 
   for (const FeatureRow& row : FeatureTable()) {
     QAbstractButton* control = MakeControl(row, boxes.at(row.frame));
+    const std::size_t i = fields_.size();
+    fields_.push_back(FieldOf(row.key));
     connect(control, &QAbstractButton::toggled, this,
-            toolkit::Guarded([this, &row](bool checked) { FeatureClicked(row, checked); }));
-    TieToByte(control, static_cast<std::size_t>(row.byte), row.bits.Shown());
+            toolkit::Guarded([this, i](bool checked) { FeatureClicked(fields_[i], checked); }));
+    TieToField(control, fields_[i]);
     controls_.push_back(control);
   }
 
@@ -131,46 +131,20 @@ void FeatureEditor::BuildControls() {
 
 void FeatureEditor::FormShow() { OpenFile(); }
 
-void FeatureEditor::TakeFile(const QString& /*path*/, std::span<const std::uint8_t> bytes) {
-  buffer_.Assign(bytes);
-}
-
 void FeatureEditor::ShowFile() {
   for (std::size_t i = 0; i < controls_.size(); ++i) {
-    const FeatureRow& row = FeatureTable()[i];
-    const bool state = ControlState(row, buffer_);
+    const bool state = std::get<bool>(Document().Get(fields_[i]));
     // A selected radio button cannot be deselected from code; selecting its partner does it.
-    if (row.kind == FeatureKind::Radio && !state) continue;
+    if (fields_[i].type == formats::FieldType::kChoice && !state) continue;
     controls_[i]->setChecked(state);
   }
 }
 
-void FeatureEditor::RestoreState(std::span<const std::uint8_t> state) {
-  buffer_.Write(0, state);
-  ShowFile();
-  if (on_restored) on_restored();
-}
-
-std::vector<seemio::Change> FeatureEditor::Changes(std::span<const std::uint8_t> before,
-                                                   std::span<const std::uint8_t> after) const {
-  return FeatureChanges(before, after);
-}
-
-std::vector<std::uint8_t> FeatureEditor::BytesToSave() const {
-  const auto contents = buffer_.Contents();
-  return {contents.begin(), contents.end()};
-}
-
-// The controls are not told: the two windows work on one buffer without telling each other.
-void FeatureEditor::BitChanged(std::int32_t offset, int bit) {
-  RecordChange(
-      QStringLiteral("byte 0x%1, bit %2").arg(QString::number(offset, 16).toUpper()).arg(bit));
-}
-
-void FeatureEditor::FeatureClicked(const FeatureRow& row, bool checked) {
+void FeatureEditor::FeatureClicked(const formats::Field& field, bool checked) {
   if (Refreshing()) return;
-  ApplyControlState(row, buffer_, checked);
-  RecordChange(QString::fromUtf8(row.caption));
+  // A radio button that loses its selection writes nothing: its partner, now selected, does.
+  if (field.type == formats::FieldType::kChoice && !checked) return;
+  SetField(field, checked);
 }
 
 }  // namespace features

@@ -8,69 +8,69 @@ constexpr FeatureKind kRadio = FeatureKind::Radio;
 
 // clang-format off
 constexpr FeatureRow kFeatureTable[] = {
-    {"CheckBox2", "Phone Status", 16, "Other Information", 0, {6}},
-    {"CheckBox3", "Phone Status", 32, "Other Information(S/W Version)", 0, {7}},
-    {"CheckBox4", "Phone Status", 48, "Other Information(PRL Version)", 1, {0}},
-    {"CheckBox10", "Phone Status", 64, "Other Information(ESN)", 11, {0}},
-    {"CheckBox32", "Phone Status", 80, "Other Information(PRI Checksum)", 52, {6}},
-    {"CheckBox46", "Phone Status", 96, "Other Information(MP3 Ready)", 69, {7}},
-    {"CheckBox21", "Phone Status", 112, "Active Line(Multi-Line Support)", 31, {4}},
-    {"CheckBox1", "Time and Date", 16, "Autoupdate Time(Menu Item)", 0, {0}},
-    {"CheckBox53", "Time and Date", 32, "Autoupdate Time", 85, {2}},
-    {"CheckBox5", "Message", 16, "Quick Notes", 3, {1}},
-    {"CheckBox6", "Message", 32, "Drafts", 3, {2}},
-    {"CheckBox7", "Message", 48, "Outbox", 3, {3}},
-    {"CheckBox8", "Message", 64, "Inbox", 3, {5}},
-    {"CheckBox49", "Message", 80, "E-Mail Messages", 74, {1}},
-    {"CheckBox9", "Security", 16, "Talk Secure", 9, {1}},
-    {"CheckBox24", "Security", 32, "Lock Keypad", 41, {1}},
-    {"CheckBox43", "Security", 48, "Restrict Calls", 63, {6}},
-    {"CheckBox11", "Initial Setup", 16, "Continuous Backlight", 10, {7}},
-    {"CheckBox17", "Initial Setup", 32, "Auto PIN Dial", 27, {6}},
-    {"CheckBox18", "Initial Setup", 48, "Preferred Card", 28, {0}},
-    {"CheckBox20", "Initial Setup", 64, "Animation", 30, {3}},
-    {"CheckBox30", "Initial Setup", 80, "Backlight(Color)", 51, {6}},
-    {"CheckBox33", "Initial Setup", 96, "Status Light", 55, {2}},
-    {"CheckBox12", "Connection", 16, "Bluetooth", 13, {7}},
-    {"CheckBox13", "In-Call Setup", 16, "My Caller ID(All Calls)", 20, {0}},
-    {"CheckBox22", "In-Call Setup", 32, "Call Guard", 35, {5}},
-    {"CheckBox14", "Ring Styles", 16, "Roaming Calls Ringtone", 22, {6}},
-    {"CheckBox34", "Ring Styles", 32, "Continental alert", 56, {1}},
-    {"CheckBox35", "Ring Styles", 48, "Classic alert", 56, {2}},
-    {"CheckBox36", "Ring Styles", 64, "Attention alert", 56, {3}},
-    {"CheckBox37", "Ring Styles", 80, "Vibe Dot alert", 59, {2}},
-    {"CheckBox38", "Ring Styles", 96, "Vibe Dash alert", 59, {3}},
-    {"CheckBox39", "Ring Styles", 112, "Vibe Dot Dot alert", 59, {4}},
-    {"CheckBox40", "Ring Styles", 128, "Vibe Dot Dash alert", 59, {5}},
-    {"CheckBox41", "Ring Styles", 144, "Vibe Pulse alert", 59, {6}},
-    {"CheckBox55", "Ring Styles", 160, "Ring Lights", 99, {2}},
-    {"CheckBox15", "WebAccess", 16, "Browser Setup", 24, {5}},
-    {"CheckBox16", "WebAccess", 32, "Browser Setup Confirmation", 25, {3}},
-    {"CheckBox27", "WebAccess", 48, "Web Sessions Menu", 47, {1}},
-    {"CheckBox19", "Miscellaneous", 16, "Motorola Startup Animation", 29, {3}},
-    {"CheckBox29", "Miscellaneous", 32, "Motorola Shutdown Animation", 49, {0}},
-    {"CheckBox23", "Miscellaneous", 48, "Hold 1 to dial voice mail", 36, {2}},
-    {"CheckBox25", "Miscellaneous", 64, "Test Mode", 43, {0}},
-    {"CheckBox26", "Miscellaneous", 80, "Test", 43, {1}},
-    {"CheckBox31", "Miscellaneous", 96, "Display Roam Triangle Icon", 52, {3}},
-    {"CheckBox42", "Miscellaneous", 112, "SMS Delivery Reports", 61, {1}},
-    {"CheckBox58", "Miscellaneous", 128, "SMS Subject", 121, {6}},
-    {"CheckBox44", "Miscellaneous", 144, "Display GPRS Icon", 64, {1}},
-    {"CheckBox45", "Miscellaneous", 160, "Engineering Menu", 68, {4, 5, 7}},
-    {"CheckBox47", "Miscellaneous", 176, "Custom Shutdown Animation", 70, {0}},
-    {"CheckBox50", "Miscellaneous", 192, "Display \"No Service\" if network not found", 74, {7}},
-    {"CheckBox51", "Miscellaneous", 208, "Alpha Tag Display(Off = Tower; On = SIM)", 75, {6}},
-    {"CheckBox56", "Miscellaneous", 224, "Provider Tag(On = Remove; Off = Display)", 116, {4}},
-    {"CheckBox52", "Miscellaneous", 240, "Advanced Network Menu Off", 84, {7}},
-    {"CheckBox57", "Miscellaneous", 256, "GPRS Active Text", 96, {0}, FeatureKind::Plain, false, true},
-    {"CheckBox59", "Miscellaneous", 272, "Custom Color Schemes", 83, {6}, FeatureKind::Plain, false, true},
-    {"CheckBox60", "Miscellaneous", 288, "Display \"Emergency Only\" if no valid network", 74, {6}},
-    {"CheckBox61", "Miscellaneous", 304, "Display Foreign Carrier name from SIM under provider name", 65, {2}, kInverted},
-    {"CheckBox28", "Personalize", 16, "Home Screen Banner", 48, {6}},
-    {"CheckBox48", "Personalize", 32, "Banner Graphic", 74, {0}},
-    {"RadioButton1", "SMS Storage", 16, "Phone", 64, {6}, kRadio, false},
-    {"RadioButton2", "SMS Storage", 32, "SIM Card", 64, {6}, kRadio, true},
-    {"CheckBox54", "MMS Message Setup", 16, "Activate Menu Key for Server Info", 95, {1}},
+    {"other-information", "CheckBox2", "Phone Status", 16, "Other Information", 0, {6}},
+    {"other-information-s-w-version", "CheckBox3", "Phone Status", 32, "Other Information(S/W Version)", 0, {7}},
+    {"other-information-prl-version", "CheckBox4", "Phone Status", 48, "Other Information(PRL Version)", 1, {0}},
+    {"other-information-esn", "CheckBox10", "Phone Status", 64, "Other Information(ESN)", 11, {0}},
+    {"other-information-pri-checksum", "CheckBox32", "Phone Status", 80, "Other Information(PRI Checksum)", 52, {6}},
+    {"other-information-mp3-ready", "CheckBox46", "Phone Status", 96, "Other Information(MP3 Ready)", 69, {7}},
+    {"active-line-multi-line-support", "CheckBox21", "Phone Status", 112, "Active Line(Multi-Line Support)", 31, {4}},
+    {"autoupdate-time-menu-item", "CheckBox1", "Time and Date", 16, "Autoupdate Time(Menu Item)", 0, {0}},
+    {"autoupdate-time", "CheckBox53", "Time and Date", 32, "Autoupdate Time", 85, {2}},
+    {"quick-notes", "CheckBox5", "Message", 16, "Quick Notes", 3, {1}},
+    {"drafts", "CheckBox6", "Message", 32, "Drafts", 3, {2}},
+    {"outbox", "CheckBox7", "Message", 48, "Outbox", 3, {3}},
+    {"inbox", "CheckBox8", "Message", 64, "Inbox", 3, {5}},
+    {"e-mail-messages", "CheckBox49", "Message", 80, "E-Mail Messages", 74, {1}},
+    {"talk-secure", "CheckBox9", "Security", 16, "Talk Secure", 9, {1}},
+    {"lock-keypad", "CheckBox24", "Security", 32, "Lock Keypad", 41, {1}},
+    {"restrict-calls", "CheckBox43", "Security", 48, "Restrict Calls", 63, {6}},
+    {"continuous-backlight", "CheckBox11", "Initial Setup", 16, "Continuous Backlight", 10, {7}},
+    {"auto-pin-dial", "CheckBox17", "Initial Setup", 32, "Auto PIN Dial", 27, {6}},
+    {"preferred-card", "CheckBox18", "Initial Setup", 48, "Preferred Card", 28, {0}},
+    {"animation", "CheckBox20", "Initial Setup", 64, "Animation", 30, {3}},
+    {"backlight-color", "CheckBox30", "Initial Setup", 80, "Backlight(Color)", 51, {6}},
+    {"status-light", "CheckBox33", "Initial Setup", 96, "Status Light", 55, {2}},
+    {"bluetooth", "CheckBox12", "Connection", 16, "Bluetooth", 13, {7}},
+    {"my-caller-id-all-calls", "CheckBox13", "In-Call Setup", 16, "My Caller ID(All Calls)", 20, {0}},
+    {"call-guard", "CheckBox22", "In-Call Setup", 32, "Call Guard", 35, {5}},
+    {"roaming-calls-ringtone", "CheckBox14", "Ring Styles", 16, "Roaming Calls Ringtone", 22, {6}},
+    {"continental-alert", "CheckBox34", "Ring Styles", 32, "Continental alert", 56, {1}},
+    {"classic-alert", "CheckBox35", "Ring Styles", 48, "Classic alert", 56, {2}},
+    {"attention-alert", "CheckBox36", "Ring Styles", 64, "Attention alert", 56, {3}},
+    {"vibe-dot-alert", "CheckBox37", "Ring Styles", 80, "Vibe Dot alert", 59, {2}},
+    {"vibe-dash-alert", "CheckBox38", "Ring Styles", 96, "Vibe Dash alert", 59, {3}},
+    {"vibe-dot-dot-alert", "CheckBox39", "Ring Styles", 112, "Vibe Dot Dot alert", 59, {4}},
+    {"vibe-dot-dash-alert", "CheckBox40", "Ring Styles", 128, "Vibe Dot Dash alert", 59, {5}},
+    {"vibe-pulse-alert", "CheckBox41", "Ring Styles", 144, "Vibe Pulse alert", 59, {6}},
+    {"ring-lights", "CheckBox55", "Ring Styles", 160, "Ring Lights", 99, {2}},
+    {"browser-setup", "CheckBox15", "WebAccess", 16, "Browser Setup", 24, {5}},
+    {"browser-setup-confirmation", "CheckBox16", "WebAccess", 32, "Browser Setup Confirmation", 25, {3}},
+    {"web-sessions-menu", "CheckBox27", "WebAccess", 48, "Web Sessions Menu", 47, {1}},
+    {"motorola-startup-animation", "CheckBox19", "Miscellaneous", 16, "Motorola Startup Animation", 29, {3}},
+    {"motorola-shutdown-animation", "CheckBox29", "Miscellaneous", 32, "Motorola Shutdown Animation", 49, {0}},
+    {"hold-1-to-dial-voice-mail", "CheckBox23", "Miscellaneous", 48, "Hold 1 to dial voice mail", 36, {2}},
+    {"test-mode", "CheckBox25", "Miscellaneous", 64, "Test Mode", 43, {0}},
+    {"test", "CheckBox26", "Miscellaneous", 80, "Test", 43, {1}},
+    {"display-roam-triangle-icon", "CheckBox31", "Miscellaneous", 96, "Display Roam Triangle Icon", 52, {3}},
+    {"sms-delivery-reports", "CheckBox42", "Miscellaneous", 112, "SMS Delivery Reports", 61, {1}},
+    {"sms-subject", "CheckBox58", "Miscellaneous", 128, "SMS Subject", 121, {6}},
+    {"display-gprs-icon", "CheckBox44", "Miscellaneous", 144, "Display GPRS Icon", 64, {1}},
+    {"engineering-menu", "CheckBox45", "Miscellaneous", 160, "Engineering Menu", 68, {4, 5, 7}},
+    {"custom-shutdown-animation", "CheckBox47", "Miscellaneous", 176, "Custom Shutdown Animation", 70, {0}},
+    {"no-service-if-no-network", "CheckBox50", "Miscellaneous", 192, "Display \"No Service\" if network not found", 74, {7}},
+    {"alpha-tag-display-sim", "CheckBox51", "Miscellaneous", 208, "Alpha Tag Display(Off = Tower; On = SIM)", 75, {6}},
+    {"provider-tag-remove", "CheckBox56", "Miscellaneous", 224, "Provider Tag(On = Remove; Off = Display)", 116, {4}},
+    {"advanced-network-menu-off", "CheckBox52", "Miscellaneous", 240, "Advanced Network Menu Off", 84, {7}},
+    {"gprs-active-text", "CheckBox57", "Miscellaneous", 256, "GPRS Active Text", 96, {0}, FeatureKind::Plain, false, true},
+    {"custom-color-schemes", "CheckBox59", "Miscellaneous", 272, "Custom Color Schemes", 83, {6}, FeatureKind::Plain, false, true},
+    {"emergency-only-if-no-valid-network", "CheckBox60", "Miscellaneous", 288, "Display \"Emergency Only\" if no valid network", 74, {6}},
+    {"foreign-carrier-name-from-sim", "CheckBox61", "Miscellaneous", 304, "Display Foreign Carrier name from SIM under provider name", 65, {2}, kInverted},
+    {"home-screen-banner", "CheckBox28", "Personalize", 16, "Home Screen Banner", 48, {6}},
+    {"banner-graphic", "CheckBox48", "Personalize", 32, "Banner Graphic", 74, {0}},
+    {"sms-storage-phone", "RadioButton1", "SMS Storage", 16, "Phone", 64, {6}, kRadio, false},
+    {"sms-storage-sim-card", "RadioButton2", "SMS Storage", 32, "SIM Card", 64, {6}, kRadio, true},
+    {"activate-menu-key-for-server-info", "CheckBox54", "MMS Message Setup", 16, "Activate Menu Key for Server Info", 95, {1}},
 };
 
 constexpr FeatureFrame kFeatureFrames[] = {
@@ -96,8 +96,9 @@ std::span<const FeatureRow> FeatureTable() { return kFeatureTable; }
 
 std::span<const FeatureFrame> FeatureFrames() { return kFeatureFrames; }
 
-bool ControlState(const FeatureRow& row, const FeatureBuffer& buffer) {
-  const bool bit = buffer.GetBit(row.byte, row.bits.Shown());
+bool ControlState(const FeatureRow& row, const seemio::TFileBuffer& buffer) {
+  const bool bit = (buffer.At(static_cast<std::size_t>(row.byte)) &
+                    FeatureBuffer::BitMask(row.bits.Shown())) != 0;
   switch (row.kind) {
     case FeatureKind::Inverted:
       return !bit;
@@ -109,7 +110,7 @@ bool ControlState(const FeatureRow& row, const FeatureBuffer& buffer) {
   return bit;
 }
 
-void ApplyControlState(const FeatureRow& row, FeatureBuffer& buffer, bool checked) {
+void ApplyControlState(const FeatureRow& row, seemio::TFileBuffer& buffer, bool checked) {
   bool on = checked;
   switch (row.kind) {
     case FeatureKind::Inverted:
@@ -122,7 +123,12 @@ void ApplyControlState(const FeatureRow& row, FeatureBuffer& buffer, bool checke
     case FeatureKind::Plain:
       break;
   }
-  for (int bit : row.bits) buffer.PutBit(row.byte, bit, on);
+  const auto offset = static_cast<std::size_t>(row.byte);
+  for (int bit : row.bits) {
+    const std::uint8_t mask = FeatureBuffer::BitMask(bit);
+    const std::uint8_t byte = buffer.At(offset);
+    buffer.Put(offset, static_cast<std::uint8_t>(on ? byte | mask : byte & ~mask));
+  }
 }
 
 }  // namespace features

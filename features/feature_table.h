@@ -33,6 +33,8 @@ class BitList {
 };
 
 struct FeatureRow {
+  // The field's stable key, for scripts and text forms: it never depends on a window.
+  const char* key;
   const char* control;
   // Caption of the frame that holds the control.
   const char* frame;
@@ -64,9 +66,9 @@ std::span<const FeatureRow> FeatureTable();
 std::span<const FeatureFrame> FeatureFrames();
 
 // The state a control shows for the buffer: checked, or selected for a radio button.
-bool ControlState(const FeatureRow& row, const FeatureBuffer& buffer);
+bool ControlState(const FeatureRow& row, const seemio::TFileBuffer& buffer);
 // Writes a control's new state into its bits. A radio button writes only when it becomes
 // selected.
-void ApplyControlState(const FeatureRow& row, FeatureBuffer& buffer, bool checked);
+void ApplyControlState(const FeatureRow& row, seemio::TFileBuffer& buffer, bool checked);
 
 }  // namespace features

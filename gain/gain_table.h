@@ -15,15 +15,16 @@ inline constexpr std::uint8_t kMaxLevel = 8;
 struct TGainRow {
   std::size_t Offset;
   const char* Label;
+  const char* Key;  // stable, for scripts and text forms
 };
 
 // Rows 1 to 5 in order. The labels are the window's captions as they stand, spaces included.
 inline constexpr std::array<TGainRow, kRowCount> kGainRows = {{
-    {13, "Earpiece Volume: "},
-    {25, "Inner Keypad Volume:"},
-    {49, "Speakerphone Volume"},
-    {73, "Ringtone/Video Volume: "},
-    {78, "System Tone Volume: "},
+    {13, "Earpiece Volume: ", "earpiece-volume"},
+    {25, "Inner Keypad Volume:", "inner-keypad-volume"},
+    {49, "Speakerphone Volume", "speakerphone-volume"},
+    {73, "Ringtone/Video Volume: ", "ringtone-video-volume"},
+    {78, "System Tone Volume: ", "system-tone-volume"},
 }};
 
 // The gain_table.bin file: five level bytes at fixed offsets; every other byte goes back as

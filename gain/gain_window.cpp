@@ -7,22 +7,14 @@
 
 #include <algorithm>
 
-#include "gain/gain_changes.h"
-#include "seemio/changes.h"
+#include "formats/kinds.h"
 #include "toolkit/error_report.h"
 
 namespace gain {
-namespace {
-
-const QString kFileName = QStringLiteral("gain_table.bin");
-
-// A row's label as a name: "Earpiece Volume: " gives "Earpiece Volume".
-QString RowName(const char* label) { return QString::fromStdString(seemio::FieldName(label)); }
-
-}  // namespace
 
 GainTableEditor::GainTableEditor(const toolkit::WindowLinks& links)
-    : EditorWindow(QStringLiteral("Form5"), QStringLiteral("Gain Table Editor"), kFileName),
+    : EditorWindow(QStringLiteral("Form5"), QStringLiteral("Gain Table Editor"),
+                   formats::GainTable()),
       links_(links) {
   SetOuterSize(347, 260);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
@@ -36,7 +28,8 @@ void GainTableEditor::BuildEditor() {
   for (int i = 0; i < kRowCount; ++i) {
     const int row = i + 1;
     const TGainRow& gain_row = kGainRows[static_cast<std::size_t>(i)];
-    const QString name = RowName(gain_row.Label);
+    const formats::Field& field = fields_[static_cast<std::size_t>(i)] = FieldOf(gain_row.Key);
+    const QString name = QString::fromStdString(field.label);
 
     auto* label = new QLabel(QString::fromLatin1(gain_row.Label), client);
     label->setObjectName(QStringLiteral("Label%1").arg(row));
@@ -53,7 +46,7 @@ void GainTableEditor::BuildEditor() {
     label->setBuddy(bar);
     connect(bar, &QSlider::valueChanged, this,
             toolkit::Guarded([this, row](int position) { LevelMoved(row, position); }));
-    TieToByte(bar, gain_row.Offset);
+    TieToField(bar, field);
     track_bars_[static_cast<std::size_t>(i)] = bar;
 
     // Read-only, so shown, selectable and reachable but never typed into; no length limit,
@@ -79,33 +72,12 @@ void GainTableEditor::BuildEditor() {
 
 void GainTableEditor::FormShow() { OpenFile(); }
 
-std::size_t GainTableEditor::ReadLimit() const { return table_.Buffer().Capacity(); }
-
-void GainTableEditor::TakeFile(const QString& /*path*/, std::span<const std::uint8_t> bytes) {
-  table_.Load(bytes);
-}
-
-void GainTableEditor::RestoreState(std::span<const std::uint8_t> state) {
-  table_.Restore(state);
-  ShowFile();
-}
-
-std::vector<seemio::Change> GainTableEditor::Changes(std::span<const std::uint8_t> before,
-                                                     std::span<const std::uint8_t> after) const {
-  return GainChanges(before, after);
-}
-
-std::vector<std::uint8_t> GainTableEditor::BytesToSave() const {
-  const auto contents = table_.Buffer().Contents();
-  return {contents.begin(), contents.end()};
-}
-
 // Reading only shows the levels: a bar set from here writes nothing back, so a level above 8
 // stays in the file until the user moves its bar.
 void GainTableEditor::ShowFile() {
   for (int row = 1; row <= kRowCount; ++row) {
-    const int level = table_.GetLevel(row);
     const auto i = static_cast<std::size_t>(row - 1);
+    const auto level = static_cast<int>(std::get<std::int64_t>(Document().Get(fields_[i])));
     edits_[i]->setText(QString::number(level));
     track_bars_[i]->setValue(std::min<int>(level, kMaxLevel));
   }
@@ -113,12 +85,10 @@ void GainTableEditor::ShowFile() {
 
 void GainTableEditor::LevelMoved(int row, int position) {
   if (Refreshing()) return;
-  edits_[static_cast<std::size_t>(row - 1)]->setText(QString::number(position));
-  table_.SetLevel(row, position);
+  const auto i = static_cast<std::size_t>(row - 1);
+  edits_[i]->setText(QString::number(position));
   // A drag of the bar is one step.
-  const QSlider* bar = track_bars_[static_cast<std::size_t>(row - 1)];
-  RecordChange(RowName(kGainRows[static_cast<std::size_t>(row - 1)].Label),
-               bar->isSliderDown() ? row : 0);
+  SetField(fields_[i], std::int64_t{position}, track_bars_[i]->isSliderDown() ? row : 0);
 }
 
 }  // namespace gain

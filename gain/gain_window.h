@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "formats/format.h"
 #include "gain/gain_table.h"
 #include "toolkit/editor_window.h"
 
@@ -10,8 +11,8 @@ class QSlider;
 
 namespace gain {
 
-// The gain table editor: five track bars bound to the level bytes of gain_table.bin, each with
-// a field showing its level.
+// The gain table editor: five track bars bound to the level fields of gain_table.bin, each
+// with a field showing its level.
 class GainTableEditor : public toolkit::EditorWindow {
   Q_OBJECT
 
@@ -21,20 +22,13 @@ class GainTableEditor : public toolkit::EditorWindow {
  protected:
   void BuildEditor() override;
   void FormShow() override;
-  std::size_t ReadLimit() const override;
-  void TakeFile(const QString& path, std::span<const std::uint8_t> bytes) override;
   void ShowFile() override;
-  std::vector<std::uint8_t> BytesToSave() const override;
-  std::vector<std::uint8_t> State() const override { return table_.Buffer().Snapshot(); }
-  void RestoreState(std::span<const std::uint8_t> state) override;
-  std::vector<seemio::Change> Changes(std::span<const std::uint8_t> before,
-                                      std::span<const std::uint8_t> after) const override;
 
  private:
   const toolkit::WindowLinks& links_;
   void LevelMoved(int row, int position);
 
-  TGainTable table_;
+  std::array<formats::Field, kRowCount> fields_{};
   std::array<QSlider*, kRowCount> track_bars_{};
   std::array<QLineEdit*, kRowCount> edits_{};
 };

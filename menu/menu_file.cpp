@@ -14,6 +14,14 @@ std::span<const std::uint8_t> RecordSpan(std::span<const std::uint8_t> data, std
 
 }  // namespace
 
+std::size_t RecordCount(std::size_t length) {
+  if (length < kHeaderSize) return 0;
+  const std::size_t end = length > kHeaderSize ? length - kHeaderSize : 0;
+  std::size_t count = 1;
+  while (RecordOffset(count) < end) ++count;
+  return count;
+}
+
 std::string TMenuRecord::Name() const {
   const auto first = Bytes.begin() + kNameByte;
   const auto end = std::find(first, Bytes.end(), std::uint8_t{0});
@@ -45,11 +53,9 @@ void TMenuFile::LoadRecords() {
   ClearTree();
   records_.clear();
 
-  // A record starts at each offset below Length - 10; the first is taken whatever the length.
-  const std::size_t length = buffer_.Length();
-  const std::size_t end = length > kHeaderSize ? length - kHeaderSize : 0;
-  std::size_t offset = kHeaderSize;
-  do {
+  const std::size_t count = std::max<std::size_t>(menu::RecordCount(buffer_.Length()), 1);
+  for (std::size_t position = 0; position < count; ++position) {
+    const std::size_t offset = RecordOffset(position);
     TMenuRecord record;
     record.Position = static_cast<std::int32_t>(records_.size());
     const std::span<const std::uint8_t> bytes = RecordSpan(data, offset);
@@ -65,8 +71,7 @@ void TMenuFile::LoadRecords() {
     (parent ? parent->Children : top_level_).push_back(&entry);
     record.Entry = &entry;
     records_.push_back(record);
-    offset += kRecordSize;
-  } while (offset < end);
+  }
 }
 
 TMenuEntry* TMenuFile::FindEntry(std::int32_t position) const {

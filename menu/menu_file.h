@@ -25,6 +25,14 @@ inline constexpr std::uint8_t kTopLevelCode = 255;
 
 struct TMenuEntry;
 
+// How many records a file of `length` bytes holds: one at each offset 10 + 22k below
+// length - 10, and the first whatever the length. A file shorter than the header has none.
+std::size_t RecordCount(std::size_t length);
+// Where the record at `position` starts.
+constexpr std::size_t RecordOffset(std::size_t position) {
+  return kHeaderSize + position * kRecordSize;
+}
+
 // One 22-byte record of the file, copied out of the buffer.
 struct TMenuRecord {
   std::array<std::uint8_t, kRecordSize> Bytes{};

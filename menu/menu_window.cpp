@@ -8,11 +8,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cctype>
 #include <optional>
 #include <utility>
 
-#include "menu/menu_changes.h"
-#include "seemio/file_access.h"
+#include "formats/kinds.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 #include "toolkit/latin1.h"
@@ -20,7 +20,6 @@
 namespace menu {
 namespace {
 
-const QString kFileName = QStringLiteral("mma_ucp");
 constexpr int kRecordRole = Qt::UserRole;
 
 // The in-place editor of a label: typed text is checked by the window before it reaches the
@@ -82,7 +81,8 @@ QList<QTreeWidgetItem*> BuildItems(const TMenuFile& menu_file) {
 }  // namespace
 
 MenuEditor::MenuEditor(const toolkit::WindowLinks& links)
-    : EditorWindow(QStringLiteral("Form9"), QStringLiteral("Menu Editor(mma_ucp)"), kFileName),
+    : EditorWindow(QStringLiteral("Form9"), QStringLiteral("Menu Editor(mma_ucp)"),
+                   formats::MenuTree()),
       links_(links) {
   SetOuterSize(232, 534);
   SetTitleButtons(toolkit::TitleButtons::MinimiseClose);
@@ -105,7 +105,9 @@ void MenuEditor::BuildEditor() {
   layout->addWidget(tree_);
 
   AddFileMenu(QStringLiteral("&File"),
-              {{"Openmmaucp1", QStringLiteral("&Open mma_ucp"), FileCommand::Open},
+              // Every open empties the tree first, also one that is cancelled or fails.
+              {{"Openmmaucp1", QStringLiteral("&Open mma_ucp"), FileCommand::Own,
+                [this] { EmptyAndOpen(); }, QKeySequence::Open},
                {"Savemmaucp1", QStringLiteral("&Save mma_ucp"), FileCommand::Save}});
   AddAboutCommand(links_);
 }
@@ -114,46 +116,29 @@ void MenuEditor::BuildEditor() {
 // record table for that.
 MenuEditor::~MenuEditor() { delete tree_; }
 
-void MenuEditor::FormShow() { OpenFile(); }
+void MenuEditor::FormShow() { EmptyAndOpen(); }
 
-std::size_t MenuEditor::ReadLimit() const { return menu_file_.Buffer().Capacity(); }
-
-// Every open empties the tree first, also one that is cancelled or fails.
-void MenuEditor::BeforeOpen() { EmptyTree(); }
-
-void MenuEditor::TakeFile(const QString& path, std::span<const std::uint8_t> bytes) {
-  // A refused file leaves the buffer, Length and table of the last one.
-  if (!menu_file_.Load(bytes)) {
-    throw seemio::FileError(QStringLiteral("Could not read %1: %2")
-                                .arg(QDir::toNativeSeparators(path),
-                                     QString::fromStdString(menu_file_.LoadRefusal(bytes.size())))
-                                .toStdString());
-  }
-}
-
-void MenuEditor::ShowFile() { tree_->addTopLevelItems(BuildItems(menu_file_)); }
-
-void MenuEditor::RestoreState(std::span<const std::uint8_t> state) {
+// Once unsaved changes may go, the tree is emptied, also when the open dialog is then
+// cancelled or the file cannot be read.
+void MenuEditor::EmptyAndOpen() {
+  if (!MayDiscardChanges()) return;
   EmptyTree();
-  menu_file_.Load(state);
-  ShowFile();
+  AskAndRead();
 }
 
-std::vector<seemio::Change> MenuEditor::Changes(std::span<const std::uint8_t> before,
-                                                std::span<const std::uint8_t> after) const {
-  return MenuChanges(before, after);
-}
-
-std::vector<std::uint8_t> MenuEditor::BytesToSave() const {
-  menu_file_.StoreRecords();
-  const auto contents = menu_file_.Buffer().Contents();
-  return {contents.begin(), contents.end()};
+void MenuEditor::ShowFile() {
+  EmptyTree();
+  menu_file_.Load(Document().Bytes());
+  tree_->addTopLevelItems(BuildItems(menu_file_));
 }
 
 std::optional<QString> MenuEditor::EntryRenamed(std::size_t row, const QString& text) {
-  const std::string codes = toolkit::ToCodes(text);
-  if (!menu_file_.RenameRecord(row, codes)) {
-    const QString reason = QString::fromStdString(TMenuFile::RenameRefusal(codes));
+  const formats::Field field = FieldOf(formats::MenuNameKey(row));
+  // The same refusals as seemtool's: a name too long, or one the file has no room for.
+  std::string refusal = SetField(field, text.toStdString());
+  if (!refusal.empty()) {
+    refusal[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(refusal[0])));
+    const QString reason = QString::fromStdString(refusal);
     // Shown after the editor has closed: a box opened while it is still open would take its
     // focus and commit it a second time.
     QTimer::singleShot(0, this, toolkit::Guarded([reason] {
@@ -162,8 +147,7 @@ std::optional<QString> MenuEditor::EntryRenamed(std::size_t row, const QString& 
                        }));
     return std::nullopt;
   }
-  RecordChange(QStringLiteral("menu entry %1").arg(row));
-  return toolkit::FromCodes(menu_file_.Records().at(row).Name());
+  return QString::fromStdString(std::get<std::string>(Document().Get(field)));
 }
 
 void MenuEditor::EmptyTree() {

@@ -27,22 +27,15 @@ class MenuEditor : public toolkit::EditorWindow {
  protected:
   void BuildEditor() override;
   void FormShow() override;
-  std::size_t ReadLimit() const override;
-  void BeforeOpen() override;
-  void TakeFile(const QString& path, std::span<const std::uint8_t> bytes) override;
   void ShowFile() override;
-  std::vector<std::uint8_t> BytesToSave() const override;
-  std::vector<std::uint8_t> State() const override { return BytesToSave(); }
-  void RestoreState(std::span<const std::uint8_t> state) override;
-  std::vector<seemio::Change> Changes(std::span<const std::uint8_t> before,
-                                      std::span<const std::uint8_t> after) const override;
 
  private:
   const toolkit::WindowLinks& links_;
   void EmptyTree();
+  void EmptyAndOpen();
 
-  // Names go back into the buffer whenever the bytes to save are asked for.
-  mutable TMenuFile menu_file_;
+  // The tree of the document's records, rebuilt from its bytes whenever they are shown.
+  TMenuFile menu_file_;
   QTreeWidget* tree_ = nullptr;
 };
 

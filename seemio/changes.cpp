@@ -48,8 +48,12 @@ std::vector<Change> UncoveredChanges(
 
 std::optional<Change> LengthChange(std::size_t before, std::size_t after) {
   if (before == after) return std::nullopt;
-  return Change{"length", std::nullopt, std::nullopt, static_cast<std::int64_t>(before),
-                static_cast<std::int64_t>(after)};
+  return Change{"length",
+                std::nullopt,
+                std::nullopt,
+                static_cast<std::int64_t>(before),
+                static_cast<std::int64_t>(after),
+                "length"};
 }
 
 std::vector<std::string> ChangeTexts(const std::vector<Change>& changes) {

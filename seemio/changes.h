@@ -25,6 +25,9 @@ struct Change {
   std::optional<int> bit;             // 0 to 7 where the field is one bit
   ChangeValue before;
   ChangeValue after;
+  // The field's stable key ("engineering-menu", "menu.3.name", "length"); empty for a byte
+  // that no field covers.
+  std::string key = {};
 
   friend bool operator==(const Change&, const Change&) = default;
 };

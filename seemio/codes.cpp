@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace seemio {
 namespace {
@@ -65,7 +66,107 @@ bool ShowsNothing(char32_t c) {
          (c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
+// The pairs of a letter and a combining accent that compose into a character with an 8-bit
+// code, and the characters whose composed form is one.
+struct Composition {
+  char32_t base;
+  char32_t mark;
+  char32_t composed;
+};
+
+constexpr Composition kCompositions[] = {
+    {'A', 0x300, 0xC0}, {'A', 0x301, 0xC1}, {'A', 0x302, 0xC2}, {'A', 0x303, 0xC3},
+    {'A', 0x308, 0xC4}, {'A', 0x30A, 0xC5}, {'C', 0x327, 0xC7}, {'E', 0x300, 0xC8},
+    {'E', 0x301, 0xC9}, {'E', 0x302, 0xCA}, {'E', 0x308, 0xCB}, {'I', 0x300, 0xCC},
+    {'I', 0x301, 0xCD}, {'I', 0x302, 0xCE}, {'I', 0x308, 0xCF}, {'N', 0x303, 0xD1},
+    {'O', 0x300, 0xD2}, {'O', 0x301, 0xD3}, {'O', 0x302, 0xD4}, {'O', 0x303, 0xD5},
+    {'O', 0x308, 0xD6}, {'U', 0x300, 0xD9}, {'U', 0x301, 0xDA}, {'U', 0x302, 0xDB},
+    {'U', 0x308, 0xDC}, {'Y', 0x301, 0xDD}, {'a', 0x300, 0xE0}, {'a', 0x301, 0xE1},
+    {'a', 0x302, 0xE2}, {'a', 0x303, 0xE3}, {'a', 0x308, 0xE4}, {'a', 0x30A, 0xE5},
+    {'c', 0x327, 0xE7}, {'e', 0x300, 0xE8}, {'e', 0x301, 0xE9}, {'e', 0x302, 0xEA},
+    {'e', 0x308, 0xEB}, {'i', 0x300, 0xEC}, {'i', 0x301, 0xED}, {'i', 0x302, 0xEE},
+    {'i', 0x308, 0xEF}, {'n', 0x303, 0xF1}, {'o', 0x300, 0xF2}, {'o', 0x301, 0xF3},
+    {'o', 0x302, 0xF4}, {'o', 0x303, 0xF5}, {'o', 0x308, 0xF6}, {'u', 0x300, 0xF9},
+    {'u', 0x301, 0xFA}, {'u', 0x302, 0xFB}, {'u', 0x308, 0xFC}, {'y', 0x301, 0xFD},
+    {'y', 0x308, 0xFF},
+};
+
+constexpr std::pair<char32_t, char32_t> kSingletons[] = {
+    {0x037E, ';'}, {0x0387, 0xB7}, {0x1FEF, '`'}, {0x1FFD, 0xB4}, {0x212A, 'K'}, {0x212B, 0xC5},
+};
+
+// Combining marks, which may change how the mark before them composes.
+bool IsCombining(char32_t c) {
+  return (c >= 0x300 && c <= 0x36F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+         (c >= 0xFE20 && c <= 0xFE2F);
+}
+
 }  // namespace
+
+std::optional<std::u32string> Utf8ToCharacters(std::string_view utf8) {
+  std::u32string characters;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::optional<char32_t> c = NextCharacter(utf8, at);
+    if (!c) return std::nullopt;
+    characters.push_back(*c);
+  }
+  return characters;
+}
+
+std::string CharactersToUtf8(std::u32string_view characters) {
+  std::string out;
+  for (const char32_t c : characters) AppendUtf8(out, c);
+  return out;
+}
+
+std::string ShownText(std::string_view text) {
+  std::string shown;
+  const auto escape = [&](unsigned value) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", value);
+    shown += escaped;
+  };
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    const std::optional<char32_t> c = NextCharacter(text, at);
+    if (!c) {
+      escape(static_cast<std::uint8_t>(text[start]));
+      at = start + 1;
+    } else if (*c < 0x20 || (*c >= 0x7F && *c <= 0x9F)) {
+      escape(static_cast<unsigned>(*c));
+    } else {
+      shown.append(text.substr(start, at - start));
+    }
+  }
+  return shown;
+}
+
+std::string ComposeLatin1(std::string_view utf8) {
+  const std::optional<std::u32string> characters = Utf8ToCharacters(utf8);
+  if (!characters) return std::string(utf8);
+  std::u32string composed;
+  for (std::size_t i = 0; i < characters->size(); ++i) {
+    char32_t c = (*characters)[i];
+    for (const auto& [from, to] : kSingletons) {
+      if (c == from) c = to;
+    }
+    // A second mark after the accent could compose first; such text keeps its marks.
+    const bool pair = i + 1 < characters->size() &&
+                      (i + 2 >= characters->size() || !IsCombining((*characters)[i + 2]));
+    if (pair) {
+      for (const Composition& composition : kCompositions) {
+        if (composition.base == c && composition.mark == (*characters)[i + 1]) {
+          c = composition.composed;
+          ++i;
+          break;
+        }
+      }
+    }
+    composed.push_back(c);
+  }
+  return CharactersToUtf8(composed);
+}
 
 std::string CodesToUtf8(std::string_view codes) {
   std::string out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,6 +15,21 @@ std::string CodesToUtf8(std::string_view codes);
 
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsUtf8(std::string_view text);
+
+// The characters of a UTF-8 text, or none when it is not well-formed.
+std::optional<std::u32string> Utf8ToCharacters(std::string_view utf8);
+std::string CharactersToUtf8(std::u32string_view characters);
+
+// Text as a terminal or a message shows it: control characters (codes 0 to 31, 127 and 128
+// to 159) and bytes that are not UTF-8 as \xHH, so that a name read from a file or a path
+// given cannot move the cursor or clear the screen. Everything else stays as it is.
+std::string ShownText(std::string_view text);
+
+// Composes a letter and the combining accent after it into the one character that has an
+// 8-bit code ("e" + U+0301 gives "é"), and the few characters that stand for one of them
+// (U+212B ANGSTROM SIGN for "Å"), as Unicode's composed form does for these characters.
+// Characters that have no 8-bit code either way are left as they are.
+std::string ComposeLatin1(std::string_view utf8);
 
 // A character as a message shows it: "'é' (U+00E9)", or only "U+200B" for one that shows
 // nothing by itself (controls, joiners, combining marks).

@@ -9,30 +9,28 @@
 #include <QScopedValueRollback>
 #include <QUndoStack>
 
-#include <filesystem>
-#include <system_error>
+#include <algorithm>
+#include <stdexcept>
 #include <utility>
 
-#include "seemio/file_access.h"
 #include "toolkit/changes_panel.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
+#include "toolkit/file_steps.h"
 
 namespace toolkit {
 namespace {
 
-bool SameFile(const QString& a, const QString& b) {
-  if (a.isEmpty() || b.isEmpty()) return false;
-  std::error_code error;
-  return std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
-                                     std::filesystem::path(b.toStdU16String()), error) &&
-         !error;
+// The name the file dialogs propose: the kind's own file name on the handset.
+QString ProposedName(const formats::Format& format) {
+  const std::string_view name = format.FileNames().front();
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 }  // namespace
 
-// One step of the history: the editor's state before and after a change.
+// One step of the history: the document's bytes before and after a change.
 class EditorWindow::StateStep : public QUndoCommand {
  public:
   StateStep(EditorWindow* editor, const QString& what, int merge, std::vector<std::uint8_t> before,
@@ -69,14 +67,16 @@ class EditorWindow::StateStep : public QUndoCommand {
   bool first_ = true;
 };
 
-EditorWindow::EditorWindow(const QString& name, const QString& caption, QString file_name)
-    : Window(name, caption),
-      file_name_(std::move(file_name)),
-      caption_(caption),
-      undo_(new QUndoStack(this)) {
+EditorWindow::EditorWindow(const QString& name, const QString& caption,
+                           const formats::Format& format)
+    : Window(name, caption), document_(format), caption_(caption), undo_(new QUndoStack(this)) {
   setAcceptDrops(true);
   connect(undo_, &QUndoStack::indexChanged, this, [this] { ContentChanged(); });
 }
+
+// The history goes with the window; what it says as it goes must not reach an editor that is
+// no longer whole.
+EditorWindow::~EditorWindow() { disconnect(undo_, nullptr, this, nullptr); }
 
 void EditorWindow::BuildContent() {
   panel_ = new ChangesPanel(this);
@@ -129,7 +129,7 @@ QMenu* EditorWindow::AddFileMenu(const QString& caption,
         run = [this] { SaveFile(); };
         action->setShortcut(QKeySequence::Save);
         save_action_ = action;
-        action->setEnabled(save_before_file_ || has_file_);
+        action->setEnabled(save_before_file_ || HasFile());
         break;
       case FileCommand::Own:
         run = command.own;
@@ -141,12 +141,13 @@ QMenu* EditorWindow::AddFileMenu(const QString& caption,
   return menu;
 }
 
-// The history goes with the window; what it says as it goes must not reach an editor that is
-// no longer whole.
-EditorWindow::~EditorWindow() { disconnect(undo_, nullptr, this, nullptr); }
+QString EditorWindow::FilePath() const {
+  return HasFile() ? QString::fromStdString(seemio::PathToUtf8(session_.Path())) : QString();
+}
 
 QString EditorWindow::FileFolder() const {
-  return file_path_.isEmpty() ? QString() : QFileInfo(file_path_).absolutePath();
+  const QString path = FilePath();
+  return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
 }
 
 void EditorWindow::EnableSaveBeforeFile() {
@@ -165,76 +166,88 @@ void EditorWindow::dropEvent(QDropEvent* event) {
   RunGuarded([&] { OpenPath(files.front()); });
 }
 
-void EditorWindow::TieToByte(QWidget* control, std::size_t offset, int bit) {
-  tied_.push_back({control, offset, bit});
+void EditorWindow::TieToField(QWidget* control, const formats::Field& field) {
+  tied_.push_back({control, field.key, field.offset, field.bits});
 }
 
 QWidget* EditorWindow::ControlFor(const seemio::Change& change) const {
+  for (const TiedControl& tied : tied_) {
+    if (!change.key.empty() && tied.key == change.key) return tied.control;
+  }
   if (!change.offset) return nullptr;
+  // A bit no field shows: the control of a field that writes it, else one of its byte.
   QWidget* same_byte = nullptr;
   for (const TiedControl& tied : tied_) {
     if (tied.offset != *change.offset) continue;
-    if (change.bit && tied.bit == *change.bit) return tied.control;
+    if (change.bit &&
+        std::find(tied.bits.begin(), tied.bits.end(), *change.bit) != tied.bits.end()) {
+      return tied.control;
+    }
     if (!same_byte) same_byte = tied.control;
   }
   return same_byte;
 }
 
 bool EditorWindow::IsModified() const {
-  if (!baseline_.IsSet()) return false;
+  if (!document_.HasBaseline()) return false;
   try {
-    return baseline_.Differs(BytesToSave());
+    CheckEdits();
   } catch (...) {
     return true;  // a value that cannot be stored was typed: not what was read
   }
+  return document_.IsModified();
 }
 
 QString EditorWindow::ShownFileName() const {
-  return file_path_.isEmpty() ? file_name_ : QFileInfo(file_path_).fileName();
+  return HasFile() ? QFileInfo(FilePath()).fileName() : ProposedName(Kind());
 }
 
-std::vector<seemio::Change> EditorWindow::CurrentChanges() const {
-  if (!baseline_.IsSet()) return {};
-  try {
-    return Changes(baseline_.Bytes(), BytesToSave());
-  } catch (...) {
-    return {};
-  }
+std::vector<seemio::Change> EditorWindow::CurrentChanges() const { return document_.Changes(); }
+
+formats::Field EditorWindow::FieldOf(std::string_view key) const {
+  if (std::optional<formats::Field> field = document_.Find(key)) return *field;
+  throw std::invalid_argument("this editor has no field " + std::string(key));
+}
+
+std::string EditorWindow::SetField(const formats::Field& field, const formats::Value& value,
+                                   int merge) {
+  std::string refusal = document_.Set(field, value);
+  if (refusal.empty()) RecordChange(QString::fromStdString(field.label), merge);
+  return refusal;
+}
+
+void EditorWindow::SetBit(std::size_t offset, int bit, bool on) {
+  document_.SetBit(offset, bit, on);
+  Refresh();
+  RecordChange(
+      QStringLiteral("byte 0x%1, bit %2").arg(QString::number(offset, 16).toUpper()).arg(bit), 0);
 }
 
 void EditorWindow::RecordChange(const QString& what, int merge) {
-  std::vector<std::uint8_t> now = State();
-  if (state_known_ && now != state_) {
-    undo_->push(new StateStep(this, what, merge, state_, now));
-  }
+  std::vector<std::uint8_t> now = document_.Snapshot();
+  if (now != state_) undo_->push(new StateStep(this, what, merge, state_, now));
   state_ = std::move(now);
-  state_known_ = true;
   ContentChanged();
 }
 
 void EditorWindow::ApplyState(std::span<const std::uint8_t> state) {
-  {
-    const QScopedValueRollback<bool> refreshing(refreshing_, true);
-    RestoreState(state);
-  }
+  document_.Restore(state);
   state_.assign(state.begin(), state.end());
-  state_known_ = true;
+  Refresh();
   ContentChanged();
 }
 
 void EditorWindow::ResetHistory() {
   undo_->clear();
-  state_ = State();
-  state_known_ = true;
+  state_ = document_.Snapshot();
 }
 
-void EditorWindow::StartAfresh() {
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = BytesToSave();
-  } catch (...) {
-  }
-  baseline_.Set(bytes);
+void EditorWindow::StartNewFile() {
+  EnsureBuilt();
+  document_.StartNew();
+  session_.Forget();
+  UpdateTiedControls();
+  Refresh();
   ResetHistory();
   ContentChanged();
 }
@@ -242,26 +255,21 @@ void EditorWindow::StartAfresh() {
 void EditorWindow::ContentChanged() {
   UpdateTitle();
   if (panel_ && panel_->isVisible()) {
-    std::vector<std::uint8_t> now;
-    try {
-      now = BytesToSave();
-    } catch (...) {
-    }
-    panel_->Show(CurrentChanges(), baseline_.Bytes(), now);
+    panel_->Show(CurrentChanges(), document_.Baseline(), document_.Bytes());
   }
+  emit DocumentChanged();
 }
 
 void EditorWindow::UpdateTitle() {
-  if (file_path_.isEmpty()) {
+  if (!HasFile()) {
     setWindowTitle(caption_);
   } else {
-    setWindowTitle(caption_ + QStringLiteral(" — ") + QFileInfo(file_path_).fileName() +
+    setWindowTitle(caption_ + QStringLiteral(" — ") + QFileInfo(FilePath()).fileName() +
                    QStringLiteral("[*]"));
   }
   setWindowModified(IsModified());
 }
 
-// Reading another file over unsaved changes asks first.
 bool EditorWindow::MayDiscardChanges() {
   if (!IsModified()) return true;
   return AskToProceed(QString::fromUtf8(kApplicationTitle),
@@ -272,8 +280,12 @@ bool EditorWindow::MayDiscardChanges() {
 void EditorWindow::OpenFile() {
   EnsureBuilt();
   if (!MayDiscardChanges()) return;
-  BeforeOpen();
-  const std::optional<QString> path = AskOpenPath(file_name_, FileFolder());
+  AskAndRead();
+}
+
+void EditorWindow::AskAndRead() {
+  EnsureBuilt();
+  const std::optional<QString> path = AskOpenPath(ProposedName(Kind()), FileFolder());
   if (!path) return;
   ReadPath(*path);
 }
@@ -282,52 +294,37 @@ void EditorWindow::OpenPath(const QString& path) {
   if (!IsShown()) MakeVisible();
   BringToFront();
   if (!MayDiscardChanges()) return;
-  BeforeOpen();
   ReadPath(path);
 }
 
 void EditorWindow::ReadPath(const QString& path) {
-  PathChosen(path);
+  EnsureBuilt();
+  seemio::FileSession session;
   std::vector<std::uint8_t> bytes;
-  const bool read = TryFileOperation([&] {
-    bytes = seemio::ReadWholeFile(path, ReadLimit(), LimitText());
-    TakeFile(path, bytes);
-  });
-  if (!read) return;
-  Settle(path, bytes, true);
+  if (!TryFileOperation([&] { bytes = ReadFileOf(Kind(), session, path); })) return;
+  document_.Load(bytes);
+  session_ = std::move(session);
+  UpdateTiedControls();
+  if (save_action_) save_action_->setEnabled(true);
   Refresh();
-  StartAfresh();
+  ResetHistory();
+  ContentChanged();
 }
 
 void EditorWindow::SaveFile() {
   EnsureBuilt();
   // Every conversion is checked before the dialog: nothing is asked for a value that cannot
   // be stored.
-  const std::vector<std::uint8_t> bytes = BytesToSave();
-  const std::optional<QString> path = AskSavePath(file_name_, FileFolder());
+  CheckEdits();
+  const std::optional<QString> path = AskSavePath(ProposedName(Kind()), FileFolder());
   if (!path) return;
-  if (!ConfirmReplace(*path)) return;
-  if (!TryFileOperation([&] { seemio::WriteRecord(*path, bytes); })) return;
-  Settle(*path, bytes, false);
+  const std::vector<std::uint8_t> bytes(document_.Bytes().begin(), document_.Bytes().end());
+  bool saved = false;
+  if (!TryFileOperation([&] { saved = SaveAsking(session_, *path, bytes); }) || !saved) return;
   // Saved: the file now holds what the window shows. Undo may still go back past it.
-  baseline_.Set(bytes);
+  document_.Saved();
+  if (save_action_) save_action_->setEnabled(true);
   ContentChanged();
-}
-
-bool EditorWindow::ConfirmReplace(const QString& path) {
-  bool changed = false;
-  if (!TryFileOperation([&] { changed = seemio::ChangedOnDisk(path, read_path_, read_bytes_); })) {
-    return false;
-  }
-  if (!changed) return true;
-  return AskToProceed(QString::fromUtf8(kApplicationTitle),
-                      QStringLiteral("%1 changed on disk since it was read. Replace it anyway?")
-                          .arg(QDir::toNativeSeparators(path)),
-                      QStringLiteral("Replace"));
-}
-
-void EditorWindow::NoteWritten(const QString& path, std::span<const std::uint8_t> bytes) {
-  Settle(path, bytes, false);
 }
 
 void EditorWindow::Refresh() {
@@ -335,27 +332,13 @@ void EditorWindow::Refresh() {
   ShowFile();
 }
 
-void EditorWindow::Settle(const QString& path, std::span<const std::uint8_t> bytes, bool read) {
-  if (read || SameFile(path, read_path_)) {
-    read_path_ = path;
-    read_bytes_.assign(bytes.begin(), bytes.end());
-  }
-  file_path_ = path;
-  has_file_ = true;
-  if (read) {
-    file_length_ = bytes.size();
-    UpdateTiedControls();
-  }
-  if (save_action_) save_action_->setEnabled(true);
-}
-
 void EditorWindow::UpdateTiedControls() {
+  const std::size_t length = document_.Length();
   for (const TiedControl& tied : tied_) {
-    const bool inside = tied.offset < file_length_;
+    const bool inside = tied.offset < length;
     tied.control->setEnabled(inside);
     tied.control->setToolTip(inside ? QString()
-                                    : QStringLiteral("beyond the end of this %1-byte file")
-                                          .arg(static_cast<qulonglong>(file_length_)));
+                                    : QString::fromStdString(formats::BeyondEndOfFile(length)));
   }
 }
 

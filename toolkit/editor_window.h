@@ -8,10 +8,13 @@
 #include <functional>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <vector>
 
-#include "seemio/baseline.h"
+#include "formats/document.h"
+#include "formats/format.h"
 #include "seemio/changes.h"
+#include "seemio/file_session.h"
 #include "toolkit/window.h"
 
 class QAction;
@@ -24,40 +27,50 @@ class ChangesPanel;
 
 namespace toolkit {
 
-// What every file editor does the same way: its File menu, the open step (ask, read through
-// the file layer, show under the refresh guard, report a failure), the save step (check what
-// will be written, ask, make sure the file on disk is still the one read, write, report), and
-// the file it last read or saved. An editor adds its controls, its binding to its model and
-// its own rules.
+// What every file editor does the same way: it holds one document of its kind and the file
+// session it was read from; its File menu, the open step (ask, read through the session,
+// show under the refresh guard, report a failure), the save step (check what will be
+// written, ask, save through the session, report), the title with its modified marker, undo,
+// drops and the Changes panel. An editor adds its controls and binds them to the document.
 class EditorWindow : public Window {
   Q_OBJECT
 
  public:
-  // The file last read or saved; empty before either.
-  const QString& FilePath() const { return file_path_; }
+  const formats::Format& Kind() const { return document_.Kind(); }
+  // The bytes being edited; controls read and change them through its fields.
+  const formats::Document& Document() const { return document_; }
+
+  // The file last read or saved; empty before either, and again for a new file.
+  QString FilePath() const;
   // Its folder, where the file dialogs open; empty (the working directory) before.
   QString FileFolder() const;
   // True once a file was read or saved: what the editor holds came from a file.
-  bool HasFile() const { return has_file_; }
-  // The length of the file last read or saved.
-  std::size_t FileLength() const { return file_length_; }
+  bool HasFile() const { return session_.HasFile(); }
+  // The length of the file held.
+  std::size_t FileLength() const { return document_.Length(); }
 
   // True when what a save would write differs from the file as last read or saved.
   bool IsModified() const;
   // The name of the file for a question ("0032_0001.seem"); the proposed name before any.
   QString ShownFileName() const;
 
-  // Takes down a user's change to the model as one step that undo takes back. Consecutive
-  // steps with the same non-zero `merge` key become one (a slider being dragged).
-  void RecordChange(const QString& what, int merge = 0);
+  // Sets a field as the user's change, one step that undo takes back; consecutive steps with
+  // the same non-zero `merge` key become one (a slider being dragged). Gives why not, changing
+  // nothing, when the field cannot take the value.
+  std::string SetField(const formats::Field& field, const formats::Value& value, int merge = 0);
+  // The field of this key in the document.
+  formats::Field FieldOf(std::string_view key) const;
+  // One bit of the document changed by the user, as the bit setting dialog does.
+  void SetBit(std::size_t offset, int bit, bool on);
+
   QUndoStack* UndoStack() const { return undo_; }
   // Null until the window's controls are built.
   ChangesPanel* Panel() const { return panel_; }
   // The rows of the Changes panel, in the window's words.
   std::vector<seemio::Change> CurrentChanges() const;
 
-  // The open step: ask for a file, read it, show it; a failure is reported and changes
-  // nothing. Cancelling stays silent.
+  // The open step: ask before unsaved changes are lost, ask for a file, read it, show it; a
+  // failure is reported and changes nothing. Cancelling stays silent.
   void OpenFile();
   // Shows the window without its show step and reads `path` as the open step would after
   // its dialog: for a file named on the command line or dropped on the window.
@@ -65,9 +78,15 @@ class EditorWindow : public Window {
   // The save step: a value that cannot be stored is reported before the dialog; the file is
   // replaced atomically.
   void SaveFile();
+  // Asks before unsaved changes are lost; true when there are none or the user lets them go.
+  bool MayDiscardChanges();
+
+ signals:
+  // The document changed: a user's change, a file read, undo or redo.
+  void DocumentChanged();
 
  protected:
-  EditorWindow(const QString& name, const QString& caption, QString file_name);
+  EditorWindow(const QString& name, const QString& caption, const formats::Format& format);
   ~EditorWindow() override;
 
   // The Changes panel, then the editor's own menus and controls.
@@ -89,41 +108,23 @@ class EditorWindow : public Window {
   // an editor that holds a valid file from the start enables it here.
   void EnableSaveBeforeFile();
 
-  // Disables `control` while its byte lies at or beyond the end of the file read, with a
-  // tooltip that says why. The Changes panel's rows of that byte (and bit) focus it.
-  void TieToByte(QWidget* control, std::size_t offset, int bit = -1);
+  // Disables `control` while the field's byte lies at or beyond the end of the file held,
+  // with a tooltip that says why. The Changes panel's rows of the field, and of its bits,
+  // focus it.
+  void TieToField(QWidget* control, const formats::Field& field);
 
   // -- What each editor supplies.
-  // The largest file it takes, and the words that refuse a larger one (empty: the default).
-  virtual std::size_t ReadLimit() const = 0;
-  virtual QString LimitText() const { return {}; }
-  // Runs first in the open step, also when the dialog is then cancelled.
-  virtual void BeforeOpen() {}
-  // Runs once the user has chosen a file to read, before it is read.
-  virtual void PathChosen(const QString& /*path*/) {}
-  // Takes the bytes read from `path` into the model. Throws to refuse them, changing nothing.
-  virtual void TakeFile(const QString& path, std::span<const std::uint8_t> bytes) = 0;
-  // Sets the controls from the model; runs with the refresh guard raised.
+  // Sets the controls from the document; runs with the refresh guard raised.
   virtual void ShowFile() = 0;
-  // The bytes a save writes; throws for a value that cannot be stored.
-  virtual std::vector<std::uint8_t> BytesToSave() const { return {}; }
-  // The editor's whole state, taken before and after each change for undo and redo, and
-  // put back; RestoreState runs with the refresh guard raised and shows what it restores.
-  virtual std::vector<std::uint8_t> State() const { return {}; }
-  virtual void RestoreState(std::span<const std::uint8_t> /*state*/) {}
-  // What differs between two versions of the file, in the window's words.
-  virtual std::vector<seemio::Change> Changes(std::span<const std::uint8_t> /*before*/,
-                                              std::span<const std::uint8_t> /*after*/) const {
-    return {};
-  }
-  // The control that shows a changed field; by default the one tied to its byte and bit.
-  virtual QWidget* ControlFor(const seemio::Change& change) const;
+  // Throws for a value typed into a control that the document cannot hold yet (an extra
+  // that is not an integer); runs before every save.
+  virtual void CheckEdits() const {}
 
-  // What the editor holds is now a new file's (the colour scheme's New): the baseline and
-  // the history start again from it.
-  void StartAfresh();
-  // Updates the title, the modified marker and the Changes panel after any change.
-  void ContentChanged();
+  // The editor holds a new file of its kind: no file is its own, and the baseline and the
+  // history start again from it.
+  void StartNewFile();
+  // The open step once unsaved changes may go: for an editor that does more between.
+  void AskAndRead();
 
   // A file dropped on the window is read as the open command reads it.
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -133,45 +134,36 @@ class EditorWindow : public Window {
   void Refresh();
   bool Refreshing() const { return refreshing_; }
 
-  // Before a write replaces `path`: when it is the file that was read and another program
-  // has changed it since, asks whether to replace it. False when the user cancels or the
-  // check itself failed (reported).
-  bool ConfirmReplace(const QString& path);
-  // Tells the editor that it wrote `bytes` to `path` by a write of its own.
-  void NoteWritten(const QString& path, std::span<const std::uint8_t> bytes);
+  // The file session of the file shown, for a window that writes more than one file.
+  seemio::FileSession& Session() { return session_; }
 
  private:
+  class StateStep;
   void ReadPath(const QString& path);
-  bool MayDiscardChanges();
+  void RecordChange(const QString& what, int merge);
   void ApplyState(std::span<const std::uint8_t> state);
   void ResetHistory();
+  void ContentChanged();
   void UpdateTitle();
-  class StateStep;
-  void Settle(const QString& path, std::span<const std::uint8_t> bytes, bool read);
   void UpdateTiedControls();
+  QWidget* ControlFor(const seemio::Change& change) const;
 
   struct TiedControl {
     QWidget* control;
+    std::string key;
     std::size_t offset;
-    int bit;
+    std::vector<int> bits;
   };
 
-  QString file_name_;
-  QString file_path_;
-  std::size_t file_length_ = 0;
-  bool has_file_ = false;
-  // The file that was read, as it was read, or as this editor last saved over it.
-  QString read_path_;
-  std::vector<std::uint8_t> read_bytes_;
+  formats::Document document_;
+  seemio::FileSession session_;
+  QString caption_;
   bool refreshing_ = false;
   bool save_before_file_ = false;
   QAction* save_action_ = nullptr;
   std::vector<TiedControl> tied_;
-  QString caption_;
-  seemio::Baseline baseline_;
   QUndoStack* undo_;
   std::vector<std::uint8_t> state_;  // as after the last step taken down
-  bool state_known_ = false;
   ChangesPanel* panel_ = nullptr;
   QAction* changes_action_ = nullptr;
 };

@@ -15,8 +15,8 @@ std::string ToCodes(const QString& text) {
   return seemio::Utf8ToCodes(text.toStdString(), "The text");
 }
 
-Latin1Validator::Latin1Validator(QObject* parent, int max_length)
-    : QValidator(parent), max_length_(max_length) {
+Latin1Validator::Latin1Validator(QObject* parent, int max_length, Characters characters)
+    : QValidator(parent), max_length_(max_length), characters_(characters) {
   // The field's text before an edit, which validate() itself is not told.
   if (auto* field = qobject_cast<QLineEdit*>(parent)) {
     shown_length_ = field->text().size();
@@ -27,7 +27,9 @@ Latin1Validator::Latin1Validator(QObject* parent, int max_length)
 
 QValidator::State Latin1Validator::validate(QString& input, int& /*position*/) const {
   for (const QChar c : input) {
-    if (c.unicode() == 0 || c.unicode() > 0xFF) return Invalid;
+    if (c.unicode() == 0 || (characters_ == Characters::kCodes && c.unicode() > 0xFF)) {
+      return Invalid;
+    }
   }
   if (max_length_ >= 0 && input.size() > max_length_) {
     // A longer text read from a file must still be shortened by the user one character at a

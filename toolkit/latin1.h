@@ -21,11 +21,17 @@ class Latin1Validator : public QValidator {
   Q_OBJECT
 
  public:
-  explicit Latin1Validator(QObject* parent, int max_length = -1);
+  // Which characters a field admits: 8-bit codes, or any but code 0 (a text stored as 16-bit
+  // units, whose length counts units).
+  enum class Characters { kCodes, kUnits };
+
+  explicit Latin1Validator(QObject* parent, int max_length = -1,
+                           Characters characters = Characters::kCodes);
   State validate(QString& input, int& position) const override;
 
  private:
   int max_length_;
+  Characters characters_;
   qsizetype shown_length_ = 0;
 };
 

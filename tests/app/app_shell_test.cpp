@@ -223,7 +223,10 @@ class AppShellTest : public QObject {
     TestFolder folder;
     folder.Write("01a8_0001.seem", QByteArray(100, 'x'));
     fixture.dialogs->paths = {folder.Path("01a8_0001.seem"), std::nullopt};
+    fixture.dialogs->answers = {true};  // replacing a file that is there asks first
     Click(fixture.forms->Form1, "Button5");
+    QCOMPARE(fixture.dialogs->asked.at(1).text,
+             QStringLiteral("%1 already exists. Replace it?").arg(folder.Path("01a8_0001.seem")));
     QCOMPARE(folder.Read("01a8_0001.seem"),
              ToQByteArray(Hex("00 00 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF"
                               "FF FF FF")));
@@ -365,7 +368,7 @@ class AppShellTest : public QObject {
     const QString other = folder.Write("notes.txt", QByteArray("x"));
     app::OpenFiles(*fixture.forms, {features, other, gain});
     QVERIFY(fixture.forms->Form3->isVisible());
-    QCOMPARE(fixture.forms->Form3->Buffer().Length(), 3u);
+    QCOMPARE(fixture.forms->Form3->Document().Buffer().Length(), 3u);
     QCOMPARE(fixture.forms->Form3->FilePath(), features);
     QVERIFY(fixture.forms->Form5->isVisible());
     QCOMPARE(fixture.forms->Form5->FilePath(), gain);

@@ -25,13 +25,14 @@ TEST(CliSave, RefusesToReplaceAFileChangedSinceItWasReadUnlessForced) {
   const std::string file = folder.Write("f.seem", QByteArray("before")).toStdString();
   cli::CommonOptions options;
   options.out = file;
-  const cli::ReadSource source{file, Bytes("before")};
+  seemio::FileSession session;
+  session.Read(cli::ToPath(file), 1024);
 
   folder.Write("f.seem", QByteArray("edited elsewhere"));
-  EXPECT_THROW(cli::Save(options, source, Bytes("mine")), cli::ContentError);
+  EXPECT_THROW(cli::Save(options, session, Bytes("mine")), cli::ContentError);
   EXPECT_EQ(folder.Read("f.seem"), QByteArray("edited elsewhere"));
   try {
-    cli::Save(options, source, Bytes("mine"));
+    cli::Save(options, session, Bytes("mine"));
   } catch (const cli::ContentError& error) {
     EXPECT_NE(std::string(error.what()).find("changed on disk since it was read"),
               std::string::npos);
@@ -39,15 +40,15 @@ TEST(CliSave, RefusesToReplaceAFileChangedSinceItWasReadUnlessForced) {
   }
 
   options.force = true;
-  cli::Save(options, source, Bytes("mine"));
+  cli::Save(options, session, Bytes("mine"));
   EXPECT_EQ(folder.Read("f.seem"), QByteArray("mine"));
 
-  // Unchanged, or another file: saved without a word.
+  // Unchanged (the session saved it last), or another file: saved without a word.
   options.force = false;
-  cli::Save(options, cli::ReadSource{file, Bytes("mine")}, Bytes("again"));
+  cli::Save(options, session, Bytes("again"));
   EXPECT_EQ(folder.Read("f.seem"), QByteArray("again"));
   options.out = folder.Path("other").toStdString();
-  cli::Save(options, source, Bytes("copy"));
+  cli::Save(options, session, Bytes("copy"));
   EXPECT_EQ(folder.Read("other"), QByteArray("copy"));
 }
 

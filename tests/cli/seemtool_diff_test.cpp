@@ -88,11 +88,12 @@ TEST(SeemtoolDiff, JsonTakesTheViewsForms) {
   EXPECT_EQ(result.exit_code, 3) << result.err;
   EXPECT_EQ(result.out,
             "{\"kind\": \"features\", \"changes\": ["
-            "{\"field\": \"Engineering Menu\", \"offset\": 68, \"bit\": 4, \"before\": false, "
-            "\"after\": true}, "
-            "{\"field\": null, \"offset\": 44, \"bit\": 5, \"before\": 0, \"after\": 1}, "
-            "{\"field\": \"length\", \"offset\": null, \"bit\": null, \"before\": 128, "
-            "\"after\": 129}]}\n");
+            "{\"key\": \"engineering-menu\", \"field\": \"Engineering Menu\", \"offset\": 68, "
+            "\"bit\": 4, \"before\": false, \"after\": true}, "
+            "{\"key\": null, \"field\": null, \"offset\": 44, \"bit\": 5, \"before\": 0, "
+            "\"after\": 1}, "
+            "{\"key\": \"length\", \"field\": \"length\", \"offset\": null, \"bit\": null, "
+            "\"before\": 128, \"after\": 129}]}\n");
 
   QByteArray name = QByteArray("HEADER1234") + QByteArray(22, '\0');
   name.replace(10 + 6, 2, "A\x01");

@@ -26,7 +26,8 @@ TEST(SeemtoolOptions, ShowsTheFiveOptions) {
   const QString file = folder.Write("004a_0001.seem", OptionsFile());
   const auto json = RunTool({"options", file, "--json"});
   ASSERT_EQ(json.exit_code, 0) << json.err;
-  EXPECT_EQ(json.out.rfind("{\"length\": 449, \"options\": [{\"control\": \"CheckBox1\", "
+  EXPECT_EQ(json.out.rfind("{\"length\": 449, \"options\": [{\"key\": \"custom-startup\", "
+                           "\"control\": \"CheckBox1\", "
                            "\"caption\": \"Custom Startup(/a/custwakeup.gif)\", \"offset\": 35, "
                            "\"value\": 1, \"checked\": true}, ",
                            0),
@@ -66,7 +67,8 @@ TEST(SeemtoolText, ReadsAndWritesTheRecords) {
   const auto text = RunTool({"lcd-text", lcd});
   ASSERT_EQ(text.exit_code, 0) << text.err;
   EXPECT_EQ(text.out, "Caf\xC3\xA9\n");  // shown in UTF-8
-  EXPECT_EQ(RunTool({"lcd-text", lcd, "--json"}).out, "{\"text\": \"Caf\xC3\xA9\"}\n");
+  EXPECT_EQ(RunTool({"lcd-text", lcd, "--json"}).out,
+            "{\"key\": \"lcd-text\", \"text\": \"Caf\xC3\xA9\"}\n");
 
   ASSERT_EQ(RunTool({"lcd-text", "--write", "A", "-o", folder.Path("0062_0001.seem")}).exit_code,
             0);

@@ -29,12 +29,14 @@ TEST(SeemtoolFeatures, ShowsTheControlsAsTextAndJson) {
 
   const auto json = RunTool({"features", file, "--json"});
   ASSERT_EQ(json.exit_code, 0);
-  EXPECT_EQ(json.out.rfind("{\"length\": 122, \"features\": [{\"control\": \"CheckBox2\", "
+  EXPECT_EQ(json.out.rfind("{\"length\": 122, \"features\": [{\"key\": \"other-information\", "
+                           "\"control\": \"CheckBox2\", "
                            "\"caption\": \"Other Information\", \"byte\": 0, \"bits\": [6], "
                            "\"checked\": false}, ",
                            0),
             0u);
-  EXPECT_NE(json.out.find("{\"control\": \"CheckBox45\", \"caption\": \"Engineering Menu\", "
+  EXPECT_NE(json.out.find("{\"key\": \"engineering-menu\", \"control\": \"CheckBox45\", "
+                          "\"caption\": \"Engineering Menu\", "
                           "\"byte\": 68, \"bits\": [4, 5, 7], \"checked\": true}"),
             std::string::npos);
 }

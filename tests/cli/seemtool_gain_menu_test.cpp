@@ -25,10 +25,11 @@ TEST(SeemtoolGain, ShowsAndSetsLevels) {
   const QString file = folder.Write("gain_table.bin", GainFile());
   const auto json = RunTool({"gain", file, "--json"});
   ASSERT_EQ(json.exit_code, 0) << json.err;
-  EXPECT_EQ(json.out.rfind("{\"length\": 90, \"levels\": [{\"row\": 1, \"offset\": 13, \"label\": "
-                           "\"Earpiece Volume: \", \"value\": 5}, ",
-                           0),
-            0u);
+  EXPECT_EQ(
+      json.out.rfind("{\"length\": 90, \"levels\": [{\"key\": \"earpiece-volume\", \"row\": 1, "
+                     "\"offset\": 13, \"label\": \"Earpiece Volume: \", \"value\": 5}, ",
+                     0),
+      0u);
   EXPECT_NE(json.out.find("\"offset\": 73, \"label\": \"Ringtone/Video Volume: \", \"value\": 12"),
             std::string::npos);
 
@@ -67,20 +68,28 @@ TEST(SeemtoolMenu, ShowsTheTreeAndRecords) {
   ASSERT_EQ(text.exit_code, 0) << text.err;
   EXPECT_EQ(text.out, "[0] Main\n  [1] Games\n[2] Settings\n  [3] Tones\n");
   const auto json = RunTool({"menu", file, "--json"});
-  EXPECT_NE(json.out.find("\"records\": [{\"position\": 0, \"parent\": 255, \"name\": \"Main\"}"),
-            std::string::npos);
-  EXPECT_NE(json.out.find("\"tree\": [{\"position\": 0, \"name\": \"Main\", \"children\": "
-                          "[{\"position\": 1, \"name\": \"Games\", \"children\": []}]}"),
-            std::string::npos);
+  EXPECT_NE(
+      json.out.find("\"records\": [{\"key\": \"menu.0.name\", \"position\": 0, \"parent\": 255, "
+                    "\"name\": \"Main\"}"),
+      std::string::npos);
+  EXPECT_NE(
+      json.out.find("\"tree\": [{\"key\": \"menu.0.name\", \"position\": 0, \"name\": \"Main\", "
+                    "\"children\": [{\"key\": \"menu.1.name\", \"position\": 1, \"name\": "
+                    "\"Games\", \"children\": []}]}"),
+      std::string::npos);
 }
 
-TEST(SeemtoolMenu, RenamesAndZeroesNameTails) {
+// Only the renamed record's name field is written: its name, then zeros. The bytes after
+// another name's zero stay as they were.
+TEST(SeemtoolMenu, RenamesOnlyTheNameGiven) {
   TestFolder folder;
   const QString file = folder.Write("mma_ucp", MenuFile());
   ASSERT_EQ(RunTool({"menu", file, "--rename", "3=Ring", "-o", folder.Path("out")}).exit_code, 0);
-  const QByteArray expected = QByteArray("HEADER1234") + Record(255, "Main") + Record(0, "Games") +
-                              Record(255, "Settings") + Record(2, "Ring");
+  const QByteArray expected = QByteArray("HEADER1234") + Record(255, "Main") +
+                              Record(0, "Games", 'z') + Record(255, "Settings") + Record(2, "Ring");
   EXPECT_EQ(folder.Read("out"), expected);
+  ASSERT_EQ(RunTool({"menu", file, "--rename", "1=Play", "-o", folder.Path("tail")}).exit_code, 0);
+  EXPECT_EQ(folder.Read("tail").mid(10 + 22, 22), Record(0, "Play"));
 
   const auto too_long =
       RunTool({"menu", file, "--rename", "1=1234567890123456", "-o", folder.Path("x")});

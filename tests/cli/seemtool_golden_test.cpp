@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "tests/cli/run_tool.h"
@@ -14,6 +15,15 @@ using testing_support::RunTool;
 using testing_support::TestFolder;
 
 const QString kGolden = QStringLiteral(GOLDEN_DIR);
+
+// The members --json views gained with the fields' stable keys, each first in its object or
+// after another such member. Taken out, every view must read exactly as captured: the keys
+// are added, nothing else changes.
+QByteArray WithoutKeys(const std::string& out) {
+  static const QRegularExpression keys(
+      QStringLiteral("\"(key|extra_key|style_name_key)\": \"[^\"\\\\]*\", "));
+  return QString::fromStdString(out).remove(keys).toUtf8();
+}
 
 // Each line of cases.txt is NAME, a tab and the arguments; OUT stands for the output file.
 // expected/NAME.out holds what the command prints, expected/NAME.bin what it writes. Both
@@ -41,9 +51,13 @@ TEST(SeemtoolGolden, EveryCommandPrintsAndWritesAsCaptured) {
     const auto result = RunTool(arguments);
     EXPECT_EQ(result.exit_code, 0) << name.toStdString() << ": " << result.err;
     const QString expected = kGolden + "/expected/" + name;
-    EXPECT_EQ(QByteArray::fromStdString(result.out),
+    EXPECT_EQ(WithoutKeys(result.out),
               QFile::exists(expected + ".out") ? ReadFile(expected + ".out") : QByteArray())
         << name.toStdString();
+    // The bits view shows a byte, not fields.
+    if (name.endsWith(QStringLiteral("_json")) && !name.startsWith(QStringLiteral("bits"))) {
+      EXPECT_NE(result.out.find("\"key\": "), std::string::npos) << name.toStdString();
+    }
     if (QFile::exists(expected + ".bin")) {
       EXPECT_EQ(folder.Read("OUT"), ReadFile(expected + ".bin")) << name.toStdString();
     } else {

@@ -143,7 +143,8 @@ TEST(SeemtoolText, TextOutputEscapesControlCharactersAndJsonKeepsThem) {
   ASSERT_EQ(text.exit_code, 0) << text.err;
   EXPECT_EQ(text.out, "a\\x1B[2J\\x0A\\x7F\\x9B\xC3\xA9\n");
   const auto json = RunTool({"lcd-text", lcd, "--json"});
-  EXPECT_EQ(json.out, "{\"text\": \"a\\u001b[2J\\n\x7F\xC2\x9B\xC3\xA9\"}\n");
+  EXPECT_EQ(json.out,
+            "{\"key\": \"lcd-text\", \"text\": \"a\\u001b[2J\\n\x7F\xC2\x9B\xC3\xA9\"}\n");
 }
 
 TEST(SeemtoolSave, SavingOverTheFileReadWorksByNameLinkAndHardLink) {
@@ -164,22 +165,23 @@ TEST(SeemtoolSave, SavingOverTheFileReadWorksByNameLinkAndHardLink) {
   EXPECT_EQ(folder.Read("0032_0001.seem"), Pattern(120));
 }
 
-TEST(SeemtoolScheme, StoredNameTooLongSaysThatNameFixesIt) {
+// A name is two bytes a character, big-endian. Bytes another program packed one by one read
+// as the characters their pairs make, and a save that does not change the name keeps them.
+TEST(SeemtoolScheme, StoredNameIsReadAsUnitsAndKeptUnlessChanged) {
   TestFolder folder;
   QByteArray bytes(304, '\0');
-  // 22 characters packed byte by byte, as another program may write them.
   for (int i = 9; i < 9 + 22; ++i) bytes[i] = 'N';
   const QString file = folder.Write("spcolor.sch", bytes);
-  const auto refused = RunTool({"scheme", file, "--extra", "1=2", "-o", folder.Path("out")});
-  EXPECT_EQ(refused.exit_code, 1);
-  EXPECT_NE(refused.err.find("has 22 characters; it holds at most 21: give a shorter one with "
-                             "--name"),
-            std::string::npos)
-      << refused.err;
-  EXPECT_FALSE(folder.Exists("out"));
-  EXPECT_EQ(RunTool({"scheme", file, "--extra", "1=2", "--name", "N", "-o", folder.Path("out")})
-                .exit_code,
-            0);
+  const auto json = RunTool({"scheme", file, "--json"});
+  EXPECT_NE(json.out.find("\"style_name\": \"N\xE4\xB9\x8E"), std::string::npos) << json.out;
+  ASSERT_EQ(RunTool({"scheme", file, "--extra", "1=2", "-o", folder.Path("out")}).exit_code, 0);
+  QByteArray expected = bytes;
+  expected[55] = 2;
+  EXPECT_EQ(folder.Read("out"), expected);
+  ASSERT_EQ(
+      RunTool({"scheme", file, "--name", "\xCE\xA9mega", "-o", folder.Path("named")}).exit_code, 0);
+  EXPECT_EQ(folder.Read("named").mid(8, 12),
+            QByteArray::fromHex("03A9006D006500670061") + QByteArray(2, 0));
 }
 
 TEST(Seemtool, VersionIsPrinted) {

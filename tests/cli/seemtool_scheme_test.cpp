@@ -27,11 +27,14 @@ TEST(SeemtoolScheme, ShowsNameAndEntries) {
   const auto json = RunTool({"scheme", file, "--json"});
   ASSERT_EQ(json.exit_code, 0) << json.err;
   // Entry 1 is bytes 52..55 of the file: 52*7+1 = 365 -> 0x6D, then 0x74, 0x7B, 0x82.
-  EXPECT_EQ(json.out.rfind("{\"style_name\": \"AB\", \"entries\": [{\"entry\": 1, \"caption\": "
-                           "\"Background Color Messages: \", \"red\": 109, \"green\": 116, "
-                           "\"blue\": 123, \"extra\": 130}, ",
-                           0),
-            0u);
+  EXPECT_EQ(
+      json.out.rfind("{\"style_name\": \"AB\", \"style_name_key\": \"style-name\", \"entries\": "
+                     "[{\"key\": \"colour.background-color-messages\", \"extra_key\": "
+                     "\"extra.background-color-messages\", \"entry\": 1, \"caption\": "
+                     "\"Background Color Messages: \", \"red\": 109, \"green\": 116, "
+                     "\"blue\": 123, \"extra\": 130}, ",
+                     0),
+      0u);
   const auto text = RunTool({"scheme", file});
   EXPECT_NE(text.out.find("Style Name: AB\n 1 #6D747B 130  Background Color Messages: "),
             std::string::npos);
@@ -78,7 +81,7 @@ TEST(SeemtoolScheme, RefusesWhatTheWindowRefuses) {
       {{"scheme", file, "--name", "1234567890123456789012", "-o", out},
        1,
        "has 22 characters; it holds at most 21"},
-      {{"scheme", file, "--extra", "3=12 ", "-o", out}, 1, "'12 ' is not a valid integer value"},
+      {{"scheme", file, "--extra", "3=12 ", "-o", out}, 2, "'12 ' is not a valid integer value"},
       {{"scheme", file, "--colour", "50=#000000", "-o", out}, 2, "ENTRY from 1 to 49"},
       {{"scheme", file, "--colour", "1=red", "-o", out}, 2, "#RRGGBB"},
       {{"scheme", file, "--new", "-o", out}, 2, "excludes"},

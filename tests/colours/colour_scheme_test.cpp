@@ -103,7 +103,9 @@ TEST(ColorSchemeCodec, StyleNamesEncodeAsUnitsAndDecodeBack) {
          area.push_back(0);  // offset 50
          return area;
        }()},
-      {"\xFF\x01\xE9", Hex("00 FF 00 01 00 E9")},  // codes up to 255, padded below
+      {"\xC3\xBF\x01\xC3\xA9", Hex("00 FF 00 01 00 E9")},  // codes up to 255, padded below
+      {"\xCE\xA9\xE2\x82\xAC", Hex("03 A9 20 AC")},        // any character is one unit
+      {"\xF0\x9F\x98\x80", Hex("D8 3D DE 00")},            // or a pair of them
   };
   for (const auto& c : cases) {
     Bytes area = c.area;
@@ -143,25 +145,27 @@ TEST(ColorSchemeCodec, RefusesANameTheAreaCannotHoldInsteadOfCuttingIt) {
   }
 }
 
-// The walk goes byte by byte from offset 9 through offset 49.
-TEST(ColorSchemeCodec, DecodesForeignNameAreas) {
-  Bytes forty_one(42, 'x');  // offsets 8 to 49
-  forty_one.push_back('y');  // offset 50 is never read
-  Bytes zero_at_49(42, 'x');
-  zero_at_49.back() = 0;
-  zero_at_49.push_back('y');
+// The name is read as what it is: 16-bit big-endian units from offset 8, up to a zero unit
+// or the 21st; offset 50 is never read.
+TEST(ColorSchemeCodec, DecodesNameAreasAsUnits) {
+  Bytes twenty_one;
+  for (int k = 0; k < 21; ++k) twenty_one.insert(twenty_one.end(), {0x00, 'x'});
+  twenty_one.push_back('y');  // offset 50
   const struct {
     Bytes area;
     std::string name;
   } cases[] = {
-      {Hex("7F 41 00 42 00 00"), "AB"},   // the first unit's high byte is skipped
-      {Hex("00 41 43 42 00 00"), "ACB"},  // a later high byte is a character of its own
-      {Hex("00 41 00 00 00 42"), "A"},    // nothing after the first pair of zeros
-      {Hex("00 41 00 00 42 00 43"), "A"},
-      {Hex("00 00 00 41"), ""},            // zeros at 9 and 10 end at once
-      {Hex("00 00 41 00 42"), "AB"},       // a single zero is passed over
-      {forty_one, std::string(41, 'x')},   // more than encoding accepts
-      {zero_at_49, std::string(40, 'x')},  // a zero at offset 49 ends the name
+      {Hex("00 41 00 42 00 00"), "AB"},
+      {Hex("00 41 00 42 00 00 55 66"), "AB"},  // nothing after the zero unit
+      {Hex("7F 41 00 42 00 00"),
+       "\xE7\xBD\x81"
+       "B"},  // a high byte is part of its unit
+      {Hex("00 41 43 42 00 00"), "A\xE4\x8D\x82"},
+      {Hex("00 00 00 41"), ""},  // a zero unit first
+      {Hex("00 41 00 00 00 42"), "A"},
+      {Hex("D8 3D DE 00 00 21"), "\xF0\x9F\x98\x80!"},  // a surrogate pair
+      {Hex("DE 00 00 21"), "\xEF\xBF\xBD!"},            // half of one
+      {twenty_one, std::string(21, 'x')},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DecodeColorScheme(ImageWithNameArea(c.area)).StyleName, c.name);
@@ -217,12 +221,14 @@ TEST(ColorSchemeCodec, EncodingOntoAnotherBaseTakesOnlyTheUninterpretedBytes) {
   }
 }
 
+// Decoded and encoded again, a name area comes back as its units then zeros: bytes after the
+// zero unit are not part of the name.
 TEST(ColorSchemeCodec, ForeignNameAreaComesBackInTheEncodersForm) {
   SchemeImage image = DistinctFixture();
   const Bytes area = Hex("7F 41 43 42 00 00 55 66");
   std::copy(area.begin(), area.end(), image.begin() + 8);
   const SchemeImage again = EncodeColorScheme(DecodeColorScheme(image), image);
-  Bytes expected = Hex("00 41 00 43 00 42");
+  Bytes expected = Hex("7F 41 43 42");
   expected.resize(43, 0);
   EXPECT_EQ(Slice(again, 8, 50), expected);
   EXPECT_EQ(Slice(again, 0, 7), Slice(image, 0, 7));

@@ -1,4 +1,4 @@
-#include "colours/scheme_changes.h"
+#include "formats/kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,8 @@ TEST(SchemeChanges, ListsNameColoursExtrasThenBytesThenLength) {
   for (const auto& c : cases) {
     Bytes after = before;
     c.edit(after);
-    EXPECT_EQ(seemio::ChangeTexts(colours::SchemeChanges(before, after)), c.rows) << c.name;
+    EXPECT_EQ(seemio::ChangeTexts(formats::ColourScheme().Differences(before, after)), c.rows)
+        << c.name;
   }
 }
 
@@ -73,7 +74,7 @@ TEST(SchemeChanges, NamesEveryStandardColour) {
   for (const colours::StandardColour& standard : colours::kStandardColours) {
     Bytes after = before;
     SetEntry(after, 52, standard.rgb);
-    const auto rows = colours::SchemeChanges(before, after);
+    const auto rows = formats::ColourScheme().Differences(before, after);
     if (standard.rgb == 0) {
       EXPECT_TRUE(rows.empty());
       continue;

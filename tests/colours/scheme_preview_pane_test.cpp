@@ -58,19 +58,20 @@ class SchemePreviewPaneTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // Every colour set in a box shows at once, a custom colour replacing another included.
-  void followsEveryColourBox() {
+  // Every scheme it is given shows at once; the editor gives it its document at each change.
+  void showsEverySchemeGiven() {
     Rows rows;
     rows.pane->SetView(PreviewView::Calculator);
     QCOMPARE(Count(rows.pane->Grab(), 0x123456), 0);
-    rows.boxes[25]->SetSelected(QColor(0x12, 0x34, 0x56));  // calculator background
+    colours::ColorScheme scheme;
+    colours::SetRgb(scheme.Entries[25], 0x12, 0x34, 0x56);  // calculator background
+    rows.pane->ShowScheme(scheme);
     QVERIFY(Count(rows.pane->Grab(), 0x123456) > 1000);
-    rows.boxes[25]->SetSelected(QColor(0x65, 0x43, 0x21));
+    colours::SetRgb(scheme.Entries[25], 0x65, 0x43, 0x21);
+    rows.pane->ShowScheme(scheme);
     QCOMPARE(Count(rows.pane->Grab(), 0x123456), 0);
     QVERIFY(Count(rows.pane->Grab(), 0x654321) > 1000);
-    rows.boxes[25]->SetSelected(Qt::red);
-    QVERIFY(Count(rows.pane->Grab(), 0xFF0000) > 1000);
-    QCOMPARE(rows.pane->Scheme().Entries[25].Red, 0xFF);
+    QCOMPARE(rows.pane->Scheme().Entries[25].Red, 0x65);
   }
 
   // Pointing at a row outlines its colour; focusing one whose colour the screen does not

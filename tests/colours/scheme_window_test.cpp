@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "colours/colour_box.h"
 #include "colours/colour_scheme.h"
 #include "colours/scheme_entries.h"
+#include "colours/scheme_preview_pane.h"
 #include "colours/scheme_window.h"
 #include "tests/colours/scheme_fixture.h"
 #include "tests/support/gui_test.h"
@@ -430,23 +432,38 @@ class SchemeWindowTest : public QObject {
     }
   }
 
-  void reshowClearsTheControlsButSavingKeepsTheOpenedHeader() {
+  // Showing the window again clears it: it then holds a new scheme, names no file in its
+  // title, and saving it over the file read before asks first.
+  void reshowHoldsANewSchemeThatAsksBeforeReplacingTheFileRead() {
     AppFixture fixture;
     TestFolder folder;
     const SchemeImage image = colours_testing::DistinctFixture();
     colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
-    fixture.dialogs->paths = {folder.Write("in.sch", Bytes(image)), folder.Path("out.sch")};
+    const QString in = folder.Write("in.sch", Bytes(image));
+    fixture.dialogs->paths = {in};
     Trigger(form, "Opencolorscheme1");
+    QVERIFY(form->windowTitle().contains(QStringLiteral("in.sch")));
     form->close();
     ShowSchemeWindow(fixture);
     VerifyCleared(form);
     QCOMPARE(fixture.dialogs->asked.size(), std::size_t{1});  // the show asked nothing
+    QCOMPARE(form->windowTitle(), QStringLiteral("Color Scheme Editor(spcolor.sch)"));
+    QVERIFY(!form->isWindowModified());
+
+    fixture.dialogs->paths = {in};
+    fixture.dialogs->answers = {false};
     Trigger(form, "Savecolorscheme1");
-    QCOMPARE(folder.Read("out.sch"),
-             Bytes(colours::EncodeColorScheme(colours::ColorScheme{}, image)));
+    QCOMPARE(fixture.dialogs->asked.back().text,
+             QStringLiteral("%1 already exists. Replace it?").arg(in));
+    QCOMPARE(folder.Read("in.sch"), Bytes(image));
+    fixture.dialogs->paths = {in};
+    fixture.dialogs->answers = {true};
+    Trigger(form, "Savecolorscheme1");
+    QCOMPARE(folder.Read("in.sch"), Bytes(colours::NewSchemeImage()));
   }
 
-  void failedOpenIsReportedYetTheSchemeCountsAsOpened() {
+  // A file that cannot be read changes nothing: the new scheme stays new.
+  void failedOpenIsReportedAndChangesNothing() {
     AppFixture fixture;
     TestFolder folder;
     const SchemeImage image = colours_testing::DistinctFixture();
@@ -459,14 +476,14 @@ class SchemeWindowTest : public QObject {
     const auto messages = fixture.dialogs->Messages();
     QCOMPARE(messages.size(), std::size_t{1});
     QVERIFY(messages[0].text.contains(folder.Path("missing.sch")));
-    VerifyCleared(form);  // the failed read left the controls alone
-    // The failed opening still ended the new scheme: saving starts from the earlier file.
+    VerifyCleared(form);
     Trigger(form, "Savecolorscheme1");
-    QCOMPARE(folder.Read("out.sch"),
-             Bytes(colours::EncodeColorScheme(colours::ColorScheme{}, image)));
+    QCOMPARE(folder.Read("out.sch"), Bytes(colours::NewSchemeImage()));
   }
 
-  void shortFileReplacesOnlyItsOwnLengthAndLongOneIsRefused() {
+  // A short file gives its own bytes and a new scheme's after them, whatever was opened
+  // before, as seemtool reads it; a longer one is refused.
+  void shortFileIsCompletedFromANewSchemeAndLongOneIsRefused() {
     AppFixture fixture;
     TestFolder folder;
     const SchemeImage image = colours_testing::DistinctFixture();
@@ -475,7 +492,8 @@ class SchemeWindowTest : public QObject {
     colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
     fixture.dialogs->paths = {
         folder.Write("scheme.sch", Bytes(image)), folder.Write("long.sch", longer),
-        folder.Write("short.sch", QByteArray::fromHex("00530043")), folder.Path("out.sch")};
+        folder.Write("short.sch", QByteArray::fromHex("005300430048000000410042")),
+        folder.Path("out.sch")};
     Trigger(form, "Opencolorscheme1");
     Trigger(form, "Opencolorscheme1");
     QCOMPARE(fixture.dialogs->Messages().size(), std::size_t{1});
@@ -483,45 +501,79 @@ class SchemeWindowTest : public QObject {
              QStringLiteral("%1 is 314 bytes; a colour scheme is 304 bytes.")
                  .arg(QDir::toNativeSeparators(folder.Path("long.sch"))));
     Trigger(form, "Opencolorscheme1");
-    QCOMPARE(Find<QLineEdit>(form, "Edit1")->text().size(),
-             static_cast<qsizetype>(colours_testing::kFixtureName.size()));
+    QCOMPARE(Find<QLineEdit>(form, "Edit1")->text(), QStringLiteral("AB"));
+    // What a save would write is longer than the file: the title says so.
+    QVERIFY(form->isWindowModified());
     Trigger(form, "Savecolorscheme1");
-    QByteArray expected = Bytes(image);
-    expected.replace(0, 4, QByteArray::fromHex("00530043"));
+    QByteArray expected = Bytes(colours::NewSchemeImage());
+    expected.replace(0, 12, QByteArray::fromHex("005300430048000000410042"));
     QCOMPARE(folder.Read("out.sch"), expected);
   }
 
-  void longNameFromAFileIsShownWholeAndRefusedOnSave() {
+  // The name is two bytes a character: a name area of other bytes shows the characters its
+  // pairs make, and a save that does not change the name keeps them.
+  void nameIsReadAsUnitsAndKeptUnlessChanged() {
     AppFixture fixture;
     TestFolder folder;
     SchemeImage image = colours_testing::DistinctFixture();
-    for (std::size_t i = 8; i <= 50; ++i) image[i] = 'n';
+    // "Ωmega", the zero unit that ends it, and a byte after it.
+    const QByteArray omega = QByteArray::fromHex("03A9006D0065006700610000") + QByteArray(1, 0x1B);
+    for (int i = 0; i < omega.size(); ++i) {
+      image[8 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(omega[i]);
+    }
     colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
-    fixture.dialogs->paths = {folder.Write("in.sch", Bytes(image)), folder.Path("out.sch")};
+    fixture.dialogs->paths = {folder.Write("in.sch", Bytes(image)), folder.Path("same.sch"),
+                              folder.Path("renamed.sch")};
     Trigger(form, "Opencolorscheme1");
-    QCOMPARE(Find<QLineEdit>(form, "Edit1")->text(), QString(41, 'n'));
+    auto* edit1 = Find<QLineEdit>(form, "Edit1");
+    QCOMPARE(edit1->text(), QStringLiteral("\u03A9mega"));
+    QVERIFY(!form->isWindowModified());
     Trigger(form, "Savecolorscheme1");
-    const auto messages = fixture.dialogs->Messages();
-    QCOMPARE(messages.size(), std::size_t{1});
-    QVERIFY2(messages[0].text.contains(QStringLiteral("at most 21")), qPrintable(messages[0].text));
-    QCOMPARE(fixture.dialogs->asked.size(), std::size_t{2});  // no save dialog
-    QVERIFY(!folder.Exists("out.sch"));
+    QCOMPARE(folder.Read("same.sch"), Bytes(image));
+    TypeText(edit1, QStringLiteral("!"));
+    Trigger(form, "Savecolorscheme1");
+    QByteArray expected = Bytes(image);
+    expected.replace(8, 43, QByteArray::fromHex("03A9006D006500670061 0021") + QByteArray(31, 0));
+    QCOMPARE(folder.Read("renamed.sch"), expected);
   }
 
-  void styleNameFieldTakesAtMost21EightBitCharacters() {
+  // The preview draws the document: a colour changed with the arrow keys on a closed box,
+  // undo, and a file read all show at once.
+  void previewDrawsTheDocument() {
+    AppFixture fixture;
+    TestFolder folder;
+    colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
+    auto* pane = form->findChild<colours::SchemePreviewPane*>();
+    QVERIFY(pane);
+    ColourBox* box = BoxOf(form, 26);  // the calculator's background
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Down);  // from Black to Maroon, the box closed
+    QCOMPARE(pane->Scheme().Entries[25].Red, 0x80);
+    QCOMPARE(form->UndoStack()->count(), 1);
+    Trigger(form, "Undo");
+    QCOMPARE(pane->Scheme().Entries[25].Red, 0x00);
+    QCOMPARE(box->Selected(), QColor(Qt::black));
+
+    SchemeImage image = colours_testing::DistinctFixture();
+    fixture.dialogs->paths = {folder.Write("in.sch", Bytes(image))};
+    Trigger(form, "Opencolorscheme1");
+    QCOMPARE(pane->Scheme(), colours::DecodeColorScheme(image));
+  }
+
+  void styleNameFieldTakesAtMost21Characters() {
     AppFixture fixture;
     TestFolder folder;
     colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
     auto* edit1 = Find<QLineEdit>(form, "Edit1");
     TypeText(edit1, QStringLiteral("Caf\u00e9\u0100 and a long name here"));
-    QCOMPARE(edit1->text(), QStringLiteral("Caf\u00e9 and a long name "));
+    QCOMPARE(edit1->text(), QStringLiteral("Caf\u00e9\u0100 and a long name"));
     fixture.dialogs->paths = {folder.Path("out.sch")};
     Trigger(form, "Savecolorscheme1");
     colours::ColorScheme scheme;
-    scheme.StyleName = "Caf\xE9 and a long name ";
+    scheme.StyleName = "Caf\xC3\xA9\xC4\x80 and a long name";
     QCOMPARE(folder.Read("out.sch"),
              Bytes(colours::EncodeColorScheme(scheme, colours::NewSchemeImage())));
-    QCOMPARE(folder.Read("out.sch").mid(14, 2), QByteArray::fromHex("00e9"));
+    QCOMPARE(folder.Read("out.sch").mid(14, 4), QByteArray::fromHex("00e90100"));
   }
 
   // At the size it opens at and at its smallest, every control stands whole inside the

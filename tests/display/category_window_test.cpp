@@ -90,8 +90,10 @@ class CategoryWindowTest : public QObject {
     folder.Write("0259_0005.seem", QByteArray(100, 'x'));  // replaced whole
     display::CategoryNameWindow* form = ShowWithName(fixture, name);
     fixture.dialogs->paths = {folder.Path("0259_0005.seem")};
+    fixture.dialogs->answers = {true};  // "already exists. Replace it?"
     Click(form, "Button1");
     QCOMPARE(fixture.dialogs->asked.at(0).title, QStringLiteral("Location to save 0259_0005.seem"));
+    QCOMPARE(fixture.dialogs->asked.at(1).kind, QStringLiteral("question"));
     QCOMPARE(folder.Read("0259_0005.seem"), record);
     QCOMPARE(fixture.dialogs->Messages().size(), std::size_t{1});
     VerifyInstructionsAndHidden(fixture, form);

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "display/lcd_text_changes.h"
-#include "display/option_changes.h"
 #include "display/seem_text.h"
+#include "formats/kinds.h"
 
 namespace {
 
@@ -42,11 +41,12 @@ TEST(OptionChanges, ListsBoxesThenBytesThenLength) {
   for (const Case& c : cases) {
     Bytes after = before;
     c.edit(after);
-    EXPECT_EQ(seemio::ChangeTexts(display::OptionChanges(before, after)), c.rows) << c.name;
+    EXPECT_EQ(seemio::ChangeTexts(formats::StartupOptions().Differences(before, after)), c.rows)
+        << c.name;
   }
   Bytes after = before;
   after[39] = 1;
-  const auto rows = display::OptionChanges(before, after);
+  const auto rows = formats::StartupOptions().Differences(before, after);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].offset, 39u);
   EXPECT_FALSE(rows[0].bit);
@@ -72,7 +72,7 @@ TEST(LcdTextChanges, ListsTheTextThenOtherBytesThenLength) {
   for (const Case& c : cases) {
     Bytes after = before;
     c.edit(after);
-    EXPECT_EQ(seemio::ChangeTexts(display::LcdTextChanges(before, after)), c.rows) << c.name;
+    EXPECT_EQ(seemio::ChangeTexts(formats::LcdText().Differences(before, after)), c.rows) << c.name;
   }
 }
 

@@ -85,8 +85,11 @@ void ReplaceText(QLineEdit* edit, const QString& text) {
   QTest::keyClicks(edit, text);
 }
 
+// The paths for the coming file dialogs. A save over an existing file asks first; the user
+// of the matrix always answers Replace, unless a test has prepared its own answers.
 void Answer(Session& s, std::initializer_list<std::optional<QString>> answers) {
   s.Dialogs().paths.assign(answers.begin(), answers.end());
+  if (s.Dialogs().answers.empty()) s.Dialogs().answers = {true, true};
 }
 
 // An editor that reads when it is shown and from its open command afterwards.
@@ -254,9 +257,9 @@ const std::vector<Reader>& Readers() {
        SaveGainTable},
       {"Form9", QStringLiteral("mma_ucp"), menu::kMenuCapacity, R::Refused, R::Refused, true,
        MenuFile(), [](Session& s) -> QWidget* { return s.Forms().Form9; }, ReadMenu, SaveMenu},
-      {"Form10", QStringLiteral("spcolor.sch"), colours::kSchemeSize, R::TakesPrefix, R::Refused,
-       false, SchemeFile(), [](Session& s) -> QWidget* { return s.Forms().Form10; }, ReadScheme,
-       SaveScheme},
+      {"Form10", QStringLiteral("spcolor.sch"), colours::kSchemeSize, R::CompletesFromNew,
+       R::Refused, false, SchemeFile(), [](Session& s) -> QWidget* { return s.Forms().Form10; },
+       ReadScheme, SaveScheme},
       {"Form2", QStringLiteral("0061_0001.seem"), display::kTextFileCapacity, R::ShowsEmptyText,
        R::Refused, false, LcdTextFile(), [](Session& s) -> QWidget* { return s.Forms().Form2; },
        ReadLcdText, nullptr},

@@ -48,11 +48,11 @@ inline constexpr std::size_t kPatchOffset = 39;
 
 // What a reader shows for a file that it does not refuse.
 enum class ReadResult {
-  Refused,         // a message names the file; the window keeps what it held
-  EmptiesBuffer,   // Length becomes 0; the buffer's bytes and the controls stay, a save writes
-                   // nothing
-  TakesPrefix,     // the first bytes of the file replace the start of the scheme image
-  ShowsEmptyText,  // the current text field shows the empty text
+  Refused,           // a message names the file; the window keeps what it held
+  EmptiesBuffer,     // Length becomes 0; the buffer's bytes and the controls stay, a save writes
+                     // nothing
+  CompletesFromNew,  // the file's bytes, then the rest of a new scheme's image
+  ShowsEmptyText,    // the current text field shows the empty text
 };
 
 // One editor that reads a file.

@@ -89,11 +89,12 @@ class ReadFaultTest : public QObject {
         QCOMPARE(WindowState(Window()), before_);
         QCOMPARE(Saved(), QByteArray());
         break;
-      case ReadResult::TakesPrefix: {
-        QByteArray image = reader_->good;
+      case ReadResult::CompletesFromNew: {
+        const colours::SchemeImage blank = colours::NewSchemeImage();
+        QByteArray image(reinterpret_cast<const char*>(blank.data()),
+                         static_cast<qsizetype>(blank.size()));
         const qsizetype taken = std::min<qsizetype>(file.size(), image.size());
         image.replace(0, taken, file.left(taken));
-        if (taken == 0) QCOMPARE(WindowState(Window()), before_);
         QCOMPARE(Saved(), image);
         break;
       }
@@ -167,7 +168,7 @@ class ReadFaultTest : public QObject {
     FAULTS_RETURN_IF_FAILED();
     QByteArray file(static_cast<qsizetype>(reader_->capacity + 1), '\x5A');
     for (qsizetype i = 0; i < file.size(); ++i) file[i] = static_cast<char>(i * 53 + 5);
-    if (reader_->one_byte_over == ReadResult::TakesPrefix) {
+    if (reader_->one_byte_over == ReadResult::CompletesFromNew) {
       // Another scheme: the fixture's name area, every other byte changed.
       for (std::size_t i = 8; i <= 50; ++i)
         file[static_cast<qsizetype>(i)] = reader_->good[static_cast<qsizetype>(i)];

@@ -42,7 +42,7 @@ class BitDialogTest : public QObject {
 
   features::FeatureEditor* Editor() { return fixture_->forms->Form3; }
   features::BitSettingDialog* Dialog() { return fixture_->forms->Form6; }
-  Bytes Data() { return Editor()->Buffer().Snapshot(); }
+  Bytes Data() { return Editor()->Document().Buffer().Snapshot(); }
   Bytes Slice(std::size_t from, std::size_t to) {
     const Bytes all = Data();
     return Bytes(all.begin() + static_cast<std::ptrdiff_t>(from),
@@ -63,6 +63,12 @@ class BitDialogTest : public QObject {
       if (BitBox(bit)->isEnabled() != enabled) return false;
     }
     return true;
+  }
+  // Sets a byte of a whole-buffer file and reads it into the editor, as a file of these bytes.
+  Bytes image_ = Bytes(1024, 0);
+  void Put(std::size_t offset, std::uint8_t value) {
+    image_[offset] = value;
+    Editor()->OpenPath(folder_->Write("image.seem", image_));
   }
   void ReadIntoEditor(const Bytes& bytes) {
     fixture_->dialogs->paths.push_back(folder_->Write("in.seem", bytes));
@@ -136,8 +142,8 @@ class BitDialogTest : public QObject {
   // Return in the offset field seeks once, as does Return on the focused "Seek"; Tab goes
   // from the field through "Seek" and the boxes to "Okay".
   void returnSeeksAndTabFollowsTheScreen() {
-    Editor()->Buffer().Put(0x44, 0xB0);
-    Editor()->Buffer().Put(0x12, 0x05);
+    Put(0x44, 0xB0);
+    Put(0x12, 0x05);
     Trigger(Editor(), "ModifyBitSetting1");
     Dialog()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Dialog()));
@@ -170,7 +176,9 @@ class BitDialogTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), Find<QPushButton>(Dialog(), "Button2"));
   }
 
-  void bothWindowsWorkOnOneBufferWithoutTellingEachOther() {
+  // Both windows show the one document: a bit set in one shows in the other at once, and a
+  // shorter file read since the Seek disables the boxes of a byte it no longer holds.
+  void bothWindowsShowTheOneDocument() {
     Bytes file(122, 0);
     file[68] = 0xB0;
     ReadIntoEditor(file);
@@ -181,20 +189,32 @@ class BitDialogTest : public QObject {
     QCOMPARE(Data()[68], 0xB0);  // seeking writes nothing
 
     auto* engineering = Find<QCheckBox>(Editor(), "CheckBox45");
+    QVERIFY(engineering->isChecked());
     ClickIndicator(BitBox(4));
     QCOMPARE(Data()[68], 0xA0);
-    QVERIFY(engineering->isChecked());
+    QVERIFY(!engineering->isChecked());  // it shows bit 4
+    ClickIndicator(engineering);
+    QCOMPARE(Data()[68], 0xB0);
+    QCOMPARE(Shown(), 0xB0);
     ClickIndicator(engineering);
     QCOMPARE(Data()[68], 0x00);
-
-    // "Bit 5" still shows the bit the editor cleared; unchecking it leaves the bit clear.
-    QVERIFY(BitBox(5)->isChecked());
-    ClickIndicator(BitBox(5));
-    QCOMPARE(Data()[68], 0x00);
+    QCOMPARE(Shown(), 0x00);
     ClickIndicator(BitBox(0));
     QCOMPARE(Data()[68], 0x01);
     QCOMPARE(Slice(0, 68), Bytes(68, 0));
-    QCOMPARE(Slice(69, 1024), Bytes(1024 - 69, 0));
+    QCOMPARE(Slice(69, 122), Bytes(122 - 69, 0));
+
+    // Undo in the editor takes the dialog's bit back, and the dialog shows it.
+    Trigger(Editor(), "Undo");
+    QCOMPARE(Data()[68], 0x00);
+    QCOMPARE(Shown(), 0x00);
+
+    fixture_->dialogs->answers = {true};  // discard the unsaved changes
+    Editor()->OpenPath(folder_->Write("short.seem", Bytes(50, 0xFF)));
+    QCOMPARE(Editor()->Document().Length(), 50u);
+    QVERIFY(AllEnabled(false));
+    QCOMPARE(BitBox(0)->toolTip(), QStringLiteral("beyond the end of this 50-byte file"));
+    QVERIFY(!Editor()->isWindowModified());
   }
 
   void seekWithAnEmptyFieldDoesNothing() {
@@ -202,8 +222,8 @@ class BitDialogTest : public QObject {
     Click(Dialog(), "Button1");
     QVERIFY(AllEnabled(false));  // byte 0 was not sought
 
-    Editor()->Buffer().Put(0, 0xFF);
-    Editor()->Buffer().Put(68, 0x10);
+    Put(0, 0xFF);
+    Put(68, 0x10);
     Seek(QStringLiteral("44"));
     QCOMPARE(Shown(), 0x10);
     Field()->clear();
@@ -219,8 +239,8 @@ class BitDialogTest : public QObject {
   }
 
   void nonDigitEndsTheOffset() {
-    Editor()->Buffer().Put(0, 0x81);
-    Editor()->Buffer().Put(1, 0x7E);
+    Put(0, 0x81);
+    Put(1, 0x7E);
     Trigger(Editor(), "ModifyBitSetting1");
     Seek(QStringLiteral("z"));
     QCOMPARE(Shown(), 0x81);
@@ -229,8 +249,8 @@ class BitDialogTest : public QObject {
   }
 
   void offsetBeyondTheBufferIsRefusedWithAMessage() {
-    Editor()->Buffer().Put(0x3FF, 0x80);
-    Editor()->Buffer().Put(0x12, 0x05);
+    Put(0x3FF, 0x80);
+    Put(0x12, 0x05);
     Trigger(Editor(), "ModifyBitSetting1");
     Seek(QStringLiteral("3FF"));  // the last byte of the buffer
     QCOMPARE(Shown(), 0x80);
@@ -254,7 +274,7 @@ class BitDialogTest : public QObject {
   }
 
   void showingFromHiddenResetsTheDialog() {
-    Editor()->Buffer().Put(0x20, 0xFF);
+    Put(0x20, 0xFF);
     Trigger(Editor(), "ModifyBitSetting1");
     Seek(QStringLiteral("20"));
     QCOMPARE(Shown(), 0xFF);

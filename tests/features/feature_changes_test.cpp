@@ -1,4 +1,4 @@
-#include "features/feature_changes.h"
+#include "formats/kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,8 @@ TEST(FeatureChanges, ListsControlsThenBitsNoControlShowsThenLength) {
   for (const auto& c : cases) {
     Bytes after = before;
     c.edit(after);
-    EXPECT_EQ(seemio::ChangeTexts(features::FeatureChanges(before, after)), c.rows) << c.name;
+    EXPECT_EQ(seemio::ChangeTexts(formats::FeatureBits().Differences(before, after)), c.rows)
+        << c.name;
   }
 }
 
@@ -60,7 +61,7 @@ TEST(FeatureChanges, RowsCarryOffsetBitAndStates) {
   Bytes before(128, 0);
   Bytes after = before;
   after[68] = 0x10;
-  const auto rows = features::FeatureChanges(before, after);
+  const auto rows = formats::FeatureBits().Differences(before, after);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].field, "Engineering Menu");
   EXPECT_EQ(rows[0].offset, 68u);

@@ -102,7 +102,7 @@ class FeatureEditorTest : public QObject {
   TestFolder* folder_ = nullptr;
 
   features::FeatureEditor* Editor() { return fixture_->forms->Form3; }
-  Bytes Data() { return Editor()->Buffer().Snapshot(); }
+  Bytes Data() { return Editor()->Document().Buffer().Snapshot(); }
   Bytes Slice(std::size_t from, std::size_t to) {
     const Bytes all = Data();
     return Bytes(all.begin() + static_cast<std::ptrdiff_t>(from),
@@ -296,7 +296,7 @@ class FeatureEditorTest : public QObject {
     const Bytes none = BoundBitsFile(false);
     ShowWith(all, "all.seem");
     QCOMPARE(Slice(0, 122), all);
-    QCOMPARE(Editor()->Buffer().Length(), 122u);
+    QCOMPARE(Editor()->Document().Length(), 122u);
     VerifyControlsShow(all);
     QVERIFY(Find<QRadioButton>(Editor(), "RadioButton2")->isChecked());
     QVERIFY(!Find<QCheckBox>(Editor(), "CheckBox61")->isChecked());
@@ -341,7 +341,7 @@ class FeatureEditorTest : public QObject {
       ClickIndicator(Control(row));
       QVERIFY2(Data() == expected, row.control);
       QCOMPARE(Control(row)->isChecked(), already_selected || !was_checked);
-      QCOMPARE(Editor()->Buffer().Length(), 122u);
+      QCOMPARE(Editor()->Document().Length(), 122u);
     }
   }
 
@@ -419,7 +419,7 @@ class FeatureEditorTest : public QObject {
     ShowWith(Bytes(200, 0xFF), "long.seem");
     const Bytes short_file = Hex("01 02 03 04 05 06 07 08 09 0A");
     OpenAgain(short_file, "short.seem");
-    QCOMPARE(Editor()->Buffer().Length(), 10u);
+    QCOMPARE(Editor()->Document().Length(), 10u);
     // Boxes beyond the end show what the longer file left there, and cannot be changed: a
     // change there would never reach the saved file.
     auto* sms_subject = Find<QCheckBox>(Editor(), "CheckBox58");
@@ -434,7 +434,7 @@ class FeatureEditorTest : public QObject {
 
     // An empty file leaves every byte, and so every control, as it was.
     OpenAgain({}, "empty.seem");
-    QCOMPARE(Editor()->Buffer().Length(), 0u);
+    QCOMPARE(Editor()->Document().Length(), 0u);
     QVERIFY(Find<QCheckBox>(Editor(), "CheckBox1")->isChecked());  // bit 0 of byte 0 (0x01)
     QVERIFY(sms_subject->isChecked());
     QVERIFY(!Find<QCheckBox>(Editor(), "CheckBox1")->isEnabled());
@@ -486,7 +486,7 @@ class FeatureEditorTest : public QObject {
     QVERIFY(messages[1].text.contains(QStringLiteral("1025 bytes")));
     QVERIFY(messages[2].text.contains(QStringLiteral("folder")));
     QCOMPARE(Data(), before);
-    QCOMPARE(Editor()->Buffer().Length(), 122u);
+    QCOMPARE(Editor()->Document().Length(), 122u);
     VerifyControlsShow(BoundBitsFile(true));
   }
 
@@ -503,7 +503,7 @@ class FeatureEditorTest : public QObject {
     QCOMPARE(messages.size(), std::size_t{1});
     QCOMPARE(messages[0].icon, MessageIcon::Error);
     QVERIFY(messages[0].text.startsWith(QStringLiteral("Could not save")));
-    QCOMPARE(Editor()->Buffer().Length(), 122u);
+    QCOMPARE(Editor()->Document().Length(), 122u);
   }
 };
 

@@ -1,4 +1,4 @@
-#include "gain/gain_changes.h"
+#include "formats/kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +33,12 @@ TEST(GainChanges, ListsRowsByLabelThenBytesThenLength) {
   for (const auto& c : cases) {
     Bytes after = before;
     c.edit(after);
-    EXPECT_EQ(seemio::ChangeTexts(gain::GainChanges(before, after)), c.rows) << c.name;
+    EXPECT_EQ(seemio::ChangeTexts(formats::GainTable().Differences(before, after)), c.rows)
+        << c.name;
   }
   Bytes after = before;
   after[49] = 6;
-  const auto rows = gain::GainChanges(before, after);
+  const auto rows = formats::GainTable().Differences(before, after);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].offset, 49u);
   EXPECT_EQ(rows[0].before, seemio::ChangeValue(std::int64_t{4}));

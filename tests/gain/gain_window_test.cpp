@@ -130,8 +130,8 @@ class GainWindowTest : public QObject {
       Trigger(form, "OpenGainTable1");
       QVERIFY2(Fields(form) == c.fields, c.what);
       QVERIFY2(Positions(form) == c.positions, c.what);
-      Save(fixture, folder.Path("saved"));
-      QVERIFY2(folder.Read("saved") == ToQByteArray(file), c.what);
+      Save(fixture, folder.Path(QString::fromUtf8(c.what)));
+      QVERIFY2(folder.Read(QString::fromUtf8(c.what)) == ToQByteArray(file), c.what);
     }
     QVERIFY(fixture.dialogs->Messages().empty());
   }

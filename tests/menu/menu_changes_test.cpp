@@ -1,4 +1,4 @@
-#include "menu/menu_changes.h"
+#include "formats/kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -56,11 +56,12 @@ TEST(MenuChanges, ListsNamesByEntryThenOtherBytesThenLength) {
   for (const auto& c : cases) {
     Bytes after = before;
     c.edit(after);
-    EXPECT_EQ(seemio::ChangeTexts(menu::MenuChanges(before, after)), c.rows) << c.name;
+    EXPECT_EQ(seemio::ChangeTexts(formats::MenuTree().Differences(before, after)), c.rows)
+        << c.name;
   }
   Bytes after = before;
   Rename(after, 1, "Fun");
-  const auto rows = menu::MenuChanges(before, after);
+  const auto rows = formats::MenuTree().Differences(before, after);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].offset, 10u + 22 + 6);
 }
@@ -68,7 +69,7 @@ TEST(MenuChanges, ListsNamesByEntryThenOtherBytesThenLength) {
 TEST(MenuChanges, FileTooShortForTheHeaderStillComparesBytes) {
   const Bytes before = {1, 2, 3};
   const Bytes after = {1, 2};
-  EXPECT_EQ(seemio::ChangeTexts(menu::MenuChanges(before, after)),
+  EXPECT_EQ(seemio::ChangeTexts(formats::MenuTree().Differences(before, after)),
             std::vector<std::string>{"length: 3 \u2192 2"});
 }
 

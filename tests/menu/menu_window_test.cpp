@@ -147,7 +147,16 @@ class MenuWindowTest : public QObject {
         "Fifteen\xE9"
         "chars!!";
     expected[2].name = "Ab";  // followed by 14 zero bytes
-    QCOMPARE(folder.Read("saved"), ToQByteArray(WithZeroTails(expected)));
+    // The renamed names' fields end in zeros; the others keep every byte as read.
+    Bytes saved = MenuFileBytes(kMenu);
+    const Bytes zeroed = WithZeroTails(expected);
+    for (const std::size_t record : {std::size_t{1}, std::size_t{2}}) {
+      const std::size_t at = 10 + 22 * record;
+      std::copy(zeroed.begin() + static_cast<std::ptrdiff_t>(at),
+                zeroed.begin() + static_cast<std::ptrdiff_t>(at + 22),
+                saved.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    QCOMPARE(folder.Read("saved"), ToQByteArray(saved));
   }
 
   void sixteenCharactersAreRefusedWithTheBox() {
@@ -176,8 +185,33 @@ class MenuWindowTest : public QObject {
     Trigger(fixture.forms->Form9, "Savemmaucp1");
     std::vector<RecordShape> expected = kMenu;
     expected[0].name = "";
-    QCOMPARE(folder.Read("saved"), ToQByteArray(WithZeroTails(expected)));
+    Bytes saved = MenuFileBytes(kMenu);
+    const Bytes zeroed = WithZeroTails(expected);
+    std::copy(zeroed.begin() + 10, zeroed.begin() + 32, saved.begin() + 10);
+    QCOMPARE(folder.Read("saved"), ToQByteArray(saved));
     QCOMPARE(fixture.dialogs->Messages().size(), std::size_t{1});
+  }
+
+  // The last record of a short file runs past its end: a name longer than the bytes left
+  // is refused in seemtool's words, and the tree keeps the old name.
+  void nameTheFileHasNoRoomForIsRefused() {
+    AppFixture fixture;
+    TestFolder folder;
+    Bytes file = MenuFileBytes({{255, "Main"}, {0, "Games"}, {255, "Tools"}, {255, "Media"}});
+    file.resize(87);  // the last record starts at 76: its name field runs from 82 to 97
+    QTreeWidget* tree = ShowEditor(fixture, folder.Write("mma_ucp", file));
+    QTreeWidgetItem* item = ItemNamed(tree, "Media");
+    QVERIFY(item);
+    TypeAndCommit(EditWithF2(tree, item), QStringLiteral("Multimedia"));
+    QTRY_COMPARE(fixture.dialogs->Messages().size(), std::size_t{1});
+    QCOMPARE(fixture.dialogs->Messages()[0].text,
+             QStringLiteral("Cannot change byte 91 (0x5B): it lies beyond the end of this 87-byte "
+                            "file"));
+    QCOMPARE(item->text(0), QStringLiteral("Media"));
+    QVERIFY(!fixture.forms->Form9->isWindowModified());
+    // A name that fits is taken.
+    TypeAndCommit(EditWithF2(tree, item), QStringLiteral("Music"));
+    QCOMPARE(item->text(0), QStringLiteral("Music"));
   }
 
   void sixteenCharacterLabelCannotBeEdited() {
@@ -221,9 +255,11 @@ class MenuWindowTest : public QObject {
 
     fixture.dialogs->paths = {folder.Path("saved")};
     Trigger(fixture.forms->Form9, "Savemmaucp1");
+    // Only the renamed name's field is written again, zero after the name.
     std::vector<RecordShape> expected = kMenu;
     expected[5].name = "Screen";
-    QCOMPARE(folder.Read("saved"), ToQByteArray(WithZeroTails(expected, {0x77, 0x78})));
+    expected[5].tail = 0;
+    QCOMPARE(folder.Read("saved"), ToQByteArray(MenuFileBytes(expected, {0x77, 0x78})));
     QVERIFY(fixture.dialogs->Messages().empty());
   }
 
@@ -249,7 +285,7 @@ class MenuWindowTest : public QObject {
     QVERIFY(messages[1].text.startsWith(QStringLiteral("Could not read %1: ").arg(missing_path)));
 
     Trigger(fixture.forms->Form9, "Savemmaucp1");
-    QCOMPARE(folder.Read("saved"), ToQByteArray(WithZeroTails(kMenu)));
+    QCOMPARE(folder.Read("saved"), ToQByteArray(MenuFileBytes(kMenu)));
   }
 
   void nothingIsSavedBeforeAReadAndAFailedSaveIsReported() {

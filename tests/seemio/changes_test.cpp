@@ -36,7 +36,7 @@ TEST(UncoveredChanges, ListsChangedBitsNoFieldClaimsThenLength) {
   const std::vector<Change> expected = {
       {"", 0, 5, std::int64_t{0}, std::int64_t{1}},
       {"", 2, 7, std::int64_t{0}, std::int64_t{1}},
-      {"length", {}, {}, std::int64_t{4}, std::int64_t{5}},
+      {"length", {}, {}, std::int64_t{4}, std::int64_t{5}, "length"},
   };
   EXPECT_EQ(rows, expected);
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "formats/format.h"
+
+namespace formats {
+
+// The kinds of file the editor and seemtool know, one description each.
+const Format& FeatureBits();     // 0032_0001.seem: features
+const Format& StartupOptions();  // 004a_0001.seem: options
+const Format& LcdText();         // 0061_0001.seem, 0062_0001.seem: lcd-text
+const Format& CategoryName();    // 0259_0005.seem: category
+const Format& GprsText();        // 01a8_0001.seem: gprs
+const Format& GainTable();       // gain_table.bin: gain
+const Format& MenuTree();        // mma_ucp: menu
+const Format& ColourScheme();    // spcolor.sch: scheme
+
+// The key of the name of the menu record at `position`: "menu.3.name".
+std::string MenuNameKey(std::size_t position);
+
+// Every kind, in the order above.
+std::span<const Format* const> AllFormats();
+// The kind of this command-line name ("features"), or none.
+const Format* FormatNamed(std::string_view name);
+// The kind whose file this is, by its name without the folder, in any case; or none.
+const Format* FormatForFile(std::string_view file_name);
+
+}  // namespace formats

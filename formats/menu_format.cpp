@@ -1,0 +1,165 @@
+#include <algorithm>
+#include <string>
+
+#include "formats/kinds.h"
+#include "menu/menu_file.h"
+#include "seemio/codes.h"
+
+namespace formats {
+namespace {
+
+constexpr std::string_view kKeyPrefix = "menu.";
+constexpr std::string_view kKeySuffix = ".name";
+
+std::size_t NameOffset(std::size_t position) {
+  return menu::RecordOffset(position) + menu::kNameByte;
+}
+
+// The name in the record's 16 bytes: the bytes before the first zero, all 16 without one.
+// A record whose end lies past the buffer's has zeros there.
+std::string NameAt(std::span<const std::uint8_t> bytes, std::size_t position) {
+  std::string name;
+  for (std::size_t i = NameOffset(position);
+       i < std::min(NameOffset(position) + menu::kNameFieldSize, bytes.size()) && bytes[i] != 0;
+       ++i) {
+    name.push_back(static_cast<char>(bytes[i]));
+  }
+  return name;
+}
+
+Field NameField(std::size_t position) {
+  Field field;
+  field.key = MenuNameKey(position);
+  field.label = "menu entry " + std::to_string(position);
+  field.offset = NameOffset(position);
+  field.size = menu::kNameFieldSize;
+  field.type = FieldType::kText;
+  field.max = menu::kMaxNameLength;
+  return field;
+}
+
+std::size_t PositionOf(const Field& field) {
+  return (field.offset - menu::kHeaderSize - menu::kNameByte) / menu::kRecordSize;
+}
+
+class MenuFormat : public Format {
+ public:
+  std::string_view Name() const override { return "menu"; }
+  std::string_view Title() const override { return "Main menu"; }
+  std::vector<std::string_view> FileNames() const override { return {"mma_ucp"}; }
+  std::size_t Capacity() const override { return menu::kMenuCapacity; }
+
+  std::string LimitText() const override {
+    return "this editor opens files of at most " + std::to_string(menu::kMenuCapacity) + " bytes";
+  }
+
+  std::string Refusal(std::span<const std::uint8_t> file) const override {
+    return menu::TMenuFile().LoadRefusal(file.size());
+  }
+
+  std::vector<Field> Fields(const seemio::TFileBuffer& buffer) const override {
+    std::vector<Field> fields;
+    const std::size_t count = menu::RecordCount(buffer.Length());
+    fields.reserve(count);
+    for (std::size_t position = 0; position < count; ++position) {
+      fields.push_back(NameField(position));
+    }
+    return fields;
+  }
+
+  // Keys name their record, so one is found without listing every field of a large file.
+  std::optional<Field> Find(std::string_view name,
+                            const seemio::TFileBuffer& buffer) const override {
+    if (!name.starts_with(kKeyPrefix) || !name.ends_with(kKeySuffix)) return std::nullopt;
+    const std::string_view number =
+        name.substr(kKeyPrefix.size(), name.size() - kKeyPrefix.size() - kKeySuffix.size());
+    if (number.empty() || number.size() > 9 ||
+        number.find_first_not_of("0123456789") != std::string_view::npos ||
+        (number.size() > 1 && number[0] == '0')) {
+      return std::nullopt;
+    }
+    const std::size_t position = std::stoul(std::string(number));
+    if (position >= menu::RecordCount(buffer.Length())) return std::nullopt;
+    return NameField(position);
+  }
+
+  Value Read(const Field& field, const seemio::TFileBuffer& buffer) const override {
+    return seemio::CodesToUtf8(NameAt(buffer.Bytes(), PositionOf(field)));
+  }
+
+  std::string Refuse(const Field& field, const Value& value,
+                     const seemio::TFileBuffer& buffer) const override {
+    if (!std::holds_alternative<std::string>(value)) return "is a text";
+    const std::string& text = std::get<std::string>(value);
+    // The model's own words for a name too long, as the window has always shown them.
+    std::string codes;
+    try {
+      codes = seemio::Utf8ToCodes(text, "The new name");
+    } catch (const seemio::CodesError& error) {
+      return error.what();
+    }
+    if (std::string refusal = menu::TMenuFile::RenameRefusal(codes); !refusal.empty()) {
+      return refusal;
+    }
+    // The last record may run past the end of the file; a name there would be cut on saving.
+    if (codes.empty()) return {};
+    return RequireInFile(field.offset + codes.size() - 1, buffer.Length());
+  }
+
+  std::vector<seemio::Change> Differences(std::span<const std::uint8_t> before,
+                                          std::span<const std::uint8_t> after) const override {
+    // A file the menu cannot take (shorter than the header, larger than the buffer) has no
+    // records; its bytes and length are still compared.
+    const auto count = [&](std::span<const std::uint8_t> file) {
+      return Refusal(file).empty() ? menu::RecordCount(file.size()) : 0;
+    };
+    const seemio::TFileBuffer old_buffer = BufferOf(before);
+    const seemio::TFileBuffer new_buffer = BufferOf(after);
+    const std::size_t common = std::min(count(before), count(after));
+    std::vector<seemio::Change> changes;
+    std::vector<bool> listed(common, false);
+    for (std::size_t position = 0; position < common; ++position) {
+      const std::string was = NameAt(old_buffer.Bytes(), position);
+      const std::string is = NameAt(new_buffer.Bytes(), position);
+      if (was == is) continue;
+      const Field field = NameField(position);
+      changes.push_back({field.label, field.offset, std::nullopt, seemio::CodesToUtf8(was),
+                         seemio::CodesToUtf8(is), field.key});
+      listed[position] = true;
+    }
+    // A listed name accounts for its whole field; a change the name does not show (a byte
+    // after its zero) is listed as bits.
+    auto rest = seemio::UncoveredChanges(before, after, [&](std::size_t offset, int) {
+      if (offset < menu::kHeaderSize) return false;
+      const std::size_t position = (offset - menu::kHeaderSize) / menu::kRecordSize;
+      const std::size_t within = (offset - menu::kHeaderSize) % menu::kRecordSize;
+      return position < common && listed[position] && within >= menu::kNameByte &&
+             within < menu::kNameByte + menu::kNameFieldSize;
+    });
+    changes.insert(changes.end(), rest.begin(), rest.end());
+    return changes;
+  }
+
+ protected:
+  // The name, then zero bytes to the end of its field; no other byte.
+  void Write(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const override {
+    const std::string codes = seemio::Utf8ToCodes(std::get<std::string>(value), "The new name");
+    std::vector<std::uint8_t> bytes(menu::kNameFieldSize, 0);
+    std::copy(codes.begin(), codes.end(), bytes.begin());
+    const std::size_t room = std::min(menu::kNameFieldSize, buffer.Capacity() - field.offset);
+    buffer.Write(field.offset, std::span(bytes).first(room));
+  }
+};
+
+}  // namespace
+
+std::string MenuNameKey(std::size_t position) {
+  return std::string(kKeyPrefix) + std::to_string(position) + std::string(kKeySuffix);
+}
+
+const Format& MenuTree() {
+  static const MenuFormat format;
+  return format;
+}
+
+}  // namespace formats

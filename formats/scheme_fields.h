@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "colours/colour_scheme.h"
+#include "colours/scheme_entries.h"
+
+namespace formats {
+
+// The fields of a colour scheme, named for the windows that bind to them.
+inline constexpr std::string_view kStyleNameKey = "style-name";
+inline std::string ColourKey(const colours::SchemeEntry& entry) {
+  return std::string("colour.") + entry.key;
+}
+inline std::string ExtraKey(const colours::SchemeEntry& entry) {
+  return std::string("extra.") + entry.key;
+}
+// "Extra of Background Color Messages": the extra's label after its row's.
+std::string ExtraLabel(const std::string& row_label);
+
+// A colour as a colour box or a list of changes names it: "#RRGGBB" (either case), or one
+// of the sixteen standard colours' names ("Navy"); none for any other text.
+std::optional<colours::ColorEntry> ColourNamed(std::string_view text);
+
+}  // namespace formats

@@ -1,0 +1,117 @@
+#include <string>
+
+#include "display/seem_text.h"
+#include "formats/kinds.h"
+#include "seemio/codes.h"
+
+namespace formats {
+namespace {
+
+// A seem file that holds one short text record: the outer display text, the category name,
+// the GPRS text. Its one field is the text; the record's bytes after it are the field's too.
+class TextRecordFormat : public Format {
+ public:
+  struct Description {
+    std::string_view name;
+    std::string_view title;
+    std::vector<std::string_view> file_names;
+    display::SeemTextRecord record;
+    std::string key;
+    std::string label;
+  };
+
+  explicit TextRecordFormat(Description description) : d_(std::move(description)) {}
+
+  std::string_view Name() const override { return d_.name; }
+  std::string_view Title() const override { return d_.title; }
+  std::vector<std::string_view> FileNames() const override { return d_.file_names; }
+  std::size_t Capacity() const override { return display::kTextFileCapacity; }
+
+  std::vector<Field> Fields(const seemio::TFileBuffer& /*buffer*/) const override {
+    Field field;
+    field.key = d_.key;
+    field.label = d_.label;
+    field.offset = 0;
+    field.size = d_.record.length;
+    field.type = FieldType::kText;
+    field.max = static_cast<std::int64_t>(d_.record.MaxCharacters());
+    return {field};
+  }
+
+  Value Read(const Field& /*field*/, const seemio::TFileBuffer& buffer) const override {
+    const auto bytes = buffer.Contents();
+    return seemio::CodesToUtf8(display::DecodeSeemText(bytes, bytes.size()));
+  }
+
+  std::string Refuse(const Field& field, const Value& value,
+                     const seemio::TFileBuffer& buffer) const override {
+    if (std::string refusal = Format::Refuse(field, value, buffer); !refusal.empty()) {
+      return refusal;
+    }
+    if (std::string refusal = CodesTextRefusal(std::get<std::string>(value), field.max);
+        !refusal.empty()) {
+      return refusal;
+    }
+    // The record is written whole; in a shorter file its end would be cut.
+    return RequireInFile(field.offset + field.size - 1, buffer.Length());
+  }
+
+  std::vector<seemio::Change> Differences(std::span<const std::uint8_t> before,
+                                          std::span<const std::uint8_t> after) const override {
+    const std::string was = display::DecodeSeemText(before, before.size());
+    const std::string is = display::DecodeSeemText(after, after.size());
+    std::vector<seemio::Change> changes;
+    if (was != is) {
+      changes.push_back({d_.label, std::size_t{0}, std::nullopt, seemio::CodesToUtf8(was),
+                         seemio::CodesToUtf8(is), d_.key});
+    }
+    // The text row accounts for the record's bytes; other changed bytes (the fill after the
+    // text, or any byte when the text reads the same) are listed as bits.
+    const bool text_listed = !changes.empty();
+    auto rest = seemio::UncoveredChanges(before, after, [&](std::size_t offset, int) {
+      return text_listed && offset < d_.record.length;
+    });
+    changes.insert(changes.end(), rest.begin(), rest.end());
+    return changes;
+  }
+
+ protected:
+  void Write(const Field& /*field*/, const Value& value,
+             seemio::TFileBuffer& buffer) const override {
+    const std::string codes = seemio::Utf8ToCodes(std::get<std::string>(value), "The text");
+    buffer.Write(0, display::EncodeSeemText(codes, d_.record));
+  }
+
+ private:
+  Description d_;
+};
+
+}  // namespace
+
+const Format& LcdText() {
+  static const TextRecordFormat format({"lcd-text",
+                                        "Outer display text",
+                                        {"0061_0001.seem", "0062_0001.seem"},
+                                        display::kLcdTextRecord,
+                                        "lcd-text",
+                                        "Current LCD Text"});
+  return format;
+}
+
+const Format& CategoryName() {
+  static const TextRecordFormat format({"category",
+                                        "Category name",
+                                        {"0259_0005.seem"},
+                                        display::kCategoryRecord,
+                                        "category-name",
+                                        "Category Name"});
+  return format;
+}
+
+const Format& GprsText() {
+  static const TextRecordFormat format(
+      {"gprs", "GPRS text", {"01a8_0001.seem"}, display::kGprsRecord, "gprs-text", "GPRS Text"});
+  return format;
+}
+
+}  // namespace formats

@@ -1,0 +1,61 @@
+#include "toolkit/file_steps.h"
+
+#include <QDir>
+
+#include "seemio/codes.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/error_report_text.h"
+
+namespace toolkit {
+
+std::filesystem::path FsPath(const QString& path, const char* verb) {
+  if (path.isEmpty()) {
+    throw seemio::FileError(std::string("Could not ") + verb + ": the file name is empty");
+  }
+  const QByteArray utf8 = path.toUtf8();
+  const std::optional<std::filesystem::path> fs_path = seemio::PathFromUtf8(
+      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  if (!fs_path || QString::fromUtf8(utf8) != path) {
+    throw seemio::UnwritableName(verb, ShownPath(path).toStdString());
+  }
+  return *fs_path;
+}
+
+QString ShownPath(const std::filesystem::path& path) {
+  return QString::fromStdString(seemio::ShownPath(path));
+}
+
+QString ShownPath(const QString& path) {
+  const QByteArray utf8 = QDir::toNativeSeparators(path).toUtf8();
+  return QString::fromStdString(
+      seemio::ShownText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
+}
+
+std::vector<std::uint8_t> ReadFileOf(const formats::Format& format, seemio::FileSession& session,
+                                     const QString& path) {
+  const std::filesystem::path fs_path = FsPath(path, "read");
+  seemio::FileSession trial;
+  std::vector<std::uint8_t> bytes = trial.Read(fs_path, format.Capacity(), format.LimitText());
+  if (const std::string refusal = format.Refusal(bytes); !refusal.empty()) {
+    throw seemio::FileError(formats::CouldNotRead(seemio::ShownPath(fs_path), refusal));
+  }
+  // Only a file the kind takes becomes the session's.
+  session = std::move(trial);
+  return bytes;
+}
+
+bool SaveAsking(seemio::FileSession& session, const QString& path,
+                std::span<const std::uint8_t> bytes) {
+  seemio::FileSession::SaveOptions options;
+  options.confirm = [&](seemio::SaveQuestion question) {
+    const QString shown = ShownPath(path);
+    const QString text =
+        question == seemio::SaveQuestion::kChangedOnDisk
+            ? QStringLiteral("%1 changed on disk since it was read. Replace it anyway?").arg(shown)
+            : QStringLiteral("%1 already exists. Replace it?").arg(shown);
+    return AskToProceed(QString::fromUtf8(kApplicationTitle), text, QStringLiteral("Replace"));
+  };
+  return session.Save(FsPath(path, "save"), bytes, options);
+}
+
+}  // namespace toolkit

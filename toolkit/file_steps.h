@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "formats/format.h"
+#include "seemio/file_session.h"
+
+namespace toolkit {
+
+// The path a window's text names. A name whose text does not come back from the system's
+// encoding (a lone surrogate, a zero character that would end it early) would open or
+// replace some other file: refused, before anything is opened, in words that name `verb`
+// ("save": "Could not save NAME: the name cannot be written in the system's file name
+// encoding").
+std::filesystem::path FsPath(const QString& path, const char* verb);
+// The path as a window shows it, with the system's separators.
+QString ShownPath(const std::filesystem::path& path);
+QString ShownPath(const QString& path);
+
+// Reads a file of `format` into the session, with the kind's limit and refusals: "Could not
+// read PATH: it is 4 bytes, too short to hold the 10-byte header".
+std::vector<std::uint8_t> ReadFileOf(const formats::Format& format, seemio::FileSession& session,
+                                     const QString& path);
+
+// Saves through the session, asking first where the save would replace a file that changed
+// on disk since it was read or saved ("FILE changed on disk since it was read. Replace it
+// anyway?"), or an existing file other than the session's ("FILE already exists. Replace
+// it?"). False when the user keeps the file; throws seemio::FileError when the save fails.
+bool SaveAsking(seemio::FileSession& session, const QString& path,
+                std::span<const std::uint8_t> bytes);
+
+}  // namespace toolkit
