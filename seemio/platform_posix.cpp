@@ -262,8 +262,10 @@ Error ResolveTarget(const fs::path& path, Target& target) {
     struct stat about {};
     if (::lstat(here.c_str(), &about) != 0) {
       if (errno != ENOENT) return LastError();
-      // A descriptor that is not open is no file to create.
-      if (OnProcessFileSystem(real_folder)) return Errno(EBADF);
+      // A descriptor that is not open is no file to create, nor is anything else there.
+      if (OnProcessFileSystem(real_folder)) {
+        return Errno(IsOwnDescriptorFolder(real_folder) ? EBADF : ENOENT);
+      }
       target.status = Status{};
       return {};
     }
@@ -362,6 +364,17 @@ AttributeFailure CopyAttributes(const File& from, const File& to) {
   if (const Error error = AttributeNames(Fd(from), names)) return {error, {}};
   std::vector<char> value;
   std::vector<char> present_value;
+  // An ACL the new file took from its folder's default ACL, where the old file had none,
+  // would grant what the old file's bits did not.
+  if (std::find(names.begin(), names.end(), kAccessAcl) == names.end()) {
+    bool has = false;
+    if (const Error error = AttributeValue(Fd(to), kAccessAcl, present_value, has)) {
+      return {error, kAccessAcl};
+    }
+    if (has && ::fremovexattr(Fd(to), kAccessAcl) != 0 && errno != ENODATA) {
+      return {LastError(), kAccessAcl};
+    }
+  }
   for (const std::string& name : names) {
     bool present = false;
     if (const Error error = AttributeValue(Fd(from), name, value, present)) return {error, name};
@@ -376,17 +389,6 @@ AttributeFailure CopyAttributes(const File& from, const File& to) {
     // file's ACL and mode agree, so the group bits stay as they were.
     if (::fsetxattr(Fd(to), name.c_str(), value.data(), value.size(), 0) != 0) {
       return {LastError(), name};
-    }
-  }
-  // An ACL the new file took from its folder's default ACL, where the old file had none,
-  // would grant what the old file's bits did not.
-  if (std::find(names.begin(), names.end(), kAccessAcl) == names.end()) {
-    bool has = false;
-    if (const Error error = AttributeValue(Fd(to), kAccessAcl, present_value, has)) {
-      return {error, kAccessAcl};
-    }
-    if (has && ::fremovexattr(Fd(to), kAccessAcl) != 0 && errno != ENODATA) {
-      return {LastError(), kAccessAcl};
     }
   }
   return {};
