@@ -28,7 +28,8 @@ fs::path SystemPath(const char* verb, const QString& path) {
   const QByteArray name = QFile::encodeName(path);
   std::optional<fs::path> system_path;
   if (!name.contains('\0') && QFile::decodeName(name) == path) {
-    system_path = PathFromUtf8(std::string_view(name.constData(), name.size()));
+    system_path =
+        PathFromUtf8(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
   }
   if (!system_path) throw UnwritableName(verb, Shown(path));
   return *system_path;

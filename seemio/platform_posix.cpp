@@ -297,9 +297,10 @@ Error ResolveTarget(const fs::path& path, Target& target) {
 }
 
 Error OpenForLock(const fs::path& path, File& file) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  // A file its owner may write but not read takes the lock as well through a write handle.
-  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  // NFS takes an exclusive flock as a lock on the whole file, which needs a handle open for
+  // writing; the file is one this process may write, or the save was refused before.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return LastError();
   file = File(fd, true);
   return {};

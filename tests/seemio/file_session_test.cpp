@@ -266,6 +266,37 @@ TEST(SaveLock, ASaveThatWaitedSeesWhatTheHolderWrote) {
   }
 }
 
+// A save waiting on a file that another save then renamed a new file over holds, once it gets
+// it, the lock of a file no name leads to: it must wait again for the new file's lock, here
+// held by a third save that changes it.
+TEST(SaveLock, AWaitingSaveLocksTheFileThatTookTheNameMeanwhile) {
+  Folder folder;
+  const fs::path path = folder.Write("f.seem", B("same"));
+  FileSession session;
+  session.Read(path, 64);
+  HeldLock first(path);
+  std::atomic<bool> done = false;
+  bool saved = true;
+  Asker asker;
+  std::thread saver([&] {
+    saved = session.Save(path, B("mine"), asker.Options());
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ReplaceByRename(path, B("same"));
+  HeldLock third(path);
+  first.Release();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(done);
+  folder.Write("f.seem", B("theirs"));
+  third.Release();
+  saver.join();
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(asker.asked, std::vector{SaveQuestion::kChangedOnDisk});
+  EXPECT_EQ(folder.Read("f.seem"), B("theirs"));
+  EXPECT_EQ(folder.Entries(), Names{"f.seem"});
+}
+
 TEST(SaveLock, GivesUpOnALockHeldTooLong) {
   Folder folder;
   const fs::path path = folder.Write("f.seem", B("old"));
