@@ -96,8 +96,9 @@ class FileSession {
   // `path` becomes the session's file (a stream does not).
   bool Save(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
             const SaveOptions& options);
-  // With the default options: no question, no stream. (A default argument cannot name the
-  // options here: their member initializers are not complete until the class is.)
+  // With the default options: every question taken as yes, no stream. (A default argument
+  // cannot name the options here: their member initializers are not complete until the class
+  // is.)
   bool Save(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
   // True when a save to `path` would replace the session's own file and that file no longer
