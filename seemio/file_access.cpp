@@ -12,11 +12,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A zero character would end the message there, hiding the reason: it is shown escaped.
+// Shown as the file session shows paths: a zero character would end the message there, a
+// control character could clear the terminal.
 std::string Shown(const QString& path) {
-  return QDir::toNativeSeparators(path)
-      .replace(QChar(u'\0'), QStringLiteral("\\x00"))
-      .toStdString();
+  return ShownPath(fs::path(QDir::toNativeSeparators(path).toStdString()));
 }
 
 // The path the system is given for `path`. A name whose bytes do not come back as the same
@@ -28,7 +27,8 @@ fs::path SystemPath(const char* verb, const QString& path) {
   const QByteArray name = QFile::encodeName(path);
   std::optional<fs::path> system_path;
   if (!name.contains('\0') && QFile::decodeName(name) == path) {
-    system_path = PathFromUtf8(std::string_view(name.constData(), name.size()));
+    system_path =
+        PathFromUtf8(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
   }
   if (!system_path) throw UnwritableName(verb, Shown(path));
   return *system_path;

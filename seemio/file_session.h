@@ -22,7 +22,8 @@ class FileError : public std::runtime_error {
 
 // A path as a message shows it: its UTF-8 text, with control characters (codes 0 to 31, 127
 // and 128 to 159) and bytes that are not UTF-8 as \xHH, so a name cannot move the cursor or
-// clear the terminal. Folders are separated as the system separates them.
+// clear the terminal. A control character of two bytes shows both (U+0085 as \xC2\x85), so
+// the text names the bytes on disk. Folders are separated as the system separates them.
 std::string ShownPath(const std::filesystem::path& path);
 
 // The path a UTF-8 text names. None when the text is not UTF-8 or holds a zero character:
@@ -60,16 +61,21 @@ enum class SaveQuestion {
 // One file as an editor or a command holds it: the file last read or saved and its bytes as
 // they were then. Every save goes through here: atomic (a temporary file beside the target,
 // renamed over it once every step succeeded), with the owner, group, mode, ACL and extended
-// attributes of the file it replaces, written through a symbolic link, and holding an
-// exclusive advisory lock on the file it replaces from the changed-on-disk check until the
-// rename, so that two saves at once never lose one.
+// attributes of the file it replaces (or refused, naming the attribute that cannot be kept),
+// written through a chain of symbolic links (a dangling one's file created, a loop refused),
+// and holding an exclusive advisory lock on the file it replaces from the changed-on-disk
+// check until the rename, so that two saves at once never lose one. A save waits at most 10
+// seconds for another's lock, then fails saying so.
 class FileSession {
  public:
   struct SaveOptions {
-    // Asked with no lock held; true goes on. Unset, both questions are answered with yes.
+    // Asked with no lock held; true goes on. After a yes the save takes the lock again and
+    // goes on only while the file still holds what it held when asked; else it asks again.
+    // Unset, both questions are answered with yes.
     std::function<bool(SaveQuestion)> confirm;
     // A character device, a pipe or an open descriptor (/dev/stdout, /proc/self/fd/N) is
     // written as a stream, never replaced; without this it is refused as not a regular file.
+    // A descriptor is written itself, never reopened; a FIFO with no reader fails at once.
     bool allow_stream = false;
   };
 
@@ -90,8 +96,9 @@ class FileSession {
   // `path` becomes the session's file (a stream does not).
   bool Save(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
             const SaveOptions& options);
-  // With the default options: no question, no stream. (A default argument cannot name the
-  // options here: their member initializers are not complete until the class is.)
+  // With the default options: every question taken as yes, no stream. (A default argument
+  // cannot name the options here: their member initializers are not complete until the class
+  // is.)
   bool Save(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
   // True when a save to `path` would replace the session's own file and that file no longer

@@ -262,8 +262,10 @@ Error ResolveTarget(const fs::path& path, Target& target) {
     struct stat about {};
     if (::lstat(here.c_str(), &about) != 0) {
       if (errno != ENOENT) return LastError();
-      // A descriptor that is not open is no file to create.
-      if (OnProcessFileSystem(real_folder)) return Errno(EBADF);
+      // A descriptor that is not open is no file to create, nor is anything else there.
+      if (OnProcessFileSystem(real_folder)) {
+        return Errno(IsOwnDescriptorFolder(real_folder) ? EBADF : ENOENT);
+      }
       target.status = Status{};
       return {};
     }
@@ -295,9 +297,10 @@ Error ResolveTarget(const fs::path& path, Target& target) {
 }
 
 Error OpenForLock(const fs::path& path, File& file) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  // A file its owner may write but not read takes the lock as well through a write handle.
-  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  // NFS takes an exclusive flock as a lock on the whole file, which needs a handle open for
+  // writing; the file is one this process may write, or the save was refused before.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return LastError();
   file = File(fd, true);
   return {};
@@ -362,6 +365,17 @@ AttributeFailure CopyAttributes(const File& from, const File& to) {
   if (const Error error = AttributeNames(Fd(from), names)) return {error, {}};
   std::vector<char> value;
   std::vector<char> present_value;
+  // An ACL the new file took from its folder's default ACL, where the old file had none,
+  // would grant what the old file's bits did not.
+  if (std::find(names.begin(), names.end(), kAccessAcl) == names.end()) {
+    bool has = false;
+    if (const Error error = AttributeValue(Fd(to), kAccessAcl, present_value, has)) {
+      return {error, kAccessAcl};
+    }
+    if (has && ::fremovexattr(Fd(to), kAccessAcl) != 0 && errno != ENODATA) {
+      return {LastError(), kAccessAcl};
+    }
+  }
   for (const std::string& name : names) {
     bool present = false;
     if (const Error error = AttributeValue(Fd(from), name, value, present)) return {error, name};
@@ -376,17 +390,6 @@ AttributeFailure CopyAttributes(const File& from, const File& to) {
     // file's ACL and mode agree, so the group bits stay as they were.
     if (::fsetxattr(Fd(to), name.c_str(), value.data(), value.size(), 0) != 0) {
       return {LastError(), name};
-    }
-  }
-  // An ACL the new file took from its folder's default ACL, where the old file had none,
-  // would grant what the old file's bits did not.
-  if (std::find(names.begin(), names.end(), kAccessAcl) == names.end()) {
-    bool has = false;
-    if (const Error error = AttributeValue(Fd(to), kAccessAcl, present_value, has)) {
-      return {error, kAccessAcl};
-    }
-    if (has && ::fremovexattr(Fd(to), kAccessAcl) != 0 && errno != ENODATA) {
-      return {LastError(), kAccessAcl};
     }
   }
   return {};

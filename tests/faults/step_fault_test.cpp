@@ -61,14 +61,25 @@ const Operation kOperations[] = {
      [](const QString& path) { seemio::WriteInPlace(path, 39, Hex("01")); }},
 };
 
+// The in-place change takes none of the steps of a save through a temporary file, and a save
+// of a new file none of those that lock or keep what an old file had. `said` is what the
+// message says before the system's reason.
 const struct {
   const char* label;
   Step step;
+  bool renaming_only;
+  bool replacing_only;
+  const char* said;
 } kSteps[] = {
-    {"write", Step::kWrite},
-    {"sync", Step::kSync},
-    {"close", Step::kClose},
-    {"rename", Step::kRename},
+    {"write", Step::kWrite, false, false, ""},
+    {"sync", Step::kSync, false, false, ""},
+    {"close", Step::kClose, false, false, ""},
+    {"rename", Step::kRename, true, false, ""},
+    {"lock", Step::kLock, true, true, ""},
+    {"create the temporary file", Step::kCreateTemporary, true, false, ""},
+    {"keep owner and mode", Step::kKeepOwnerAndMode, true, true, ""},
+    {"keep the extended attributes", Step::kCopyAttributes, true, true,
+     "its extended attributes cannot be kept: "},
 };
 
 // The bytes already there: 64, so that byte 39 of the in-place change lies inside.
@@ -81,7 +92,7 @@ QByteArray OldBytes() {
 TEST(StepFaults, EveryStepOfEveryWriterFailsCleanly) {
   for (const Operation& operation : kOperations) {
     for (const auto& step : kSteps) {
-      if (step.step == Step::kRename && !operation.renames) continue;
+      if (step.renaming_only && !operation.renames) continue;
       for (const int error : {EIO, ENOSPC, EDQUOT}) {
         SCOPED_TRACE(std::string(operation.label) + ", " + step.label + " fails with " +
                      Reason(error));
@@ -91,7 +102,7 @@ TEST(StepFaults, EveryStepOfEveryWriterFailsCleanly) {
         seemio::testing::FailStep(step.step, error);
         EXPECT_EQ(ErrorOf([&] { operation.run(path); }),
                   std::string("Could not ") + operation.verb + " " + path.toStdString() + ": " +
-                      Reason(error));
+                      step.said + Reason(error));
         EXPECT_EQ(folder.Read("target.seem"), OldBytes());
         EXPECT_EQ(faults::FolderEntries(folder.Path(QString())), QStringList{"target.seem"});
       }
@@ -104,12 +115,14 @@ TEST(StepFaults, FailedSaveOfANewFileLeavesNoFile) {
   for (const Operation& operation : kOperations) {
     if (!operation.renames) continue;
     for (const auto& step : kSteps) {
+      if (step.replacing_only) continue;
       SCOPED_TRACE(std::string(operation.label) + ", " + step.label);
       TestFolder folder;
       const InjectionGuard guard;
       seemio::testing::FailStep(step.step, EIO);
       EXPECT_EQ(ErrorOf([&] { operation.run(folder.Path("new.seem")); }),
-                "Could not save " + folder.Path("new.seem").toStdString() + ": " + Reason(EIO));
+                "Could not save " + folder.Path("new.seem").toStdString() + ": " + step.said +
+                    Reason(EIO));
       EXPECT_EQ(faults::FolderEntries(folder.Path(QString())), QStringList());
     }
   }

@@ -228,6 +228,15 @@ TEST(FileNames, NamesLostInTheSystemEncodingAreRefusedBeforeOpening) {
             "Could not save: the file name is empty");
 }
 
+// A refused name reaches the terminal escaped like any other path in a message.
+TEST(FileNames, ARefusedNameIsShownWithItsControlCharactersEscaped) {
+  const QString name = QStringLiteral("\x1B[2Jout") + QChar(0xD800);
+  const std::string shown = QString(name).mid(1).toStdString();
+  EXPECT_EQ(ErrorOf([&] { seemio::WriteRecord(name, Hex("01")); }),
+            "Could not save \\x1B" + shown +
+                ": the name cannot be written in the system's file name encoding");
+}
+
 // A name that converts losslessly works as any other, a replacement character included.
 TEST(FileNames, LosslessNamesWork) {
   TestFolder folder;
