@@ -19,6 +19,7 @@
 #include "display/seem_text.h"
 #include "display/startup_options_window.h"
 #include "features/feature_editor.h"
+#include "formats/kinds.h"
 #include "gain/gain_window.h"
 #include "menu/menu_window.h"
 #include "toolkit/dialogs.h"
@@ -180,7 +181,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::RemoveGprsText() {
-  const std::optional<QString> path = toolkit::AskSavePath(QStringLiteral("01a8_0001.seem"));
+  const std::optional<QString> path =
+      toolkit::AskSavePath(toolkit::HandsetName(formats::GprsText()));
   if (!path) return;
   toolkit::TryFileOperation(
       [&] { toolkit::SaveAsking(gprs_session_, *path, display::GprsTextRecord()); });

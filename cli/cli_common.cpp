@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "formats/read_file.h"
 #include "seemio/codes.h"
 
 namespace cli {
@@ -114,13 +115,8 @@ CLI::Option* AddFileArgument(CLI::App& command, std::string& file, const std::st
 
 formats::Document ReadDocument(const formats::Format& format, const std::string& file,
                                seemio::FileSession& session) {
-  const std::filesystem::path path = ToPath(file);
-  const std::vector<std::uint8_t> bytes = session.Read(path, format.Capacity(), format.LimitText());
-  if (const std::string refusal = format.Refusal(bytes); !refusal.empty()) {
-    throw seemio::FileError(formats::CouldNotRead(seemio::ShownPath(path), refusal));
-  }
   formats::Document document(format);
-  document.Load(bytes);
+  document.Load(formats::ReadFile(format, session, ToPath(file)));
   return document;
 }
 

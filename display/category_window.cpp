@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display/seem_text.h"
+#include "formats/kinds.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 #include "toolkit/file_steps.h"
@@ -49,7 +50,8 @@ void CategoryNameWindow::BuildContent() {
 void CategoryNameWindow::Create() {
   const std::vector<std::uint8_t> record =
       EncodeSeemText(toolkit::ToCodes(edit1_->text()), kCategoryRecord);
-  if (const std::optional<QString> path = toolkit::AskSavePath(QStringLiteral("0259_0005.seem"))) {
+  if (const std::optional<QString> path =
+          toolkit::AskSavePath(toolkit::HandsetName(formats::CategoryName()))) {
     toolkit::TryFileOperation([&] { toolkit::SaveAsking(session_, *path, record); });
   }
   // Written, cancelled or failed: the user is told what to do with the file all the same.

@@ -80,7 +80,7 @@ void OuterDisplayTextWindow::ShowFile() {
 
 void OuterDisplayTextWindow::Update() {
   if (const std::optional<QString> path =
-          toolkit::AskOpenPath(QStringLiteral("004a_0001.seem"), FileFolder())) {
+          toolkit::AskOpenPath(toolkit::HandsetName(formats::StartupOptions()), FileFolder())) {
     ShowStatus(QStringLiteral("Enabling custom LCD text feature"));
     const BytePatch patch = CustomLcdTextOn();
     const std::uint8_t value[] = {patch.value};
@@ -95,11 +95,11 @@ void OuterDisplayTextWindow::Update() {
   // The record writes are not guarded here: a file that cannot be created reaches the
   // error report and ends the command, so the second save dialog is not shown.
   if (const std::optional<QString> path =
-          toolkit::AskSavePath(QStringLiteral("0061_0001.seem"), FileFolder())) {
+          toolkit::AskSavePath(toolkit::HandsetName(Kind(), 0), FileFolder())) {
     WriteTextRecord(Session(), *path);
   }
   if (const std::optional<QString> path =
-          toolkit::AskSavePath(QStringLiteral("0062_0001.seem"), FileFolder())) {
+          toolkit::AskSavePath(toolkit::HandsetName(Kind(), 1), FileFolder())) {
     WriteTextRecord(second_session_, *path);
     ShowStatus(QStringLiteral("Wrote new seem files"));
   }

@@ -1,5 +1,7 @@
 #include "seemio/file_session.h"
 
+#include "seemio/codes.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -105,41 +107,6 @@ Error Replace(const fs::path& from, const fs::path& to, bool only_if_absent) {
 }
 
 }  // namespace step
-
-// The length of the well-formed UTF-8 sequence at the start of `text` and its character, or 0
-// for a byte that starts none (overlong forms, surrogates and values past U+10FFFF included).
-std::size_t Utf8Sequence(std::string_view text, char32_t& character) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char first = byte(0);
-  std::size_t length = 0;
-  char32_t least = 0;
-  if (first < 0x80) {
-    character = first;
-    return 1;
-  } else if (first >= 0xC2 && first <= 0xDF) {
-    length = 2, character = first & 0x1F, least = 0x80;
-  } else if (first >= 0xE0 && first <= 0xEF) {
-    length = 3, character = first & 0x0F, least = 0x800;
-  } else if (first >= 0xF0 && first <= 0xF4) {
-    length = 4, character = first & 0x07, least = 0x10000;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    character = (character << 6) | (byte(i) & 0x3F);
-  }
-  if (character < least || character > 0x10FFFF) return 0;
-  if (character >= 0xD800 && character <= 0xDFFF) return 0;
-  return length;
-}
-
-std::string ShownByte(unsigned char byte) {
-  char escaped[8];
-  std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-  return escaped;
-}
 
 [[noreturn]] void Fail(std::string_view verb, const fs::path& path, const std::string& reason) {
   throw FileError("Could not " + std::string(verb) + " " + ShownPath(path) + ": " + reason);
@@ -288,38 +255,11 @@ void SetLockWait(std::chrono::milliseconds wait) {
 }  // namespace testing
 
 std::string ShownPath(const fs::path& path) {
-  const std::string text = PathToUtf8(fs::path(path).make_preferred());
-  std::string shown;
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    char32_t character = 0;
-    const std::size_t length = Utf8Sequence(rest, character);
-    if (length == 0) {
-      shown += ShownByte(static_cast<unsigned char>(rest.front()));
-      rest.remove_prefix(1);
-      continue;
-    }
-    const bool control =
-        character < 0x20 || character == 0x7F || (character >= 0x80 && character <= 0x9F);
-    for (std::size_t i = 0; i < length; ++i) {
-      if (control) {
-        shown += ShownByte(static_cast<unsigned char>(rest[i]));
-      } else {
-        shown += rest[i];
-      }
-    }
-    rest.remove_prefix(length);
-  }
-  return shown;
+  return ShownText(PathToUtf8(fs::path(path).make_preferred()));
 }
 
 std::optional<fs::path> PathFromUtf8(std::string_view utf8) {
-  for (std::string_view rest = utf8; !rest.empty();) {
-    char32_t character = 0;
-    const std::size_t length = Utf8Sequence(rest, character);
-    if (length == 0 || character == 0) return std::nullopt;
-    rest.remove_prefix(length);
-  }
+  if (!IsUtf8(utf8) || utf8.find('\0') != std::string_view::npos) return std::nullopt;
   return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 

@@ -20,16 +20,6 @@
 #include "toolkit/file_steps.h"
 
 namespace toolkit {
-namespace {
-
-// The name the file dialogs propose: the kind's own file name on the handset.
-QString ProposedName(const formats::Format& format) {
-  const std::string_view name = format.FileNames().front();
-  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
-
-}  // namespace
-
 // One step of the history: the document's bytes before and after a change.
 class EditorWindow::StateStep : public QUndoCommand {
  public:
@@ -199,7 +189,7 @@ bool EditorWindow::IsModified() const {
 }
 
 QString EditorWindow::ShownFileName() const {
-  return HasFile() ? QFileInfo(FilePath()).fileName() : ProposedName(Kind());
+  return HasFile() ? QFileInfo(FilePath()).fileName() : HandsetName(Kind());
 }
 
 std::vector<seemio::Change> EditorWindow::CurrentChanges() const { return document_.Changes(); }
@@ -285,7 +275,7 @@ void EditorWindow::OpenFile() {
 
 void EditorWindow::AskAndRead() {
   EnsureBuilt();
-  const std::optional<QString> path = AskOpenPath(ProposedName(Kind()), FileFolder());
+  const std::optional<QString> path = AskOpenPath(HandsetName(Kind()), FileFolder());
   if (!path) return;
   ReadPath(*path);
 }
@@ -316,7 +306,7 @@ void EditorWindow::SaveFile() {
   // Every conversion is checked before the dialog: nothing is asked for a value that cannot
   // be stored.
   CheckEdits();
-  const std::optional<QString> path = AskSavePath(ProposedName(Kind()), FileFolder());
+  const std::optional<QString> path = AskSavePath(HandsetName(Kind()), FileFolder());
   if (!path) return;
   const std::vector<std::uint8_t> bytes(document_.Bytes().begin(), document_.Bytes().end());
   bool saved = false;

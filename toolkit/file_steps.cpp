@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "formats/read_file.h"
 #include "seemio/codes.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report_text.h"
@@ -31,17 +32,14 @@ QString ShownPath(const QString& path) {
       seemio::ShownText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
 }
 
+QString HandsetName(const formats::Format& format, std::size_t which) {
+  const std::string_view name = format.FileNames().at(which);
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
 std::vector<std::uint8_t> ReadFileOf(const formats::Format& format, seemio::FileSession& session,
                                      const QString& path) {
-  const std::filesystem::path fs_path = FsPath(path, "read");
-  seemio::FileSession trial;
-  std::vector<std::uint8_t> bytes = trial.Read(fs_path, format.Capacity(), format.LimitText());
-  if (const std::string refusal = format.Refusal(bytes); !refusal.empty()) {
-    throw seemio::FileError(formats::CouldNotRead(seemio::ShownPath(fs_path), refusal));
-  }
-  // Only a file the kind takes becomes the session's.
-  session = std::move(trial);
-  return bytes;
+  return formats::ReadFile(format, session, FsPath(path, "read"));
 }
 
 bool SaveAsking(seemio::FileSession& session, const QString& path,

@@ -22,6 +22,10 @@ std::filesystem::path FsPath(const QString& path, const char* verb);
 QString ShownPath(const std::filesystem::path& path);
 QString ShownPath(const QString& path);
 
+// The kind's file name on the handset (the first of them, or the one given), as the file
+// dialogs propose it: "0032_0001.seem".
+QString HandsetName(const formats::Format& format, std::size_t which = 0);
+
 // Reads a file of `format` into the session, with the kind's limit and refusals: "Could not
 // read PATH: it is 4 bytes, too short to hold the 10-byte header".
 std::vector<std::uint8_t> ReadFileOf(const formats::Format& format, seemio::FileSession& session,

@@ -55,6 +55,37 @@ class ChangedOnDiskTest : public QObject {
     QCOMPARE(ReadFile(path), written);
     QVERIFY(s.Dialogs().Messages().empty());
   }
+
+  // The file last saved is the editor's own from then on: another program's later change to
+  // it is caught at the next save, and a different file that is there asks before it goes.
+  void theFileLastSavedIsWatchedAndOthersAsk_data() { saveOverAChangedFileAsks_data(); }
+  void theFileLastSavedIsWatchedAndOthersAsk() {
+    QFETCH(int, reader);
+    const Reader& r = Readers().at(static_cast<std::size_t>(reader));
+    Session s;
+    r.read(s, s.inputs.Write(r.file_name, r.good));
+    const QString saved = s.targets.Path(QStringLiteral("saved"));
+    r.save(s, saved);
+    const QByteArray written = ReadFile(saved);
+    QByteArray other = written;
+    other[0] = static_cast<char>(other[0] ^ 0x55);
+    s.targets.Write(QStringLiteral("saved"), other);
+    s.Dialogs().asked.clear();
+    s.Dialogs().answers = {false};
+    r.save(s, saved);
+    QCOMPARE(s.Dialogs().asked.back().text,
+             QStringLiteral("%1 changed on disk since it was read. Replace it anyway?").arg(saved));
+    QCOMPARE(ReadFile(saved), other);
+
+    const QString precious = s.targets.Write(QStringLiteral("precious.txt"), QByteArray("keep"));
+    s.Dialogs().answers = {false};
+    r.save(s, precious);
+    QCOMPARE(s.Dialogs().asked.back().text,
+             QStringLiteral("%1 already exists. Replace it?").arg(precious));
+    QCOMPARE(s.Dialogs().asked.back().proceed, QStringLiteral("Replace"));
+    QCOMPARE(ReadFile(precious), QByteArray("keep"));
+    QVERIFY(s.Dialogs().Messages().empty());
+  }
 };
 
 FERROWYN_TEST_MAIN(ChangedOnDiskTest)

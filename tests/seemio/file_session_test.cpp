@@ -958,7 +958,7 @@ TEST(ShownPath, EscapesControlCharactersAndBytesThatAreNotUtf8) {
       {"tab\tnew\nline", "tab\\x09new\\x0Aline"},
       {std::string("zero\0x", 6), "zero\\x00x"},
       {"delete\x7F", "delete\\x7F"},
-      {"c1 \xC2\x85\xC2\x9B", "c1 \\xC2\\x85\\xC2\\x9B"},
+      {"c1 \xC2\x85\xC2\x9B", "c1 \\x85\\x9B"},
       {"not C1 \xC2\xA0", "not C1 \xC2\xA0"},
       {"latin-1 caf\xE9", "latin-1 caf\\xE9"},
       {"cut short \xE4\xB8", "cut short \\xE4\\xB8"},

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/cli/run_tool.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using testing_support::RunTool;
+using testing_support::TestFolder;
+
+QByteArray GainFile() {
+  QByteArray bytes(90, '\x33');
+  for (const int offset : {13, 25, 49, 73, 78}) bytes[offset] = 4;
+  return bytes;
+}
+
+QProcess* Start(const QStringList& arguments) {
+  auto* process = new QProcess;
+  process->setProgram(QStringLiteral(SEEMTOOL_PATH));
+  process->setArguments(arguments);
+  process->setStandardInputFile(QProcess::nullDevice());
+  process->start();
+  return process;
+}
+
+// Two saves of one file started together: each either lands or is refused because the other
+// changed the file first; a save that reports success is never lost.
+TEST(SeemtoolSafety, TwoSavesAtOnceNeverLoseOne) {
+  TestFolder folder;
+  int both = 0;
+  for (int round = 0; round < 60; ++round) {
+    const QString file = folder.Write("gain_table.bin", GainFile());
+    QProcess* first = Start({"gain", file, "--set", "1=1", "-o", file});
+    QProcess* second = Start({"gain", file, "--set", "2=2", "-o", file});
+    ASSERT_TRUE(first->waitForFinished(30000));
+    ASSERT_TRUE(second->waitForFinished(30000));
+    const QByteArray result = folder.Read("gain_table.bin");
+    for (const auto& [process, offset, value] :
+         {std::tuple{first, 13, 1}, std::tuple{second, 25, 2}}) {
+      if (process->exitCode() == 0) {
+        EXPECT_EQ(result[offset], value) << "round " << round << ": a reported save was lost";
+      } else {
+        EXPECT_EQ(process->exitCode(), 1);
+        EXPECT_NE(process->readAllStandardError().indexOf("changed on disk"), -1);
+        EXPECT_EQ(result[offset], 4) << "round " << round;
+      }
+    }
+    both += first->exitCode() == 0 && second->exitCode() == 0;
+    delete first;
+    delete second;
+  }
+  SUCCEED() << both << " of 60 rounds landed both saves";
+}
+
+// A preview is never drawn over the scheme read or the scheme written, by name or link.
+TEST(SeemtoolSafety, PreviewPathThatIsTheSchemeIsAUsageError) {
+  TestFolder folder;
+  const QByteArray scheme(304, '\x11');
+  const QString file = folder.Write("spcolor.sch", scheme);
+  ASSERT_EQ(::symlink("spcolor.sch", folder.Path("link.sch").toUtf8().constData()), 0);
+  const QString out = folder.Path("out.sch");
+  const QStringList cases[] = {
+      {"scheme", file, "--colour", "1=#FF0000", "--preview", file},
+      {"scheme", file, "--colour", "1=#FF0000", "--preview", folder.Path("link.sch")},
+      {"scheme", file, "--preview", out, "-o", out},
+      {"scheme", "--new", "--preview", folder.Path("./out.sch"), "-o", out},
+  };
+  for (const QStringList& arguments : cases) {
+    const auto result = RunTool(arguments);
+    EXPECT_EQ(result.exit_code, 2) << arguments.join(' ').toStdString() << result.err;
+    EXPECT_NE(result.err.find("--preview"), std::string::npos) << result.err;
+    EXPECT_EQ(folder.Read("spcolor.sch"), scheme);
+    EXPECT_FALSE(folder.Exists("out.sch"));
+  }
+}
+
+// What a command prints has reached its file, or the command fails.
+TEST(SeemtoolSafety, AnOutputStreamThatCannotBeWrittenFails) {
+  TestFolder folder;
+  const QString file = folder.Write("gain_table.bin", GainFile());
+  QProcess process;
+  process.setProgram(QStringLiteral(SEEMTOOL_PATH));
+  process.setArguments({"gain", file, "--json"});
+  process.setStandardOutputFile(QStringLiteral("/dev/full"));
+  process.start();
+  ASSERT_TRUE(process.waitForFinished(30000));
+  EXPECT_EQ(process.exitCode(), 1);
+  EXPECT_NE(process.readAllStandardError().indexOf("could not write to standard output"), -1);
+}
+
+// An output that is a stream is written as one; the file it leads to is never replaced.
+TEST(SeemtoolSafety, StandardOutputIsAStreamNotAFileToReplace) {
+  TestFolder folder;
+  const QString log = folder.Write("log", QByteArray("old lines\n"));
+  for (const char* out : {"/dev/stdout", "-", "/proc/self/fd/1"}) {
+    QProcess process;
+    process.setProgram(QStringLiteral(SEEMTOOL_PATH));
+    process.setArguments({"gprs", "-o", out});
+    process.setStandardOutputFile(log, QIODevice::Append);
+    process.start();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << out << process.readAllStandardError().toStdString();
+  }
+  const QByteArray record = QByteArray::fromHex("0000") + QByteArray(24, '\xFF');
+  EXPECT_EQ(folder.Read("log"), QByteArray("old lines\n") + record + record + record);
+}
+
+// A dangling link is followed and its file made; a loop of links is refused.
+TEST(SeemtoolSafety, LinksThatLeadNowhereAreFollowedOrRefused) {
+  TestFolder folder;
+  ASSERT_EQ(::symlink("made.seem", folder.Path("dangling").toUtf8().constData()), 0);
+  ASSERT_EQ(::symlink("loop-b", folder.Path("loop-a").toUtf8().constData()), 0);
+  ASSERT_EQ(::symlink("loop-a", folder.Path("loop-b").toUtf8().constData()), 0);
+  EXPECT_EQ(RunTool({"gprs", "-o", folder.Path("dangling")}).exit_code, 0);
+  EXPECT_EQ(folder.Read("made.seem").size(), 26);
+  EXPECT_TRUE(QFileInfo(folder.Path("dangling")).isSymLink());
+  const auto loop = RunTool({"gprs", "-o", folder.Path("loop-a")});
+  EXPECT_EQ(loop.exit_code, 1);
+  EXPECT_NE(loop.err.find("symbolic links"), std::string::npos) << loop.err;
+}
+
+// Control bytes in a path are shown escaped, never sent to the terminal.
+TEST(SeemtoolSafety, MessagesEscapeControlBytesInPaths) {
+  TestFolder folder;
+  const QString path = folder.Path(QStringLiteral("x\x1B[2J"));
+  const auto result = RunTool({"gain", path});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err.find('\x1B'), std::string::npos);
+  EXPECT_NE(result.err.find("x\\x1B[2J"), std::string::npos) << result.err;
+}
+
+// Every name a script may use for a control does the same: its key, its control name and its
+// exact caption.
+TEST(SeemtoolSafety, KeysControlNamesAndCaptionsAreTheSameControl) {
+  TestFolder folder;
+  const QString file = folder.Write("0032_0001.seem", QByteArray(122, '\0'));
+  QSet<QByteArray> results;
+  for (const char* name : {"engineering-menu", "CheckBox45", "Engineering Menu"}) {
+    const QString out = folder.Path(QString::fromUtf8(name).replace(' ', '_'));
+    ASSERT_EQ(RunTool({"features", file, "--on", name, "-o", out}).exit_code, 0) << name;
+    results.insert(testing_support::ReadFile(out));
+  }
+  EXPECT_EQ(results.size(), 1);
+  EXPECT_EQ(static_cast<unsigned char>(results.values().front()[68]), 0xB0);
+}
+
+// Every command and every option its help lists is in the manual page.
+TEST(SeemtoolSafety, TheManualNamesEveryCommandAndOption) {
+  QFile page(QStringLiteral(MAN_PAGE));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  // The page's own escapes, as roff writes a minus.
+  const QString manual = QString::fromUtf8(page.readAll()).replace(QStringLiteral("\\-"), "-");
+  const auto main_help = RunTool({"--help"});
+  static const QRegularExpression command_line(QStringLiteral("^  ([a-z-]+) "),
+                                               QRegularExpression::MultilineOption);
+  QStringList commands;
+  for (auto match = command_line.globalMatch(QString::fromStdString(main_help.out));
+       match.hasNext();) {
+    commands << match.next().captured(1);
+  }
+  ASSERT_GE(commands.size(), 10);
+  static const QRegularExpression option(QStringLiteral("(--[a-z][a-z-]+)"));
+  for (const QString& command : commands) {
+    // Each command has an entry of its own, its name in bold.
+    const QRegularExpression entry(
+        QStringLiteral("^\\.BI? %1( |$)|\\\\fB%1\\\\fP").arg(QRegularExpression::escape(command)),
+        QRegularExpression::MultilineOption);
+    EXPECT_TRUE(manual.contains(entry)) << command.toStdString();
+    const auto help = RunTool({command, "--help"});
+    for (auto match = option.globalMatch(QString::fromStdString(help.out)); match.hasNext();) {
+      const QString name = match.next().captured(1);
+      EXPECT_TRUE(manual.contains(name)) << command.toStdString() << " " << name.toStdString();
+    }
+  }
+  EXPECT_TRUE(manual.contains(QStringLiteral("--version")));
+  EXPECT_TRUE(manual.contains(QStringLiteral("3")));
+}
+
+}  // namespace
