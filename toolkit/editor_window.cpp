@@ -45,6 +45,11 @@ class EditorWindow::StateStep : public QUndoCommand {
     const auto* next = static_cast<const StateStep*>(other);
     if (next->merge_ != merge_) return false;
     after_ = next->after_;
+    // "Level: 4 → 5" then "Level: 5 → 8" say "Level: 4 → 8".
+    const QString arrow = QStringLiteral(" \u2192 ");
+    const qsizetype mine = text().lastIndexOf(arrow);
+    const qsizetype theirs = next->text().lastIndexOf(arrow);
+    if (mine >= 0 && theirs >= 0) setText(text().left(mine) + next->text().mid(theirs));
     setObsolete(after_ == before_);
     return true;
   }
