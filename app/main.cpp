@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   app::TApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ferrowyn"));
   // Lets the desktop match the windows to the installed entry and its icon.
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Ferrowyn"));
+  QGuiApplication::setDesktopFileName(QStringLiteral(FERROWYN_APP_ID));
   QApplication::setWindowIcon(ApplicationIcon());
   toolkit::InstallDialogs(toolkit::MakeQtDialogs());
   // What Qt did not take as its own options are files to open, as a desktop entry's %F

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Usage: check_install.sh CMAKE BUILD_DIR PREFIX
+# Usage: check_install.sh CMAKE BUILD_DIR PREFIX APP_ID
 # Each validator whose tool is missing is skipped with the reason; scripts/setup.sh installs
 # them all, so on a set-up machine every check runs.
 set -uo pipefail
-cmake=$1 build=$2 prefix=$3
-id=org.example.Ferrowyn
+cmake=$1 build=$2 prefix=$3 id=$4
 failures=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -81,7 +80,8 @@ else
   skip appstreamcli "appstream"
 fi
 
-# The handset's file names resolve to the editor's types, the fixed names above *.bin.
+# The handset's file names resolve to the editor's types, the fixed names above *.bin; a
+# .seem record no editor owns is not claimed.
 if have update-mime-database; then
   data=$prefix.mime-check mime=$prefix.mime-check/mime
   rm -rf "$data" && mkdir -p "$mime/packages"
@@ -89,12 +89,15 @@ if have update-mime-database; then
   output=$(XDG_DATA_HOME=$data XDG_DATA_DIRS=$data update-mime-database "$mime" 2>&1) ||
     fail "update-mime-database: $output"
   [ -z "$output" ] || fail "update-mime-database warns: $output"
-  for pair in "application/x-ferrowyn-seem:*.seem" \
+  for pair in "application/x-ferrowyn-seem:0032_0001.seem" \
+              "application/x-ferrowyn-seem:004a_0001.seem" \
+              "application/x-ferrowyn-seem:0061_0001.seem" \
               "application/x-ferrowyn-gain-table:gain_table.bin" \
               "application/x-ferrowyn-menu:mma_ucp" \
               "application/x-ferrowyn-colour-scheme:spcolor.sch"; do
     grep -qF ":$pair" "$mime/globs2" || fail "no glob $pair in the MIME database"
   done
+  grep "x-ferrowyn" "$mime/globs2" | grep -q '[*?[]' && fail "a ferrowyn type claims a pattern"
   echo "ran: update-mime-database"
 else
   skip update-mime-database "shared-mime-info"
