@@ -45,9 +45,22 @@ for size in 16 24 32 48 64 128 256; do
   [ "$dims" = "$size $size" ] || fail "$png is not ${size}x${size} ($dims)"
 done
 
-# The installed editor answers --version without a display; seemtool runs from the prefix.
-version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/ferrowyn" --version)
+# The installed editor answers as a command-line program without a display: help and version
+# on stdout with 0, a usage error on stderr with 2 and nothing on stdout.
+bare=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+version=$("${bare[@]}" "$prefix/bin/ferrowyn" --version)
 [ $? -eq 0 ] && [ "$version" = "ferrowyn 1.0" ] || fail "ferrowyn --version gave '$version'"
+help=$("${bare[@]}" "$prefix/bin/ferrowyn" --help)
+[ $? -eq 0 ] && [[ "$help" == "Usage: ferrowyn [options] [FILE...]"* ]] ||
+  fail "ferrowyn --help gave '$help'"
+for case in "--bogus|Unknown option 'bogus'" \
+            $'caf\xe9/gain_table.bin|the path "caf\\xE9/gain_table.bin" is not valid UTF-8'; do
+  argument=${case%%|*} expected=${case#*|}
+  out=$("${bare[@]}" "$prefix/bin/ferrowyn" "$argument" 2>"$prefix.err")
+  status=$?
+  [ $status -eq 2 ] && [ -z "$out" ] && grep -qF "$expected" "$prefix.err" ||
+    fail "ferrowyn with '$argument' gave $status, '$out', '$(cat "$prefix.err")'"
+done
 "$prefix/bin/seemtool" --help >/dev/null || fail "seemtool --help failed"
 if "$prefix/bin/seemtool" --help | grep -q -- --version; then
   "$prefix/bin/seemtool" --version | grep -q "1\.0" || fail "seemtool --version does not say 1.0"
