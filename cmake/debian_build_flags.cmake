@@ -1,6 +1,7 @@
 # The hardening flags Debian's policy gives every package, taken from dpkg-buildflags itself so
 # that they follow the distribution: stack protector, _FORTIFY_SOURCE, format checks, RELRO
 # and BIND_NOW, and position-independent executables. The build type still chooses -O and -g.
+include(CheckCXXCompilerFlag)
 include(CheckPIESupported)
 check_pie_supported()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
@@ -34,4 +35,16 @@ foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
       add_compile_options(${flag})
     endif()
   endforeach()
+endforeach()
+
+# Stack clash and control-flow protection: newer dpkg-buildflags give them on the architectures
+# that have them (hardening features stackclash and branch), older ones such as Debian 12's do
+# not, and hardening-check asks for both.
+get_directory_property(given COMPILE_OPTIONS)
+foreach(flag -fstack-clash-protection -fcf-protection)
+  string(MAKE_C_IDENTIFIER "FERROWYN_HAS${flag}" supported)
+  check_cxx_compiler_flag(${flag} ${supported})
+  if(${supported} AND NOT flag IN_LIST given)
+    add_compile_options(${flag})
+  endif()
 endforeach()
