@@ -25,7 +25,7 @@ expected=(
   share/mime/packages/$id.xml
   share/icons/hicolor/scalable/apps/$id.svg
   share/man/man1/ferrowyn.1.gz share/man/man1/seemtool.1.gz
-  share/doc/ferrowyn/copyright
+  share/doc/ferrowyn/copyright share/doc/ferrowyn/changelog.Debian.gz
 )
 for size in 16 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -91,6 +91,23 @@ if have appstreamcli; then
     fail "appstreamcli validate"
 else
   skip appstreamcli "appstream"
+fi
+
+# The install brought the prefix's caches up to date, so the desktop sees the new types,
+# entry and icon at once.
+for tool_cache in "update-mime-database:mime/mime.cache" \
+                  "update-desktop-database:applications/mimeinfo.cache" \
+                  "gtk-update-icon-cache:icons/hicolor/icon-theme.cache"; do
+  tool=${tool_cache%%:*} cache=$share/${tool_cache#*:}
+  if have "$tool"; then
+    [ -f "$cache" ] || fail "the install did not run $tool: no $cache"
+  else
+    echo "SKIP: $tool not found; the install leaves its cache alone"
+  fi
+done
+if [ -f "$share/applications/mimeinfo.cache" ]; then
+  grep -q "^application/x-ferrowyn-seem=.*$id.desktop" "$share/applications/mimeinfo.cache" ||
+    fail "mimeinfo.cache does not offer $id.desktop for its types"
 fi
 
 # The handset's file names resolve to the editor's types, the fixed names above *.bin; a
