@@ -97,8 +97,8 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
   parser.addOption(version);
   parser.addPositionalArgument(
       QStringLiteral("FILE"),
-      QStringLiteral("Opened at once in the editor that owns its name: %1.")
-          .arg(FormSet::KnownNames()),
+      QStringLiteral("Opened at once in the editor that owns its name (as on the handset: "
+                     "0032_0001.seem, gain_table.bin, ...)."),
       QStringLiteral("[FILE...]"));
   // The options QGuiApplication and QApplication take out of the arguments themselves; they
   // reach Qt unchanged, as argv is handed on as it is.

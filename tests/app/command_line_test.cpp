@@ -68,8 +68,7 @@ class CommandLineTest : public QObject {
     const CommandLine help = Read({"--help"});
     QVERIFY2(help.text.startsWith(QStringLiteral("Usage: ferrowyn [options] [FILE...]\n")),
              qPrintable(help.text));
-    for (const char* expected :
-         {"--version", "--help", "0032_0001.seem", "spcolor.sch", "-platform"})
+    for (const char* expected : {"--version", "--help", "FILE", "gain_table.bin", "-platform"})
       QVERIFY2(help.text.contains(QLatin1String(expected)), expected);
     // Qt's options are accepted but not listed as the program's own.
     QVERIFY(!help.text.contains(QStringLiteral("--qwindowtitle")));

@@ -37,7 +37,7 @@ class InstallFileTypesTest : public QObject {
       QVERIFY2(!glob.contains(QRegularExpression(QStringLiteral("[*?\\[]"))), qPrintable(glob));
       QVERIFY2(fixture.forms->EditorFor(QStringLiteral("/some/folder/") + glob), qPrintable(glob));
     }
-    QStringList known = app::FormSet::KnownNames().split(QRegularExpression(", | and "));
+    QStringList known = fixture.forms->KnownNames().split(QRegularExpression(", | and "));
     known.sort();
     QStringList offered = globs;
     offered.sort();
