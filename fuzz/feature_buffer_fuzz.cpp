@@ -1,6 +1,7 @@
 // Any offset and bit on a feature document: inside the 1024-byte buffer exactly that bit
 // changes, outside nothing is read or written and the call is refused. Every control of the
 // table shows the state it was just given, set as the format sets it and as the table writes.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -70,9 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       FUZZ_CHECK(refusal.empty());
       FUZZ_CHECK(document.Get(field) == formats::Value(wanted));
-      for (std::size_t i = 0; i < before.size(); ++i) {
-        if (i != field.offset) FUZZ_CHECK(before[i] == document.Buffer().At(i));
-      }
+      const auto now = document.Buffer().Bytes();
+      FUZZ_CHECK(std::equal(before.begin(), before.begin() + field.offset, now.begin()));
+      FUZZ_CHECK(std::equal(before.begin() + field.offset + 1, before.end(),
+                            now.begin() + field.offset + 1));
     }
   }
   return 0;

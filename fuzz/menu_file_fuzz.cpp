@@ -67,13 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool fits = codes.empty() || name_at + codes.size() - 1 < size;
   FUZZ_CHECK(refusal.empty() == fits);
   const auto now = document.Buffer().Bytes();
-  for (std::size_t i = 0; i < now.size(); ++i) {
-    const bool in_field = i >= name_at && i < name_at + menu::kNameFieldSize;
-    if (!refusal.empty() || !in_field) {
-      FUZZ_CHECK(now[i] == before[i]);
-    } else {
-      const std::size_t k = i - name_at;
-      FUZZ_CHECK(now[i] == (k < codes.size() ? static_cast<std::uint8_t>(codes[k]) : 0));
+  const std::size_t field_end = std::min(name_at + menu::kNameFieldSize, now.size());
+  if (!refusal.empty()) {
+    FUZZ_CHECK(std::equal(before.begin(), before.end(), now.begin(), now.end()));
+  } else {
+    FUZZ_CHECK(std::equal(before.begin(), before.begin() + name_at, now.begin()));
+    FUZZ_CHECK(std::equal(before.begin() + field_end, before.end(), now.begin() + field_end));
+    for (std::size_t k = 0; name_at + k < field_end; ++k) {
+      FUZZ_CHECK(now[name_at + k] == (k < codes.size() ? static_cast<std::uint8_t>(codes[k]) : 0));
     }
   }
   FUZZ_CHECK(document.Length() == size);
