@@ -68,6 +68,7 @@ class SchemeFormat : public Format {
   std::string_view Title() const override { return "Colour scheme"; }
   std::vector<std::string_view> FileNames() const override { return {"spcolor.sch"}; }
   std::size_t Capacity() const override { return colours::kSchemeSize; }
+  std::optional<std::size_t> FixedSize() const override { return colours::kSchemeSize; }
   std::string LimitText() const override {
     return "a colour scheme is " + std::to_string(colours::kSchemeSize) + " bytes";
   }

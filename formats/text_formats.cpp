@@ -26,6 +26,7 @@ class TextRecordFormat : public Format {
   std::string_view Title() const override { return d_.title; }
   std::vector<std::string_view> FileNames() const override { return d_.file_names; }
   std::size_t Capacity() const override { return display::kTextFileCapacity; }
+  std::optional<std::size_t> FixedSize() const override { return d_.record.length; }
 
   std::vector<Field> Fields(const seemio::TFileBuffer& /*buffer*/) const override {
     Field field;

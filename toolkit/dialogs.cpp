@@ -17,8 +17,10 @@ std::unique_ptr<Dialogs>& Installed() {
 
 class QtDialogs final : public Dialogs {
  public:
-  std::optional<QString> AskOpenPath(const QString& name, const QString& folder) override {
+  std::optional<QString> AskOpenPath(const QString& name, const QString& folder,
+                                     const QStringList& filters) override {
     QFileDialog dialog(QApplication::activeWindow(), OpenDialogTitle(name), folder);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // The name of a file that does not exist is accepted too; the read then reports it.
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -26,8 +28,10 @@ class QtDialogs final : public Dialogs {
     return Run(dialog);
   }
 
-  std::optional<QString> AskSavePath(const QString& name, const QString& folder) override {
+  std::optional<QString> AskSavePath(const QString& name, const QString& folder,
+                                     const QStringList& filters) override {
     QFileDialog dialog(QApplication::activeWindow(), SaveDialogTitle(name), folder);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -106,12 +110,19 @@ Dialogs& CurrentDialogs() {
 
 std::unique_ptr<Dialogs> MakeQtDialogs() { return std::make_unique<QtDialogs>(); }
 
-std::optional<QString> AskOpenPath(const QString& name, const QString& folder) {
-  return CurrentDialogs().AskOpenPath(name, folder);
+QStringList FileFilters(const QString& title, const QStringList& names) {
+  return {QStringLiteral("%1 (%2)").arg(title, names.join(QLatin1Char(' '))),
+          QStringLiteral("All files (*)")};
 }
 
-std::optional<QString> AskSavePath(const QString& name, const QString& folder) {
-  return CurrentDialogs().AskSavePath(name, folder);
+std::optional<QString> AskOpenPath(const QString& name, const QString& folder,
+                                   const QStringList& filters) {
+  return CurrentDialogs().AskOpenPath(name, folder, filters);
+}
+
+std::optional<QString> AskSavePath(const QString& name, const QString& folder,
+                                   const QStringList& filters) {
+  return CurrentDialogs().AskSavePath(name, folder, filters);
 }
 
 bool AskToProceed(const QString& title, const QString& text, const QString& proceed) {

@@ -121,6 +121,12 @@ void Window::AddSidePanel(QWidget* panel) {
   body_->addWidget(panel);
 }
 
+void Window::AddTopBar(QWidget* bar) {
+  EnsureBuilt();
+  auto* layout = static_cast<QVBoxLayout*>(this->layout());
+  layout->insertWidget(layout->indexOf(body_), bar);
+}
+
 QStatusBar* Window::StatusBar() {
   EnsureBuilt();
   if (!status_bar_) {

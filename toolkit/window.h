@@ -62,6 +62,8 @@ class Window : public QWidget, public ManagedWindow {
   QStatusBar* StatusBar();
   // A panel beside the client area, such as the list of changes.
   void AddSidePanel(QWidget* panel);
+  // A bar across the window above the client area and its side panel, such as the checks.
+  void AddTopBar(QWidget* bar);
   // The client area; builds the controls first.
   QWidget* Client();
 

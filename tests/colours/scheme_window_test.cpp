@@ -200,10 +200,14 @@ class SchemeWindowTest : public QObject {
     auto* file = Find<QMenu>(form, "File1");
     QCOMPARE(file->title().remove('&'), QStringLiteral("File"));
     QStringList items;
-    for (QAction* action : file->actions()) items << action->objectName() + "=" + action->text();
-    QCOMPARE(items.join(',').remove('&'),
-             QStringLiteral("Newcolorscheme1=New color scheme,Opencolorscheme1=Open color scheme,"
-                            "Savecolorscheme1=Save color scheme"));
+    for (QAction* action : file->actions()) {
+      if (!action->isSeparator()) items << action->objectName() + "=" + action->text();
+    }
+    QCOMPARE(
+        items.join(',').remove('&'),
+        QStringLiteral("Newcolorscheme1=New color scheme,Opencolorscheme1=Open color scheme,"
+                       "Savecolorscheme1=Save color scheme,ExportSettings=Export Settings\u2026,"
+                       "ApplyPatch=Apply Patch\u2026"));
     const struct {
       const char* action;
       QKeySequence::StandardKey key;

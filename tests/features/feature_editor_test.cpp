@@ -84,6 +84,7 @@ QString Plain(const QAction* action) { return QString(action->text()).remove(u'&
 void VerifyMnemonics(const QList<QAction*>& actions) {
   QSet<QChar> keys;
   for (const QAction* action : actions) {
+    if (action->isSeparator()) continue;
     const QString text = action->text();
     const qsizetype amp = text.indexOf(u'&');
     QVERIFY2(amp >= 0 && amp + 1 < text.size() && text[amp + 1].isLetterOrNumber(),
@@ -174,7 +175,10 @@ class FeatureEditorTest : public QObject {
     QVERIFY(!top[4]->menu());
     const QList<QAction*> file = top[0]->menu()->actions();
     VerifyMnemonics(file);
-    QCOMPARE(file.size(), 2);
+    // The editor's own commands, then what every editor's File menu has.
+    QCOMPARE(file.size(), 5);
+    QCOMPARE(file[3]->objectName(), QStringLiteral("ExportSettings"));
+    QCOMPARE(file[4]->objectName(), QStringLiteral("ApplyPatch"));
     QCOMPARE(file[0]->objectName(), QStringLiteral("Openseemfile1"));
     QCOMPARE(Plain(file[0]), QStringLiteral("Open seem file"));
     QCOMPARE(file[1]->objectName(), QStringLiteral("Saveseemfile1"));
