@@ -63,8 +63,7 @@ Value FieldValue(const Field& field, const Value& value, const std::string& plac
   throw MalformedText(place + ": a value");
 }
 
-std::string JsonText(const Value& value) {
-  JsonWriter json;
+void WriteValue(JsonWriter& json, const Value& value) {
   if (const bool* on = std::get_if<bool>(&value)) {
     json.Bool(*on);
   } else if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) {
@@ -72,6 +71,11 @@ std::string JsonText(const Value& value) {
   } else {
     json.String(std::get<std::string>(value));
   }
+}
+
+std::string JsonText(const Value& value) {
+  JsonWriter json;
+  WriteValue(json, value);
   return json.Text();
 }
 

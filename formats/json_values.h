@@ -6,6 +6,7 @@
 
 #include "formats/format.h"
 #include "formats/json_reader.h"
+#include "formats/json_writer.h"
 #include "formats/text_form.h"
 
 namespace formats {
@@ -22,6 +23,8 @@ Value RawValue(const JsonValue& json, const std::string& place);
 // names `place` for any other.
 Value FieldValue(const Field& field, const Value& value, const std::string& place,
                  NumberRange range);
+// Writes a value as JSON: true or false, a number, a text.
+void WriteValue(JsonWriter& json, const Value& value);
 // The JSON text of a value, as the text form and the patches print it.
 std::string JsonText(const Value& value);
 
