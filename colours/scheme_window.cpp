@@ -25,6 +25,7 @@
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
 #include "toolkit/latin1.h"
+#include "toolkit/stand_ins.h"
 
 namespace colours {
 namespace {
@@ -121,7 +122,7 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
   button1_->setVisible(false);
   connect(button1_, &QPushButton::clicked, this, toolkit::Guarded([this] { SaveFile(); }));
   connect(edit1_, &QLineEdit::textEdited, this, toolkit::Guarded([this](const QString& text) {
-            SetField(name_field_, text.toStdString(), 2000);
+            SetField(name_field_, toolkit::TextFromShown(text).toStdString(), 2000);
           }));
   top->addWidget(label1);
   top->addWidget(edit1_);
@@ -227,7 +228,8 @@ void ColourSchemeEditor::CheckEdits() const {
 }
 
 void ColourSchemeEditor::ShowFile() {
-  edit1_->setText(QString::fromStdString(std::get<std::string>(Document().Get(name_field_))));
+  edit1_->setText(toolkit::ShownText(
+      QString::fromStdString(std::get<std::string>(Document().Get(name_field_)))));
   for (Row& row : rows_) {
     const std::string colour = std::get<std::string>(Document().Get(row.colour_field));
     const ColorEntry entry = *formats::ColourNamed(colour);

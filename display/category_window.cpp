@@ -49,7 +49,7 @@ void CategoryNameWindow::BuildContent() {
 
 void CategoryNameWindow::Create() {
   const std::vector<std::uint8_t> record =
-      EncodeSeemText(toolkit::ToCodes(edit1_->text()), kCategoryRecord);
+      EncodeSeemText(toolkit::CodesFromShown(edit1_->text()), kCategoryRecord);
   if (const std::optional<QString> path =
           toolkit::AskSavePath(toolkit::HandsetName(formats::CategoryName()))) {
     toolkit::TryFileOperation([&] { toolkit::SaveAsking(session_, *path, record); });

@@ -17,6 +17,7 @@
 #include "toolkit/error_report.h"
 #include "toolkit/file_steps.h"
 #include "toolkit/latin1.h"
+#include "toolkit/stand_ins.h"
 
 namespace display {
 
@@ -74,7 +75,8 @@ void OuterDisplayTextWindow::FormShow() { OpenFile(); }
 
 void OuterDisplayTextWindow::ShowFile() {
   const formats::Field field = Document().Fields().front();
-  edit1_->setText(QString::fromStdString(std::get<std::string>(Document().Get(field))));
+  edit1_->setText(
+      toolkit::ShownText(QString::fromStdString(std::get<std::string>(Document().Get(field)))));
   ShowStatus(QStringLiteral("Read current lcd text from 0061_0001.seem"));
 }
 
@@ -108,7 +110,7 @@ void OuterDisplayTextWindow::Update() {
 // A file that would be replaced is asked about first; keeping it ends only this write.
 void OuterDisplayTextWindow::WriteTextRecord(seemio::FileSession& session, const QString& path) {
   const std::vector<std::uint8_t> record =
-      EncodeSeemText(toolkit::ToCodes(edit2_->text()), kLcdTextRecord);
+      EncodeSeemText(toolkit::CodesFromShown(edit2_->text()), kLcdTextRecord);
   toolkit::SaveAsking(session, path, record);
 }
 

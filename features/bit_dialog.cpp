@@ -94,7 +94,7 @@ void BitSettingDialog::FormShow() {
 void BitSettingDialog::Seek() {
   const QString text = edit1_->text();
   if (text.isEmpty()) return;
-  const std::int32_t offset = ParseHexOffset(toolkit::ToCodes(text));
+  const std::int32_t offset = ParseHexOffset(toolkit::CodesFromShown(text));
   if (offset >= FeatureBuffer::kCapacity) {
     // The field admits offsets up to FFFF; the buffer ends at 3FF.
     toolkit::CurrentDialogs().ShowMessage(
