@@ -22,6 +22,7 @@ CategoryNameWindow::CategoryNameWindow()
     : Window(QStringLiteral("Form7"), QStringLiteral("Custom \"General\" Category Name")) {
   SetOuterSize(300, 120);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
+  SetRole(toolkit::WindowRole::Dialog);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
 }
 

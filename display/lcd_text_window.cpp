@@ -39,6 +39,8 @@ void OuterDisplayTextWindow::BuildEditor() {
   edit1_->setObjectName(QStringLiteral("Edit1"));
   // Read-only, not disabled: the current text can be read, selected and copied.
   edit1_->setReadOnly(true);
+  // Tab goes to the fields the user fills in; a click still selects the current text.
+  edit1_->setFocusPolicy(Qt::ClickFocus);
   label2->setBuddy(edit1_);
 
   auto* label3 = new QLabel(QStringLiteral("New LCD Text: "), client);

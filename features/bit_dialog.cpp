@@ -32,6 +32,7 @@ BitSettingDialog::BitSettingDialog(FeatureEditor& editor)
     : Window(QStringLiteral("Form6"), QStringLiteral("Modify bit setting")), editor_(editor) {
   SetOuterSize(212, 241);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
+  SetRole(toolkit::WindowRole::Dialog);
   SetPlacement(toolkit::Placement::AtScreenPosition, QPoint(560, 132));
 
   // A click in the editor, a file read, undo or redo may change the byte shown here.

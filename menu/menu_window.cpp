@@ -97,6 +97,8 @@ void MenuEditor::BuildEditor() {
   tree_ = new QTreeWidget(Client());
   tree_->setObjectName(QStringLiteral("TreeView1"));
   tree_->setColumnCount(1);
+  // Hidden, the header is still what a screen reader names the column by.
+  tree_->setHeaderLabel(QStringLiteral("Menu entry"));
   tree_->setHeaderHidden(true);
   tree_->setIndentation(19);
   tree_->setUniformRowHeights(true);

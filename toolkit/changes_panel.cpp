@@ -98,15 +98,21 @@ ChangesPanel::ChangesPanel(QWidget* parent)
   QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   digits.setBold(true);
   const QFontMetrics metrics(digits);
-  const int cell = metrics.horizontalAdvance(QStringLiteral("DD")) + metrics.averageCharWidth() * 2;
+  const int cell = metrics.horizontalAdvance(QStringLiteral("DD")) + metrics.averageCharWidth();
   table_->horizontalHeader()->setMinimumSectionSize(cell);
   table_->horizontalHeader()->setDefaultSectionSize(cell);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   list_->setItemDelegate(new StandInDelegate(list_));
+  // A row longer than a narrow panel is wide goes on over more lines, read whole.
+  list_->setWordWrap(true);
+  list_->setResizeMode(QListView::Adjust);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("ChangesTabs"));
+  // Both tabs always in view: a narrow panel scrolls its list, never its tabs.
+  tabs_->setUsesScrollButtons(false);
   tabs_->addTab(list_, QStringLiteral("&Changes"));
   tabs_->addTab(table_, QStringLiteral("&Bytes"));
   auto* layout = new QVBoxLayout(this);
@@ -141,7 +147,7 @@ QSize ChangesPanel::sizeHint() const {
 
 // Narrower on a small screen: the list and the bytes scroll.
 QSize ChangesPanel::minimumSizeHint() const {
-  return QSize(fontMetrics().averageCharWidth() * 16, QWidget::minimumSizeHint().height());
+  return QWidget::minimumSizeHint().expandedTo(QSize(fontMetrics().averageCharWidth() * 16, 0));
 }
 
 void ChangesPanel::Show(const std::vector<seemio::Change>& changes,

@@ -18,6 +18,7 @@
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
 #include "toolkit/file_steps.h"
+#include "toolkit/stand_ins.h"
 
 namespace toolkit {
 // One step of the history: the document's bytes before and after a change.
@@ -133,6 +134,7 @@ QMenu* EditorWindow::AddFileMenu(const QString& caption,
     }
     connect(action, &QAction::triggered, this, Guarded(std::move(run)));
   }
+  AddCloseAndQuit(menu);
   return menu;
 }
 
@@ -220,7 +222,14 @@ void EditorWindow::SetBit(std::size_t offset, int bit, bool on) {
 
 void EditorWindow::RecordChange(const QString& what, int merge) {
   std::vector<std::uint8_t> now = document_.Snapshot();
-  if (now != state_) undo_->push(new StateStep(this, what, merge, state_, now));
+  if (now != state_) {
+    // Named as the Changes panel names it ("Engineering Menu: off → on"), where it is one row.
+    const std::vector<seemio::Change> rows = Kind().Differences(state_, now);
+    const QString name = rows.size() == 1
+                             ? ShownText(QString::fromStdString(seemio::ChangeText(rows.front())))
+                             : what;
+    undo_->push(new StateStep(this, name, merge, state_, now));
+  }
   state_ = std::move(now);
   ContentChanged();
 }

@@ -33,8 +33,10 @@ void StandInDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   const QColor under = item.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
   // The style's own margin between the text and its cell.
   const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-  DrawShownText(*painter, text_rect.adjusted(margin, 0, -margin, 0),
-                static_cast<int>(item.displayAlignment), text, StandInColour(under));
+  int flags = static_cast<int>(item.displayAlignment);
+  if (item.features & QStyleOptionViewItem::WrapText) flags |= Qt::TextWordWrap;
+  DrawShownText(*painter, text_rect.adjusted(margin, 0, -margin, 0), flags, text,
+                StandInColour(under));
   painter->restore();
 }
 

@@ -158,17 +158,24 @@ void DrawShownText(QPainter& painter, const QRectF& rect, int flags, const QStri
   }
   layout.setFormats(formats);
   QTextOption option;
-  option.setWrapMode(QTextOption::NoWrap);
+  option.setWrapMode((flags & Qt::TextWordWrap) ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                : QTextOption::NoWrap);
   layout.setTextOption(option);
+  // Each line aligned on its own; the lines together aligned in the rectangle.
+  qreal height = 0;
   layout.beginLayout();
-  QTextLine line = layout.createLine();
-  line.setLineWidth(rect.width());
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(rect.width());
+    qreal x = 0;
+    const qreal spare_width = rect.width() - line.naturalTextWidth();
+    if (flags & Qt::AlignRight) x = spare_width;
+    if (flags & Qt::AlignHCenter) x = spare_width / 2;
+    line.setPosition(QPointF(x, height));
+    height += line.height();
+  }
   layout.endLayout();
   QPointF at = rect.topLeft();
-  const qreal spare_width = rect.width() - line.naturalTextWidth();
-  if (flags & Qt::AlignRight) at.rx() += spare_width;
-  if (flags & Qt::AlignHCenter) at.rx() += spare_width / 2;
-  const qreal spare_height = rect.height() - line.height();
+  const qreal spare_height = rect.height() - height;
   if (flags & Qt::AlignBottom) at.ry() += spare_height;
   if (flags & Qt::AlignVCenter) at.ry() += spare_height / 2;
   layout.draw(&painter, at);

@@ -34,8 +34,9 @@ QList<std::pair<qsizetype, qsizetype>> StandIns(QStringView shown);
 // The colour stand-ins are drawn in on `background`, apart from any text colour.
 QColor StandInColour(const QColor& background);
 
-// Draws a shown text on one line in `rect`, aligned by `flags`, in the painter's pen and font,
-// with its stand-ins in `stand_in`; clipped to `rect`.
+// Draws a shown text in `rect`, aligned by `flags` (on one line unless they hold
+// Qt::TextWordWrap), in the painter's pen and font, with its stand-ins in `stand_in`; clipped to
+// `rect`.
 void DrawShownText(QPainter& painter, const QRectF& rect, int flags, const QString& shown,
                    const QColor& stand_in);
 
