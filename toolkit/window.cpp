@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -91,6 +92,12 @@ Window::Window(const QString& name, const QString& caption) : QWidget(nullptr, Q
   setWindowTitle(caption);
 }
 
+// A width the user has just dragged the side panel to is kept, also when the program ends at
+// once.
+Window::~Window() {
+  if (save_panel_width_ && save_panel_width_->isActive()) SavePanelWidth();
+}
+
 void Window::EnsureBuilt() {
   if (IsBuilt()) return;
   BuildFrame();
@@ -117,7 +124,15 @@ void Window::BuildFrame() {
   body_->setChildrenCollapsible(false);
   body_->addWidget(scroll_);
   body_->setStretchFactor(0, 1);
-  connect(body_, &QSplitter::splitterMoved, this, [this] { SavePanelWidth(); });
+  // A drag moves the splitter many times: its width is written once the drag has rested.
+  save_panel_width_ = new QTimer(this);
+  save_panel_width_->setSingleShot(true);
+  save_panel_width_->setInterval(500);
+  connect(save_panel_width_, &QTimer::timeout, this, [this] { SavePanelWidth(); });
+  connect(body_, &QSplitter::splitterMoved, this, [this] {
+    if (side_panel_ && !side_panel_->isHidden()) panel_width_ = side_panel_->width();
+    save_panel_width_->start();
+  });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -249,14 +264,15 @@ void Window::FitToContent() {
 }
 
 int Window::SavedPanelWidth() const {
-  const int saved = LayoutPreference(QStringLiteral("SidePanelWidth")).toInt();
+  const int saved =
+      panel_width_ > 0 ? panel_width_ : LayoutPreference(QStringLiteral("SidePanelWidth")).toInt();
   return std::max(saved > 0 ? saved : side_panel_->sizeHint().width(),
                   side_panel_->minimumSizeHint().width());
 }
 
-void Window::SavePanelWidth() const {
-  if (!side_panel_ || side_panel_->isHidden()) return;
-  SetLayoutPreference(QStringLiteral("SidePanelWidth"), side_panel_->width());
+void Window::SavePanelWidth() {
+  save_panel_width_->stop();
+  if (panel_width_ > 0) SetLayoutPreference(QStringLiteral("SidePanelWidth"), panel_width_);
 }
 
 // The panel takes its width beside the controls: the window grows by it as far as the screen
@@ -293,6 +309,7 @@ void Window::SidePanelShown() {
 }
 
 void Window::SidePanelHidden() {
+  if (save_panel_width_->isActive()) SavePanelWidth();
   setMinimumSize(minimumSizeHint());
   if (isVisible() && width_before_panel_ > 0) {
     resize(std::max(width_before_panel_, minimumWidth()), height());

@@ -18,6 +18,7 @@ class QScreen;
 class QScrollArea;
 class QSplitter;
 class QStatusBar;
+class QTimer;
 
 namespace toolkit {
 
@@ -56,6 +57,7 @@ class Window : public QWidget, public ManagedWindow {
 
  public:
   Window(const QString& name, const QString& caption);
+  ~Window() override;
 
   // Builds the controls unless they are built already.
   void EnsureBuilt();
@@ -130,7 +132,7 @@ class Window : public QWidget, public ManagedWindow {
   void SidePanelShown();
   void SidePanelHidden();
   int SavedPanelWidth() const;
-  void SavePanelWidth() const;
+  void SavePanelWidth();
 
   QWidget* client_ = nullptr;  // made first as the controls are built
   QScrollArea* scroll_ = nullptr;
@@ -147,6 +149,8 @@ class Window : public QWidget, public ManagedWindow {
   // gives the real one, a different frame sizes and places the window again.
   std::optional<QMargins> fitted_frame_;
   int width_before_panel_ = 0;  // given back when the side panel is hidden
+  int panel_width_ = 0;         // as the user left it, 0 before any drag
+  QTimer* save_panel_width_ = nullptr;
 };
 
 // Shows a window by the show rule.
