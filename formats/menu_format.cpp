@@ -54,7 +54,7 @@ class MenuFormat : public Format {
   }
 
   std::string Refusal(std::span<const std::uint8_t> file) const override {
-    return menu::TMenuFile().LoadRefusal(file.size());
+    return menu::TMenuFile::LoadRefusal(file.size());
   }
 
   std::vector<Field> Fields(const seemio::TFileBuffer& buffer) const override {
@@ -129,7 +129,7 @@ class MenuFormat : public Format {
     }
     // A listed name accounts for its whole field; a change the name does not show (a byte
     // after its zero) is listed as bits.
-    auto rest = seemio::UncoveredChanges(before, after, [&](std::size_t offset, int) {
+    auto rest = seemio::UncoveredByteChanges(before, after, [&](std::size_t offset) {
       if (offset < menu::kHeaderSize) return false;
       const std::size_t position = (offset - menu::kHeaderSize) / menu::kRecordSize;
       const std::size_t within = (offset - menu::kHeaderSize) % menu::kRecordSize;
@@ -138,6 +138,56 @@ class MenuFormat : public Format {
     });
     changes.insert(changes.end(), rest.begin(), rest.end());
     return changes;
+  }
+
+  // The name and the zero after it, where the field has room for one.
+  void WriteExact(const Field& /*field*/, const Value& value,
+                  std::span<std::uint8_t> bytes) const override {
+    if (!std::holds_alternative<std::string>(value)) return;
+    std::string codes;
+    try {
+      codes = seemio::Utf8ToCodes(std::get<std::string>(value), "The name");
+    } catch (const seemio::CodesError&) {
+      return;
+    }
+    if (codes.size() > std::min(bytes.size(), menu::kNameFieldSize)) return;
+    std::copy(codes.begin(), codes.end(), bytes.begin());
+    if (codes.size() < std::min(bytes.size(), menu::kNameFieldSize)) bytes[codes.size()] = 0;
+  }
+
+  // Records that fit the file, and a parent for every entry that names one.
+  std::vector<Finding> KindFindings(std::span<const std::uint8_t> file) const override {
+    std::vector<Finding> findings;
+    if (file.size() < menu::kHeaderSize) return findings;
+    const std::size_t count = menu::RecordCount(file.size());
+    const std::size_t end = menu::RecordOffset(count);
+    if (end != file.size()) {
+      const std::size_t last = count - 1;
+      findings.push_back(
+          {Severity::kWarning, "",
+           end > file.size()
+               ? "The file is " + std::to_string(file.size()) + " bytes: its last record, entry " +
+                     std::to_string(last) + ", ends " + std::to_string(end - file.size()) +
+                     " bytes past its end"
+               : "The file is " + std::to_string(file.size()) + " bytes: it ends with " +
+                     std::to_string(file.size() - end) + " bytes that are no whole record"});
+    }
+    for (std::size_t position = 0; position < count; ++position) {
+      const std::size_t at = menu::RecordOffset(position) + menu::kParentCodeByte;
+      if (at >= file.size()) break;
+      const std::uint8_t code = file[at];
+      if (code == menu::kTopLevelCode) continue;
+      const std::size_t parent = code <= 1 ? 0 : code;
+      // An entry's parent comes before it in the file; the tree has no other.
+      if (parent >= position) {
+        findings.push_back({Severity::kError, MenuNameKey(position),
+                            "menu entry " + std::to_string(position) + " names entry " +
+                                std::to_string(parent) +
+                                " as its parent, which does not come before it: the handset "
+                                "may not show it"});
+      }
+    }
+    return findings;
   }
 
  protected:

@@ -16,10 +16,9 @@ std::span<const std::uint8_t> RecordSpan(std::span<const std::uint8_t> data, std
 
 std::size_t RecordCount(std::size_t length) {
   if (length < kHeaderSize) return 0;
-  const std::size_t end = length > kHeaderSize ? length - kHeaderSize : 0;
-  std::size_t count = 1;
-  while (RecordOffset(count) < end) ++count;
-  return count;
+  // Records 1 and on start at 10 + 22k below length - 10, that is at k < (length - 20) / 22.
+  const std::size_t end = length - kHeaderSize;
+  return end > RecordOffset(1) ? 1 + (end - RecordOffset(1) - 1) / kRecordSize + 1 : 1;
 }
 
 std::string TMenuRecord::Name() const {
@@ -36,20 +35,19 @@ bool TMenuFile::Load(std::span<const std::uint8_t> file) {
   return true;
 }
 
-std::string TMenuFile::LoadRefusal(std::size_t size) const {
+std::string TMenuFile::LoadRefusal(std::size_t size) {
   const std::string bytes = "it is " + std::to_string(size) + " bytes";
   if (size < kHeaderSize) {
     return bytes + ", too short to hold the " + std::to_string(kHeaderSize) + "-byte header";
   }
-  if (size > buffer_.Capacity()) {
-    return bytes + "; a menu file holds at most " + std::to_string(buffer_.Capacity()) + " bytes";
+  if (size > kMenuCapacity) {
+    return bytes + "; a menu file holds at most " + std::to_string(kMenuCapacity) + " bytes";
   }
   return {};
 }
 
 void TMenuFile::LoadRecords() {
   const std::span<const std::uint8_t> data = buffer_.Bytes();
-  std::copy_n(data.begin(), kHeaderSize, header_.begin());
   ClearTree();
   records_.clear();
 
@@ -89,29 +87,6 @@ void TMenuFile::ClearTree() {
 std::string TMenuFile::RenameRefusal(std::string_view text) {
   if (text.size() > kMaxNameLength) return "Max Length is " + std::to_string(kMaxNameLength);
   return {};
-}
-
-bool TMenuFile::RenameRecord(std::size_t row, std::string_view text) {
-  if (!RenameRefusal(text).empty()) return false;
-  TMenuRecord& record = records_.at(row);
-  auto name = record.Bytes.begin() + kNameByte;
-  name = std::copy(text.begin(), text.end(), name);
-  *name = 0;
-  if (record.Entry) record.Entry->Label = std::string(text);
-  return true;
-}
-
-void TMenuFile::StoreRecords() {
-  buffer_.Write(0, header_);
-  std::size_t offset = kHeaderSize;
-  for (const TMenuRecord& record : records_) {
-    std::array<std::uint8_t, kRecordSize> bytes = record.Bytes;
-    const std::size_t length = record.Name().size();
-    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(kNameByte + length), bytes.end(), 0);
-    const std::size_t room = RecordSpan(buffer_.Bytes(), offset).size();
-    buffer_.Write(std::min(offset, buffer_.Capacity()), std::span(bytes).first(room));
-    offset += kRecordSize;
-  }
 }
 
 }  // namespace menu

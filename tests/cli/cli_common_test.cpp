@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "cli/cli_common.h"
-#include "cli/json_writer.h"
+#include "formats/json_writer.h"
+#include "formats/kinds.h"
 #include "seemio/codes.h"
 #include "tests/support/test_files.h"
 
@@ -14,8 +15,11 @@ namespace {
 
 using testing_support::TestFolder;
 
-std::vector<std::uint8_t> Bytes(const char* text) {
-  return std::vector<std::uint8_t>(text, text + std::char_traits<char>::length(text));
+// A feature file holding `text`, as a command would save it.
+formats::Document Bytes(const char* text) {
+  formats::Document document(formats::FeatureBits());
+  document.Load(std::vector<std::uint8_t>(text, text + std::char_traits<char>::length(text)));
+  return document;
 }
 
 // The tool reads and saves within one run, so the change in between is made here, between the
@@ -120,7 +124,7 @@ TEST(CodesModel, EveryCodeMapsToUtf8AndBack) {
 }
 
 TEST(CliJson, KeepsKeyOrderAndEscapesControlsAsJson) {
-  cli::JsonWriter json;
+  formats::JsonWriter json;
   json.BeginObject()
       .Field("z", "q\"\\/\x01\x1B\n\t\r\x7F\xC3\xA9")
       .Field("a", 5)

@@ -1,0 +1,78 @@
+#include "formats/json_values.h"
+
+#include <algorithm>
+
+#include "formats/json_writer.h"
+#include "formats/scheme_fields.h"
+#include "seemio/codes.h"
+
+namespace formats {
+
+Value RawValue(const JsonValue& json, const std::string& place) {
+  if (json.IsBool()) return json.boolean;
+  if (json.IsInteger()) return json.integer;
+  if (json.IsString()) return json.text;
+  throw MalformedText(place + ": true, false, a whole number or a text, not " + json.Shown());
+}
+
+Value FieldValue(const Field& field, const Value& value, const std::string& place,
+                 NumberRange range) {
+  const auto shown = [&] { return JsonText(value); };
+  switch (field.type) {
+    case FieldType::kSwitch:
+    case FieldType::kChoice:
+      if (!std::holds_alternative<bool>(value)) {
+        throw MalformedText(place + ": true or false, not " + shown());
+      }
+      return value;
+    case FieldType::kNumber: {
+      const std::int64_t low = range == NumberRange::kBytes ? 0 : field.min;
+      const std::int64_t high = range == NumberRange::kBytes ? 0xFF : field.max;
+      if (!std::holds_alternative<std::int64_t>(value) || std::get<std::int64_t>(value) < low ||
+          std::get<std::int64_t>(value) > high) {
+        throw MalformedText(place + ": a number from " + std::to_string(low) + " to " +
+                            std::to_string(high) + ", not " + shown());
+      }
+      return value;
+    }
+    case FieldType::kColour:
+      if (!std::holds_alternative<std::string>(value) ||
+          !ColourNamed(std::get<std::string>(value))) {
+        throw MalformedText(place +
+                            ": a colour, \"#RRGGBB\" or one of the sixteen colours' "
+                            "names, not " +
+                            shown());
+      }
+      return value;
+    case FieldType::kText: {
+      if (!std::holds_alternative<std::string>(value)) {
+        throw MalformedText(place + ": a text, not " + shown());
+      }
+      // Characters, counted as the bytes that begin one.
+      const std::string& text = std::get<std::string>(value);
+      const auto characters = std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      });
+      if (range == NumberRange::kEditor && characters > field.max) {
+        throw MalformedText(place + ": a text of at most " + std::to_string(field.max) +
+                            " characters, not " + std::to_string(characters));
+      }
+      return value;
+    }
+  }
+  throw MalformedText(place + ": a value");
+}
+
+std::string JsonText(const Value& value) {
+  JsonWriter json;
+  if (const bool* on = std::get_if<bool>(&value)) {
+    json.Bool(*on);
+  } else if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) {
+    json.Number(*number);
+  } else {
+    json.String(std::get<std::string>(value));
+  }
+  return json.Text();
+}
+
+}  // namespace formats

@@ -1,0 +1,28 @@
+#pragma once
+
+// Values of fields as JSON gives them, for the text form and for patches.
+
+#include <string>
+
+#include "formats/format.h"
+#include "formats/json_reader.h"
+#include "formats/text_form.h"
+
+namespace formats {
+
+// How far a number may range: over the field's bytes (a text form gives a file as it is) or
+// over what the editor lets a user set (a patch makes a user's change).
+enum class NumberRange { kBytes, kEditor };
+
+// A value as JSON gives it, whatever field it is for: true or false, a whole number, a text.
+// MalformedText names `place` for anything else.
+Value RawValue(const JsonValue& json, const std::string& place);
+// The value a field can take: true or false for a check box, a number in its range for a
+// number, a colour for a colour, a text of at most its characters for a name. MalformedText
+// names `place` for any other.
+Value FieldValue(const Field& field, const Value& value, const std::string& place,
+                 NumberRange range);
+// The JSON text of a value, as the text form and the patches print it.
+std::string JsonText(const Value& value);
+
+}  // namespace formats
