@@ -41,14 +41,16 @@ class QtDialogs final : public Dialogs {
 
   void ShowMessage(const QString& title, const QString& text, MessageIcon icon) override {
     QMessageBox box(ToQt(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("&OK"));
     box.exec();
   }
 
   bool AskToProceed(const QString& title, const QString& text, const QString& proceed) override {
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton,
                     QApplication::activeWindow());
-    QPushButton* yes = box.addButton(proceed, QMessageBox::DestructiveRole);
+    QPushButton* yes = box.addButton(WithMnemonic(proceed), QMessageBox::DestructiveRole);
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    cancel->setText(QStringLiteral("&Cancel"));
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
     box.exec();
@@ -93,6 +95,17 @@ class QtDialogs final : public Dialogs {
 };
 
 }  // namespace
+
+QString WithMnemonic(const QString& caption) {
+  if (caption.contains(QLatin1Char('&'))) return caption;
+  // The first letter that Cancel, the other button of a question, does not take.
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i].isLetter() && caption[i].toLower() != QLatin1Char('c')) {
+      return caption.left(i) + QLatin1Char('&') + caption.mid(i);
+    }
+  }
+  return caption;
+}
 
 QString OpenDialogTitle(const QString& name) { return QStringLiteral("Locate file ") + name; }
 

@@ -32,6 +32,10 @@ class Dialogs {
   virtual bool AskToProceed(const QString& title, const QString& text, const QString& proceed) = 0;
 };
 
+// The caption with a mnemonic (Alt and a letter): its own when it has one, else its first
+// letter other than the "C" of Cancel ("&Replace", "&Discard").
+QString WithMnemonic(const QString& caption);
+
 QString OpenDialogTitle(const QString& name);
 QString SaveDialogTitle(const QString& name);
 

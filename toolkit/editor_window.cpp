@@ -23,6 +23,7 @@
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
 #include "toolkit/file_steps.h"
+#include "toolkit/stand_ins.h"
 
 namespace toolkit {
 namespace {
@@ -187,6 +188,7 @@ QMenu* EditorWindow::AddFileMenu(const QString& caption,
   QAction* apply_patch = menu->addAction(QStringLiteral("Apply &Patch\u2026"));
   apply_patch->setObjectName(QStringLiteral("ApplyPatch"));
   connect(apply_patch, &QAction::triggered, this, Guarded([this] { ApplyPatchFile(); }));
+  AddCloseAndQuit(menu);
   return menu;
 }
 
@@ -274,7 +276,14 @@ void EditorWindow::SetBit(std::size_t offset, int bit, bool on) {
 
 void EditorWindow::RecordChange(const QString& what, int merge) {
   std::vector<std::uint8_t> now = document_.Snapshot();
-  if (now != state_) undo_->push(new StateStep(this, what, merge, state_, now));
+  if (now != state_) {
+    // Named as the Changes panel names it ("Engineering Menu: off → on"), where it is one row.
+    const std::vector<seemio::Change> rows = Kind().Differences(state_, now);
+    const QString name = rows.size() == 1
+                             ? ShownText(QString::fromStdString(seemio::ChangeText(rows.front())))
+                             : what;
+    undo_->push(new StateStep(this, name, merge, state_, now));
+  }
   state_ = std::move(now);
   ContentChanged();
 }
