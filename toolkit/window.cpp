@@ -243,6 +243,10 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShowToParent) SidePanelShown();
     if (event->type() == QEvent::HideToParent) SidePanelHidden();
   }
+  if (watched == top_bar_ &&
+      (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+    TopBarChanged();
+  }
   return QWidget::eventFilter(watched, event);
 }
 
@@ -321,6 +325,17 @@ void Window::AddTopBar(QWidget* bar) {
   EnsureBuilt();
   auto* layout = static_cast<QVBoxLayout*>(this->layout());
   layout->insertWidget(layout->indexOf(body_), bar);
+  top_bar_ = bar;
+  bar->installEventFilter(this);
+}
+
+void Window::TopBarChanged() {
+  setMinimumSize(minimumSizeHint());
+  if (!isVisible()) return;  // the opening size holds it
+  if (layout()) layout()->activate();
+  const QSize room = OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  resize(size().expandedTo(OpeningSize()).boundedTo(room));
+  KeepOnScreen();
 }
 
 QStatusBar* Window::StatusBar() {
@@ -393,13 +408,17 @@ QMargins Window::FrameMargins() const {
   return LastKnownFrame();
 }
 
-// The window's size for a client area of `client`, with its menu bar and status bar.
+// The window's size for a client area of `client`, with its menu bar, status bar and top bar.
 QSize Window::AroundClient(QSize client) const {
   if (menu_bar_) {
     client.setWidth(std::max(client.width(), menu_bar_->minimumSizeHint().width()));
     client.rheight() += menu_bar_->sizeHint().height();
   }
   if (status_bar_) client.rheight() += status_bar_->sizeHint().height();
+  if (top_bar_ && !top_bar_->isHidden()) {
+    client.rheight() += top_bar_->hasHeightForWidth() ? top_bar_->heightForWidth(client.width())
+                                                      : top_bar_->sizeHint().height();
+  }
   return client;
 }
 
@@ -453,8 +472,12 @@ QRect Window::AvailableArea() const {
 // The layout's size hint, at least the documented size, never larger than the screen less the
 // frame: a window whose content does not fit scrolls it.
 void Window::ApplyOpeningSize() {
-  const QSize frame = Extent(FrameMargins());
   setMinimumSize(minimumSizeHint());
+  resize(OpeningSize());
+}
+
+QSize Window::OpeningSize() const {
+  const QSize frame = Extent(FrameMargins());
   QSize size = AroundClient(
       WithSidePanel(client_->sizeHint().expandedTo(client_->minimumSizeHint()), false));
   if (outer_size_) size = size.expandedTo(*outer_size_ - frame);
@@ -479,7 +502,7 @@ void Window::ApplyOpeningSize() {
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
   if (size.height() > room.height()) size.rwidth() += bar;
   if (size.width() > room.width()) size.rheight() += bar;
-  resize(size.boundedTo(room));
+  return size.boundedTo(room);
 }
 
 void Window::Place() {

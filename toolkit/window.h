@@ -127,6 +127,12 @@ class Window : public QWidget, public ManagedWindow {
   QScreen* TargetScreen() const;
   QRect AvailableArea() const;
   void ApplyOpeningSize();
+  // The size that shows all of the window's content, within the screen, with scroll bars where
+  // it does not fit.
+  QSize OpeningSize() const;
+  // The bar above the client area appeared or went: the window grows to keep its controls in
+  // view where the screen has room.
+  void TopBarChanged();
   void Place();
   void KeepOnScreen();
   void FocusFirstControl();
@@ -140,6 +146,7 @@ class Window : public QWidget, public ManagedWindow {
   QScrollArea* scroll_ = nullptr;
   QSplitter* body_ = nullptr;
   QWidget* side_panel_ = nullptr;
+  QWidget* top_bar_ = nullptr;
   QMenuBar* menu_bar_ = nullptr;
   QStatusBar* status_bar_ = nullptr;
   std::optional<QSize> outer_size_;
