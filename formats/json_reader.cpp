@@ -16,7 +16,9 @@ constexpr int kMostDepth = 64;
 
 class Parser {
  public:
-  explicit Parser(std::string_view text) : text_(text) {}
+  explicit Parser(std::string_view text, std::string_view streamed = {},
+                  const JsonItemSink* on_item = nullptr)
+      : text_(text), streamed_(streamed), on_item_(on_item) {}
 
   JsonValue Document() {
     JsonValue value = Value(0);
@@ -81,7 +83,12 @@ class Parser {
         std::string key = String();
         Blank();
         Expect(':');
-        value.members.emplace_back(std::move(key), Value(depth + 1));
+        if (depth == 0 && on_item_ && !streaming_done_ && key == streamed_) {
+          streaming_done_ = true;
+          value.members.emplace_back(std::move(key), StreamedList(depth + 1));
+        } else {
+          value.members.emplace_back(std::move(key), Value(depth + 1));
+        }
         Blank();
         if (Peek() == ',') {
           ++at_;
@@ -123,6 +130,30 @@ class Parser {
     if (Word("null")) return value;
     if (c == '-' || (c >= '0' && c <= '9')) return Number();
     Fail(at_ < text_.size() ? "unexpected character" : "the text ends early");
+  }
+
+  // A list whose items go to the sink one by one; anything else is read as it is.
+  JsonValue StreamedList(int depth) {
+    Blank();
+    if (Peek() != '[') return Value(depth);
+    ++at_;
+    JsonValue list;
+    list.type = JsonValue::Type::kArray;
+    Blank();
+    if (Peek() == ']') {
+      ++at_;
+      return list;
+    }
+    for (std::size_t index = 0;; ++index) {
+      (*on_item_)(index, Value(depth + 1));
+      Blank();
+      if (Peek() == ',') {
+        ++at_;
+        continue;
+      }
+      Expect(']');
+      return list;
+    }
   }
 
   JsonValue Number() {
@@ -260,6 +291,9 @@ class Parser {
 
   std::string_view text_;
   std::size_t at_ = 0;
+  std::string_view streamed_;
+  const JsonItemSink* on_item_ = nullptr;
+  bool streaming_done_ = false;  // only the first member of that name is streamed
 };
 
 }  // namespace
@@ -298,5 +332,9 @@ std::string JsonValue::Shown() const {
 }
 
 JsonValue ParseJson(std::string_view text) { return Parser(text).Document(); }
+
+JsonValue ParseJson(std::string_view text, std::string_view streamed, const JsonItemSink& on_item) {
+  return Parser(text, streamed, &on_item).Document();
+}
 
 }  // namespace formats

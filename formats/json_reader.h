@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,5 +39,12 @@ class JsonValue {
 // Parses one JSON document; throws MalformedText "the document is not JSON: line L, column C:
 // WHAT" for anything else.
 JsonValue ParseJson(std::string_view text);
+
+// Parses as ParseJson does, but each item of the list that is the value of the document's
+// member `streamed` goes to `on_item` as soon as it is read, with its index, and is not kept:
+// that member holds an empty list in the value returned. A long list of changes costs the
+// memory of one change at a time.
+using JsonItemSink = std::function<void(std::size_t index, JsonValue&& item)>;
+JsonValue ParseJson(std::string_view text, std::string_view streamed, const JsonItemSink& on_item);
 
 }  // namespace formats

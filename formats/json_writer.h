@@ -30,6 +30,12 @@ class JsonWriter {
   }
 
   const std::string& Text() const { return out_; }
+  // Starts a new value, keeping the room the last one took.
+  void Clear() {
+    out_.clear();
+    first_.clear();
+    after_key_ = false;
+  }
 
  private:
   JsonWriter& Value(std::string_view s) { return String(s); }

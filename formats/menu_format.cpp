@@ -118,6 +118,18 @@ class MenuFormat : public Format {
     const std::size_t common = std::min(count(before), count(after));
     std::vector<seemio::Change> changes;
     std::vector<bool> listed(common, false);
+    // Room for every name whose bytes differ, at most one row each.
+    std::size_t differing = 0;
+    for (std::size_t position = 0; position < common; ++position) {
+      const auto field = [&](std::span<const std::uint8_t> bytes) {
+        const std::size_t at = std::min(NameOffset(position), bytes.size());
+        return bytes.subspan(at, std::min(menu::kNameFieldSize, bytes.size() - at));
+      };
+      const auto a = field(old_buffer.Bytes());
+      const auto b = field(new_buffer.Bytes());
+      differing += std::equal(a.begin(), a.end(), b.begin(), b.end()) ? 0 : 1;
+    }
+    changes.reserve(differing);
     for (std::size_t position = 0; position < common; ++position) {
       const std::string was = NameAt(old_buffer.Bytes(), position);
       const std::string is = NameAt(new_buffer.Bytes(), position);

@@ -43,11 +43,53 @@ std::string Named(const PatchChange& change) {
 }  // namespace
 
 Patch ParsePatch(std::string_view text) {
-  const JsonValue document = ParseJson(text);
+  // The changes are taken as they are read, so that the whole list is never held as JSON. A
+  // fault in one is kept until the document around it is known to be a patch: a document that
+  // is no patch at all is named as such first.
+  Patch patch;
+  std::optional<MalformedText> fault;
+  std::vector<std::size_t> offsets;  // of the changes that give one, checked once the kind is known
+  // diff writes about a hundred characters a change: room for that many, as a start.
+  patch.changes.reserve(text.size() / 96);
+  const JsonValue document = ParseJson(text, "changes", [&](std::size_t n, JsonValue&& entry) {
+    if (fault) return;
+    try {
+      PatchChange change;
+      change.place = "changes[" + std::to_string(n) + "]";
+      const JsonValue* before = entry.Find("before");
+      const JsonValue* after = entry.Find("after");
+      if (!entry.IsObject() || !before || !after) {
+        throw MalformedText(change.place + ": a change with \"before\" and \"after\"");
+      }
+      const JsonValue* key = entry.Find("key");
+      if (key && key->IsString()) {
+        change.key = key->text;
+      } else if (key && !key->IsNull()) {
+        throw MalformedText(change.place + ".key: a text or null");
+      } else {
+        // A byte no field shows: its offset and bit.
+        const JsonValue* offset = entry.Find("offset");
+        if (offset && offset->IsInteger() && offset->integer >= 0) {
+          change.offset = static_cast<std::size_t>(offset->integer);
+        }
+        offsets.push_back(patch.changes.size());
+        const JsonValue* bit = entry.Find("bit");
+        if (bit && bit->IsInteger() && bit->integer >= 0 && bit->integer <= 7) {
+          change.bit = static_cast<int>(bit->integer);
+        }
+      }
+      // Kept before its values are read, so that a fault in its offset, which is named first,
+      // is still found.
+      PatchChange& kept = patch.changes.emplace_back(std::move(change));
+      kept.before = RawValue(*before, kept.place + ".before");
+      kept.after = RawValue(*after, kept.place + ".after");
+    } catch (MalformedText& error) {
+      fault = std::move(error);
+    }
+  });
   if (!document.IsObject()) throw MalformedText("the patch is not a JSON object");
   const JsonValue* kind = document.Find("kind");
   if (!kind || !kind->IsString()) throw MalformedText("the patch has no \"kind\"");
-  Patch patch;
   patch.kind = FormatNamed(kind->text);
   if (!patch.kind) {
     throw MalformedText("kind: " + kind->Shown() + " is no kind of file this program knows");
@@ -56,39 +98,18 @@ Patch ParsePatch(std::string_view text) {
   if (!changes || !changes->IsArray()) {
     throw MalformedText("the patch has no list of \"changes\"");
   }
-  patch.changes.reserve(changes->items.size());
-  for (std::size_t n = 0; n < changes->items.size(); ++n) {
-    PatchChange change;
-    change.place = "changes[" + std::to_string(n) + "]";
-    const JsonValue& entry = changes->items[n];
-    const JsonValue* before = entry.Find("before");
-    const JsonValue* after = entry.Find("after");
-    if (!entry.IsObject() || !before || !after) {
-      throw MalformedText(change.place + ": a change with \"before\" and \"after\"");
-    }
-    const JsonValue* key = entry.Find("key");
-    if (key && key->IsString()) {
-      change.key = key->text;
-    } else if (key && !key->IsNull()) {
-      throw MalformedText(change.place + ".key: a text or null");
-    } else {
-      // A byte no field shows: its offset and bit.
-      const auto number = [&](const char* name, std::int64_t high) {
-        const JsonValue* value = entry.Find(name);
-        if (!value || !value->IsInteger() || value->integer < 0 || value->integer > high) {
-          throw MalformedText(change.place + "." + name + ": a number from 0 to " +
-                              std::to_string(high) + " where \"key\" is null");
-        }
-        return value->integer;
-      };
-      change.offset = static_cast<std::size_t>(
-          number("offset", static_cast<std::int64_t>(patch.kind->Capacity()) - 1));
-      change.bit = static_cast<int>(number("bit", 7));
-    }
-    change.before = RawValue(*before, change.place + ".before");
-    change.after = RawValue(*after, change.place + ".after");
-    patch.changes.push_back(std::move(change));
+  // The first fault in the list, in the order of the list.
+  const std::size_t highest = patch.kind->Capacity() - 1;
+  for (const std::size_t n : offsets) {
+    const PatchChange& change = patch.changes[n];
+    const auto need = [&](const char* name, std::size_t high) {
+      throw MalformedText(change.place + "." + name + ": a number from 0 to " +
+                          std::to_string(high) + " where \"key\" is null");
+    };
+    if (!change.offset || *change.offset > highest) need("offset", highest);
+    if (!change.bit) need("bit", 7);
   }
+  if (fault) throw std::move(*fault);
   return patch;
 }
 
@@ -98,16 +119,19 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
     throw MalformedText("kind: a patch of " + std::string(patch.kind->Name()) + " files, not of " +
                         std::string(format.Name()) + " files");
   }
-  // Every change is checked against the patch's own shape before any is made.
+  // Every change is checked against the patch's own shape before any is made. A step keeps
+  // the values as its field takes them; its field is found again when it is made, so that a
+  // long patch does not hold a copy of every field.
   struct Step {
     const PatchChange* change;
-    std::optional<Field> field;
     Value before;
     Value after;
+    bool choice = false;  // a radio button
   };
   std::vector<Step> steps;
+  steps.reserve(patch.changes.size());
   for (const PatchChange& change : patch.changes) {
-    Step step{&change, std::nullopt, change.before, change.after};
+    Step step{&change, change.before, change.after};
     if (change.key && *change.key == kLengthKey) {
       for (const Value* value : {&change.before, &change.after}) {
         if (!std::holds_alternative<std::int64_t>(*value)) {
@@ -115,16 +139,16 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
         }
       }
     } else if (change.key) {
-      step.field = document.Find(*change.key);
-      if (!step.field || step.field->key != *change.key) {
+      const std::optional<Field> field = document.Find(*change.key);
+      if (!field || field->key != *change.key) {
         throw MalformedText(change.place + ".key: a " + std::string(format.Name()) + " file of " +
                             std::to_string(document.Length()) + " bytes has no field \"" +
                             seemio::ShownText(*change.key) + "\"");
       }
       step.before =
-          FieldValue(*step.field, change.before, change.place + ".before", NumberRange::kBytes);
-      step.after =
-          FieldValue(*step.field, change.after, change.place + ".after", NumberRange::kEditor);
+          FieldValue(*field, change.before, change.place + ".before", NumberRange::kBytes);
+      step.after = FieldValue(*field, change.after, change.place + ".after", NumberRange::kEditor);
+      step.choice = field->type == FieldType::kChoice;
     } else {
       for (const Value* value : {&change.before, &change.after}) {
         if (!std::holds_alternative<std::int64_t>(*value) || std::get<std::int64_t>(*value) < 0 ||
@@ -154,7 +178,7 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
       }
       continue;
     }
-    if (!step.field) {
+    if (!change.key) {
       const std::size_t offset = *change.offset;
       if (offset >= document.Length()) {
         refuse(change, "it lies " + BeyondEndOfFile(document.Length()));
@@ -171,7 +195,7 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
       }
       continue;
     }
-    const Field& field = *step.field;
+    const Field field = *document.Find(*change.key);
     const Value now = document.Get(field);
     if (Same(&field, now, step.after)) {
       ++outcome.already;
@@ -191,11 +215,11 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
   // its partner is missing from it.
   if (outcome.refusals.empty()) {
     for (const Step& step : steps) {
-      if (!step.field || step.field->type != FieldType::kChoice ||
-          Same(&*step.field, document.Get(*step.field), step.after)) {
-        continue;
-      }
-      refuse(*step.change, "the patch leaves it " + Shown(document.Get(*step.field)) +
+      if (!step.choice) continue;
+      const Field field = *document.Find(*step.change->key);
+      const Value now = document.Get(field);
+      if (Same(&field, now, step.after)) continue;
+      refuse(*step.change, "the patch leaves it " + Shown(now) +
                                ": it changes no field that would make it " + Shown(step.after));
     }
   }

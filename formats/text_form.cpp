@@ -63,13 +63,19 @@ int HexDigit(char c) {
 std::string Text(const Format& format, std::span<const std::uint8_t> file,
                  const std::vector<Field>& fields, const std::vector<Value>& values,
                  std::span<const std::uint8_t> other) {
-  std::string text = "{\n";
-  text += "  \"kind\": " + JsonText(std::string(format.Name())) + ",\n";
-  text += "  \"length\": " + std::to_string(file.size()) + ",\n";
-  text += "  \"fields\": [";
+  std::string text;
+  // About a line of a hundred characters a field and three characters a byte: the text is
+  // built in one block, not copied over as it grows.
+  text.reserve(256 + fields.size() * 128 + other.size() * 3 + other.size() / kBytesPerLine * 16);
+  text += "{\n  \"kind\": ";
+  text += JsonText(std::string(format.Name()));
+  text += ",\n  \"length\": ";
+  text += std::to_string(file.size());
+  text += ",\n  \"fields\": [";
+  JsonWriter line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const Field& field = fields[i];
-    JsonWriter line;
+    line.Clear();
     line.BeginObject()
         .Field("key", field.key)
         .Field("label", field.label)
@@ -82,24 +88,27 @@ std::string Text(const Format& format, std::span<const std::uint8_t> file,
       line.Field("size", static_cast<unsigned long>(field.size));
     }
     line.Key("value");
-    line.Raw(JsonText(values[i]));
+    WriteValue(line, values[i]);
     line.EndObject();
-    text += (i == 0 ? "\n    " : ",\n    ") + line.Text();
+    text += i == 0 ? "\n    " : ",\n    ";
+    text += line.Text();
   }
   text += fields.empty() ? "],\n" : "\n  ],\n";
   text += "  \"other_bytes\": [";
   const int digits = file.size() > 0x10000 ? 5 : 4;
   for (std::size_t at = 0; at < other.size(); at += kBytesPerLine) {
-    std::string line = Hex(at, digits) + ":";
+    text += at == 0 ? "\n    \"" : "\",\n    \"";
+    text += Hex(at, digits);
+    text += ':';
     for (std::size_t i = at; i < std::min(at + kBytesPerLine, other.size()); ++i) {
-      line += ' ';
-      line += kDigits[other[i] >> 4];
-      line += kDigits[other[i] & 0xF];
+      text += ' ';
+      text += kDigits[other[i] >> 4];
+      text += kDigits[other[i] & 0xF];
     }
-    text += (at == 0 ? "\n    \"" : ",\n    \"") + line + "\"";
   }
-  text += other.empty() ? "]\n" : "\n  ]\n";
-  return text + "}\n";
+  text += other.empty() ? "]\n" : "\"\n  ]\n";
+  text += "}\n";
+  return text;
 }
 
 std::vector<std::uint8_t> OtherBytes(const JsonValue& lines, std::size_t length) {

@@ -162,8 +162,9 @@ std::vector<std::uint8_t> ReadUpTo(const fs::path& path, std::size_t limit, bool
     }
     return static_cast<std::ptrdiff_t>(got);
   };
-  const ReadToEndResult result =
-      refuse_larger ? ReadToEnd(chunks, limit) : ReadAtMost(chunks, limit);
+  const auto expected = static_cast<std::size_t>(std::min<std::uint64_t>(status.size, limit));
+  const ReadToEndResult result = refuse_larger ? ReadToEnd(chunks, limit, expected)
+                                               : ReadAtMost(chunks, limit, expected);
   if (result.error != 0) {
     Fail(verb, path, (read_error ? read_error : Error::FromNumber(result.error)).Reason());
   }

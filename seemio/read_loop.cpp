@@ -6,16 +6,18 @@
 namespace seemio {
 namespace {
 
-// The room a read starts with; it doubles up to the limit as the file turns out larger, so
-// that a small file under a large limit costs what it holds.
+// The least room a read starts with; it doubles up to the limit as the file turns out larger,
+// so that a small file under a large limit costs what it holds.
 constexpr std::size_t kFirstRoom = 64 * 1024;
 
 // Reads into `bytes` until the end of the file or until `limit` bytes arrived; `got` is how
-// many. Returns the system's error number of a failed read, or 0.
+// many. Room for `expected` bytes and one more, which finds the end, is made at once.
+// Returns the system's error number of a failed read, or 0.
 int Fill(const ReadChunk& read, std::vector<std::uint8_t>& bytes, std::size_t limit,
-         std::size_t& got) {
+         std::size_t expected, std::size_t& got) {
   got = 0;
-  bytes.resize(std::min(limit, kFirstRoom));
+  const std::size_t first = expected < limit ? std::max(kFirstRoom, expected + 1) : limit;
+  bytes.resize(std::min(limit, first));
   while (got < limit) {
     if (got == bytes.size()) bytes.resize(std::min(limit, 2 * bytes.size()));
     const std::ptrdiff_t n = read(bytes.data() + got, bytes.size() - got);
@@ -32,12 +34,12 @@ int Fill(const ReadChunk& read, std::vector<std::uint8_t>& bytes, std::size_t li
 
 }  // namespace
 
-ReadToEndResult ReadToEnd(const ReadChunk& read, std::size_t capacity) {
+ReadToEndResult ReadToEnd(const ReadChunk& read, std::size_t capacity, std::size_t expected) {
   ReadToEndResult result;
   // One byte beyond the capacity tells a file that fits exactly from a larger one.
   std::vector<std::uint8_t> bytes;
   std::size_t got = 0;
-  result.error = Fill(read, bytes, capacity + 1, got);
+  result.error = Fill(read, bytes, capacity + 1, expected, got);
   if (result.error != 0) return result;
   if (got > capacity) {
     result.oversize = true;
@@ -48,11 +50,11 @@ ReadToEndResult ReadToEnd(const ReadChunk& read, std::size_t capacity) {
   return result;
 }
 
-ReadToEndResult ReadAtMost(const ReadChunk& read, std::size_t count) {
+ReadToEndResult ReadAtMost(const ReadChunk& read, std::size_t count, std::size_t expected) {
   ReadToEndResult result;
   std::vector<std::uint8_t> bytes;
   std::size_t got = 0;
-  result.error = Fill(read, bytes, count, got);
+  result.error = Fill(read, bytes, count, expected, got);
   if (result.error != 0) return result;
   bytes.resize(got);
   result.bytes = std::move(bytes);

@@ -20,9 +20,11 @@ struct ReadToEndResult {
 // Reads until the file reports its end, never trusting a size taken before: a file that grew
 // since is read whole or found oversize, one that shrank gives what it holds. All or nothing:
 // on `oversize` or `error`, no bytes are given. A read interrupted by a signal is repeated.
-ReadToEndResult ReadToEnd(const ReadChunk& read, std::size_t capacity);
+// `expected` (the size the file had a moment ago, or 0) only sets the room the read starts
+// with, so that a file of that size is read into one block.
+ReadToEndResult ReadToEnd(const ReadChunk& read, std::size_t capacity, std::size_t expected = 0);
 
 // Reads until `count` bytes arrived or the file ended, whichever comes first.
-ReadToEndResult ReadAtMost(const ReadChunk& read, std::size_t count);
+ReadToEndResult ReadAtMost(const ReadChunk& read, std::size_t count, std::size_t expected = 0);
 
 }  // namespace seemio

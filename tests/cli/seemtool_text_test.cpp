@@ -139,6 +139,17 @@ TEST(SeemtoolText, AMalformedPatchIsAUsageErrorAndWritesNothing) {
        "\"after\": 1}]}",
        "changes[0].bit"},
       {"{\"kind\": \"gain\"}", "no list of \"changes\""},
+      // The changes are read as they come; a document that is no patch is still named first,
+      // and within the list the first fault, in the order a change is read.
+      {"{\"changes\": [{\"before\": 1}], \"kind\": \"phone\"}", "is no kind of file"},
+      {"{\"changes\": [{\"before\": 1}], \"kind\": \"gain\"}",
+       "changes[0]: a change with \"before\" and \"after\""},
+      {"{\"kind\": \"gain\", \"changes\": [{\"key\": null, \"offset\": 99999, \"bit\": 0, "
+       "\"before\": [1], \"after\": 1}]}",
+       "changes[0].offset: a number from 0 to 1023"},
+      {"{\"kind\": \"gain\", \"changes\": [{\"key\": null, \"offset\": 99999, \"bit\": 0, "
+       "\"before\": 0, \"after\": 1}, {\"key\": 7, \"before\": 1, \"after\": 2}]}",
+       "changes[0].offset"},
   };
   for (const auto& c : cases) {
     const auto result = RunTool({"apply", file, patch(c.patch), "-o", folder.Path("out")});
