@@ -85,9 +85,9 @@ class Parser {
         Expect(':');
         if (depth == 0 && on_item_ && !streaming_done_ && key == streamed_) {
           streaming_done_ = true;
-          value.members.emplace_back(std::move(key), StreamedList(depth + 1));
+          value.members.push_back(JsonMember{std::move(key), StreamedList(depth + 1)});
         } else {
-          value.members.emplace_back(std::move(key), Value(depth + 1));
+          value.members.push_back(JsonMember{std::move(key), Value(depth + 1)});
         }
         Blank();
         if (Peek() == ',') {

@@ -4,10 +4,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace formats {
+
+struct JsonMember;
 
 // A JSON value as a text form or a patch holds it: members keep their order. A parser of our
 // own, because a patch renaming every entry of a large menu is half a megabyte of JSON and
@@ -21,7 +22,7 @@ class JsonValue {
   std::int64_t integer = 0;  // for kInteger
   std::string text;          // for kString
   std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;
+  std::vector<JsonMember> members;
 
   bool IsNull() const { return type == Type::kNull; }
   bool IsBool() const { return type == Type::kBool; }
@@ -34,6 +35,12 @@ class JsonValue {
   const JsonValue* Find(std::string_view key) const;
   // The value as JSON writes it, shortened for a message.
   std::string Shown() const;
+};
+
+// One member of an object, in the order the document gives it.
+struct JsonMember {
+  std::string name;
+  JsonValue value;
 };
 
 // Parses one JSON document; throws MalformedText "the document is not JSON: line L, column C:
