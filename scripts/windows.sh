@@ -24,7 +24,7 @@ fi
 wine=/usr/lib/wine/wine64
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DFERROWYN_CORE_ONLY=ON \
-  -DFERROWYN_GTEST_SOURCE=/usr/src/googletest -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" >/dev/null
+  -DFERROWYN_GTEST_SOURCE=/usr/src/googletest -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" -Wno-dev >/dev/null
 cmake --build "$dir" -j "$(nproc)"
 echo "Built in $((SECONDS - start)) s"
 

@@ -2,18 +2,46 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <thread>
 
 namespace testing_support {
 namespace {
 
+// UTF-8 as UTF-16, where the three bytes UTF-8 would give a lone surrogate stand for it, so a
+// test can hand a program a name that only Windows can hold.
 std::wstring Wide(const std::string& utf8) {
-  const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                                         static_cast<int>(utf8.size()), nullptr, 0);
-  if (size <= 0 && !utf8.empty()) throw std::invalid_argument("not UTF-8: " + utf8);
-  std::wstring text(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), size);
+  std::wstring text;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto byte = [&](std::size_t k) {
+      return static_cast<std::uint32_t>(utf8.at(i + k) & 0xFF);
+    };
+    const std::uint32_t lead = byte(0);
+    std::uint32_t c = 0;
+    std::size_t length = 1;
+    if (lead < 0x80) {
+      c = lead;
+    } else if (lead >= 0xF0) {
+      c = (lead & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
+      length = 4;
+    } else if (lead >= 0xE0) {
+      c = (lead & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+      length = 3;
+    } else if (lead >= 0xC0) {
+      c = (lead & 0x1F) << 6 | (byte(1) & 0x3F);
+      length = 2;
+    } else {
+      throw std::invalid_argument("not UTF-8: " + utf8);
+    }
+    i += length;
+    if (c >= 0x10000) {
+      text += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+      text += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      text += static_cast<wchar_t>(c);
+    }
+  }
   return text;
 }
 

@@ -143,4 +143,21 @@ TEST(SeemtoolCore, SavesOverFilesWhoseNamesAreNotAscii) {
   }
 }
 
+#ifdef _WIN32
+// A Windows name may hold a lone surrogate, which has no UTF-8: taken as text it would become
+// U+FFFD and name another file. The command line keeps it apart, and seemtool refuses the path
+// before it opens anything.
+TEST(SeemtoolCore, ANameWithALoneSurrogateIsRefusedBeforeAnythingIsOpened) {
+  Folder folder;
+  fs::copy_file(kGolden / "gain_table.bin", folder.Path("gain_table.bin"));
+  const std::string lone = "\xED\xA0\x80";  // U+D800 alone, as the runner hands it over
+  const auto result = RunProgram(kTool, {"gain", Utf8(folder.Path("gain_table.bin")), "--set",
+                                         "1=6", "-o", Utf8(folder.Path("out")) + lone});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_NE(result.err.find("\\xED\\xA0\\x80\" is not valid UTF-8"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(folder.Entries(), std::set<fs::path>{"gain_table.bin"});
+}
+#endif
+
 }  // namespace

@@ -151,9 +151,9 @@ const struct {
 };
 
 Bytes OldBytes() {
-  Bytes bytes = B("the file as it was before the save\n");
-  bytes.resize(64, '.');
-  return bytes;
+  std::string text = "the file as it was before the save\n";
+  text.resize(64, '.');
+  return B(text);
 }
 
 // A failure at any step, with the system's own codes for a failing disk, stops the writer with
