@@ -448,8 +448,7 @@ Error Replace(const fs::path& from, const fs::path& to, bool only_if_absent) {
   // a failure part way leaves it whole under one of the two names; without one, a failed step
   // can leave it deleted.
   const fs::path backup = RandomNameBeside(to, ".old");
-  if (::ReplaceFileW(to.c_str(), from.c_str(), backup.c_str(), REPLACEFILE_WRITE_THROUGH, nullptr,
-                     nullptr)) {
+  if (::ReplaceFileW(to.c_str(), from.c_str(), backup.c_str(), 0, nullptr, nullptr)) {
     // Still open under the save's lock: it goes when the last handle closes.
     (void)::DeleteFileW(backup.c_str());
     return {};
@@ -465,8 +464,8 @@ Error Replace(const fs::path& from, const fs::path& to, bool only_if_absent) {
 
 Error Remove(const fs::path& path) { return ::DeleteFileW(path.c_str()) ? Error() : LastError(); }
 
-// MOVEFILE_WRITE_THROUGH and REPLACEFILE_WRITE_THROUGH ask for the rename to be durable; Windows
-// opens no folder for flushing.
+// A new file's rename asks for write-through itself, and NTFS journals renames; Windows opens no
+// folder for flushing.
 void SyncFolderOf(const fs::path& /*path*/) {}
 
 Error OpenStream(const Target& target, File& file) {
