@@ -38,8 +38,8 @@ void AboutWindow::BuildContent() {
   grid->addWidget(created, 1, 0, Qt::AlignTop);
   auto* memo = new QPlainTextEdit(client);
   memo->setObjectName(QStringLiteral("Memo1"));
-  memo->setPlainText(
-      QStringLiteral("Brannock\nbrannock@example.org\nhttps://ferrowyn.example.org/"));
+  memo->setPlainText(QStringLiteral(
+      "Brannock\nferrowyn@users.noreply.github.com\nhttps://github.com/ferrowyn/ferrowyn"));
   // Read-only, not disabled: the address can be read, selected and copied.
   memo->setReadOnly(true);
   memo->setAccessibleName(QStringLiteral("Created by"));
@@ -54,7 +54,7 @@ void AboutWindow::BuildContent() {
   QLabel* credit = MakeLabel(
       client, "Label2",
       QStringLiteral("Thanks to the seem file researchers for the information on seem files: "
-                     "https://seem-notes.example.org/"));
+                     "https://github.com/ferrowyn/ferrowyn/wiki/Seem-files"));
   credit->setWordWrap(true);
   grid->addWidget(credit, 2, 0, 1, 2);
   grid->setRowStretch(3, 1);

@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/command_line.h"
 #include "toolkit/dialogs.h"
 
 #include <QIcon>
@@ -6,25 +7,8 @@
 #include <QPixmap>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
-
-bool HasDisplay() {
-  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* value = std::getenv(variable);
-    if (value && *value) return true;
-  }
-  return false;
-}
-
-bool AsksForVersion(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) return true;
-  }
-  return false;
-}
 
 // The window icon, from the PNG sizes compiled in from dist/icons. Every size given is
 // converted and sent to the X server as each window is made, so it stops at the 64 pixels
@@ -43,12 +27,26 @@ QIcon ApplicationIcon() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Answered before the display check, so packaging and scripts can ask on a bare machine.
-  if (AsksForVersion(argc, argv)) {
-    std::printf("ferrowyn 1.0\n");
-    return 0;
+  // Read before the display check, so packaging and scripts can ask on a bare machine.
+  const app::CommandLine line = app::ReadCommandLine(argc, argv);
+  switch (line.request) {
+    case app::CommandLine::Request::Help:
+    case app::CommandLine::Request::Version:
+      std::printf("%s\n", qPrintable(line.text));
+      return 0;
+    case app::CommandLine::Request::UsageError:
+      std::fprintf(stderr, "%s\n", qPrintable(line.text));
+      return 2;
+    case app::CommandLine::Request::Run:
+      break;
   }
-  if (!HasDisplay()) {
+  if (!app::HasDisplay(line)) {
+    // Without a window to show it in, a refused path is a usage error as in seemtool.
+    if (!line.refused.isEmpty()) {
+      for (const QString& text : line.refused)
+        std::fprintf(stderr, "ferrowyn: %s\n", qPrintable(text));
+      return 2;
+    }
     std::fprintf(stderr,
                  "ferrowyn: no display found (DISPLAY is not set).\n"
                  "Run it on a desktop, or under a virtual display:\n"
@@ -62,12 +60,8 @@ int main(int argc, char** argv) {
   app::TApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ferrowyn"));
   // Lets the desktop match the windows to the installed entry and its icon.
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Ferrowyn"));
+  QGuiApplication::setDesktopFileName(QStringLiteral(FERROWYN_APP_ID));
   QApplication::setWindowIcon(ApplicationIcon());
   toolkit::InstallDialogs(toolkit::MakeQtDialogs());
-  // What Qt did not take as its own options are files to open, as a desktop entry's %F
-  // passes them.
-  QStringList files = QApplication::arguments();
-  files.removeFirst();
-  return app::RunApplication([] { return std::make_unique<app::FormSet>(); }, files);
+  return app::RunEditor(line, [] { return std::make_unique<app::FormSet>(); });
 }

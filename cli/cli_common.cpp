@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "formats/checks.h"
+#include "formats/kinds.h"
 #include "formats/read_file.h"
 #include "seemio/codes.h"
 
@@ -144,13 +146,63 @@ void SaveTo(const std::string& out, seemio::FileSession& session,
 }  // namespace
 
 void Save(const CommonOptions& options, seemio::FileSession& session,
-          std::span<const std::uint8_t> bytes) {
-  SaveTo(options.out, session, bytes, options.force);
+          const formats::Document& document) {
+  SaveTo(options.out, session, document.Bytes(), options.force);
+  ReportFindings(document.Kind(), document.Bytes(), options.out);
 }
 
-void Save(const std::string& out, std::span<const std::uint8_t> bytes) {
+void Save(const std::string& out, std::span<const std::uint8_t> bytes,
+          const formats::Format* kind) {
   seemio::FileSession session;
   SaveTo(out, session, bytes, false);
+  if (kind) ReportFindings(*kind, bytes, out);
+}
+
+void ReportFindings(const formats::Format& kind, std::span<const std::uint8_t> bytes,
+                    const std::string& out) {
+  const std::string name =
+      out == kStandardOutput ? std::string() : seemio::PathToUtf8(ToPath(out).filename());
+  for (const formats::Finding& finding : formats::CheckFile(kind, bytes, name)) {
+    std::fprintf(stderr, "seemtool: %s: %s: %s\n", formats::SeverityName(finding.severity),
+                 Shown(out).c_str(), seemio::ShownText(finding.text).c_str());
+  }
+}
+
+const formats::Format& KindOf(const std::string& file, const std::string& named_kind) {
+  if (!named_kind.empty()) {
+    if (const formats::Format* format = formats::FormatNamed(named_kind)) return *format;
+    throw UsageError("--kind takes " + KindNames() + ", not \"" + Shown(named_kind) + "\"");
+  }
+  const std::string name = seemio::PathToUtf8(ToPath(file).filename());
+  if (const formats::Format* format = formats::FormatForFile(name)) return *format;
+  throw UsageError(Shown(file) + " is named as no kind of file; say which with --kind (" +
+                   KindNames() + ")");
+}
+
+std::string KindNames() {
+  std::string names;
+  const auto all = formats::AllFormats();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    names += (i == 0 ? "" : i + 1 == all.size() ? " or " : ", ") + std::string(all[i]->Name());
+  }
+  return names;
+}
+
+std::string ReadText(const std::string& file) {
+  // A text form of the largest file is a few megabytes; a larger one is not one.
+  constexpr std::size_t kLimit = 64 * 1024 * 1024;
+  if (file == kStandardOutput) {
+    std::string text;
+    char chunk[65536];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;) {
+      text.append(chunk, n);
+      if (text.size() > kLimit) throw ContentError("standard input holds more than 64 MiB");
+    }
+    return text;
+  }
+  const std::vector<std::uint8_t> bytes =
+      seemio::ReadWholeFile(ToPath(file), kLimit, "a text form or patch is at most 64 MiB");
+  return std::string(bytes.begin(), bytes.end());
 }
 
 void SetField(formats::Document& document, const formats::Field& field, const formats::Value& value,
@@ -159,6 +211,42 @@ void SetField(formats::Document& document, const formats::Field& field, const fo
     throw ContentError(Shown(file) + ": " + refusal + "; nothing was written");
   }
 }
+
+namespace {
+
+void ChangeValue(JsonWriter& json, const seemio::ChangeValue& value) {
+  if (const bool* on = std::get_if<bool>(&value)) {
+    json.Bool(*on);
+  } else if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) {
+    json.Number(*number);
+  } else {
+    json.String(std::get<std::string>(value));
+  }
+}
+
+}  // namespace
+
+std::string DiffJson(const std::string& kind, const std::vector<seemio::Change>& changes) {
+  JsonWriter json;
+  json.BeginObject().Field("kind", kind).Key("changes").BeginArray();
+  for (const seemio::Change& change : changes) {
+    json.BeginObject().Key("key");
+    change.key.empty() ? json.Null() : json.String(change.key);
+    json.Key("field");
+    change.field.empty() ? json.Null() : json.String(change.field);
+    json.Key("offset");
+    change.offset ? json.Number(static_cast<std::int64_t>(*change.offset)) : json.Null();
+    json.Key("bit");
+    change.bit ? json.Number(*change.bit) : json.Null();
+    json.Key("before");
+    ChangeValue(json, change.before);
+    json.Key("after");
+    ChangeValue(json, change.after);
+    json.EndObject();
+  }
+  return json.EndArray().EndObject().Text();
+}
+
 
 void PrintLine(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);

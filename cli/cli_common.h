@@ -14,9 +14,13 @@
 
 #include "formats/document.h"
 #include "formats/format.h"
+#include "formats/json_writer.h"
+#include "seemio/changes.h"
 #include "seemio/file_session.h"
 
 namespace cli {
+
+using formats::JsonWriter;
 
 // A command line that is well formed for the parser but asks for something impossible
 // ("--off" on a radio button, an offset that is not hexadecimal). Exit code 2.
@@ -91,10 +95,25 @@ formats::Document ReadDocument(const formats::Format& format, const std::string&
 // descriptor is written as a stream. When the output is the file `session` read (by name,
 // link or hard link) and it no longer holds what was read, refuses with ContentError unless
 // --force was given.
+// What was written is then checked, and each finding printed on standard error.
 void Save(const CommonOptions& options, seemio::FileSession& session,
-          std::span<const std::uint8_t> bytes);
-// The same for a file the command did not read.
-void Save(const std::string& out, std::span<const std::uint8_t> bytes);
+          const formats::Document& document);
+// The same for a file the command did not read; `kind` is the kind of file it is, whose
+// findings are printed, or none.
+void Save(const std::string& out, std::span<const std::uint8_t> bytes,
+          const formats::Format* kind = nullptr);
+
+// Prints each finding about a file of `kind` written to `out`, as "seemtool: warning: ...".
+void ReportFindings(const formats::Format& kind, std::span<const std::uint8_t> bytes,
+                    const std::string& out);
+
+// The kind of a file: the one named, or the one whose file name it has; UsageError when
+// neither says.
+const formats::Format& KindOf(const std::string& file, const std::string& named_kind);
+// The names of every kind, for help texts: "features, options, ... or scheme".
+std::string KindNames();
+// The whole of a text file a command takes (a patch, a text form); "-" is standard input.
+std::string ReadText(const std::string& file);
 
 // Sets a field named on the command line, as a user's change does. A value the field cannot
 // take, or a byte past the end of the file, is refused with ContentError naming the file.
@@ -102,6 +121,9 @@ void SetField(formats::Document& document, const formats::Field& field, const fo
               const std::string& file);
 
 void PrintLine(const std::string& text);
+// The rows of a Changes panel as diff --json prints them: "kind" and "changes", each with its
+// key (null for a byte no field shows), field, offset, bit, before and after.
+std::string DiffJson(const std::string& kind, const std::vector<seemio::Change>& changes);
 
 // The field of a kind named by its key, control name or exact caption; UsageError otherwise.
 formats::Field FindField(const formats::Document& document, const std::string& name);

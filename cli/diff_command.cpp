@@ -7,44 +7,13 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
-#include "cli/json_writer.h"
+#include "formats/json_writer.h"
 #include "formats/kinds.h"
 #include "seemio/changes.h"
 #include "seemio/codes.h"
 
 namespace cli {
 namespace {
-
-void Value(JsonWriter& json, const seemio::ChangeValue& value) {
-  if (const bool* on = std::get_if<bool>(&value)) {
-    json.Bool(*on);
-  } else if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) {
-    json.Number(*number);
-  } else {
-    json.String(std::get<std::string>(value));
-  }
-}
-
-std::string Json(const std::string& kind, const std::vector<seemio::Change>& changes) {
-  JsonWriter json;
-  json.BeginObject().Field("kind", kind).Key("changes").BeginArray();
-  for (const seemio::Change& change : changes) {
-    json.BeginObject().Key("key");
-    change.key.empty() ? json.Null() : json.String(change.key);
-    json.Key("field");
-    change.field.empty() ? json.Null() : json.String(change.field);
-    json.Key("offset");
-    change.offset ? json.Number(static_cast<std::int64_t>(*change.offset)) : json.Null();
-    json.Key("bit");
-    change.bit ? json.Number(*change.bit) : json.Null();
-    json.Key("before");
-    Value(json, change.before);
-    json.Key("after");
-    Value(json, change.after);
-    json.EndObject();
-  }
-  return json.EndArray().EndObject().Text();
-}
 
 struct DiffArgs {
   CommonOptions common;
@@ -64,22 +33,13 @@ int RunDiff(const DiffArgs& args) {
   const std::vector<seemio::Change> changes =
       format.Differences(before_session.Bytes(), after_session.Bytes());
   if (args.common.json) {
-    PrintLine(Json(args.kind, changes));
+    PrintLine(DiffJson(args.kind, changes));
   } else {
     for (const seemio::Change& change : changes) {
       PrintLine(seemio::ShownText(seemio::ChangeText(change)));
     }
   }
   return changes.empty() ? 0 : 3;
-}
-
-std::string KindNames() {
-  std::string names;
-  const auto all = formats::AllFormats();
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    names += (i == 0 ? "" : i + 1 == all.size() ? " or " : ", ") + std::string(all[i]->Name());
-  }
-  return names;
 }
 
 }  // namespace

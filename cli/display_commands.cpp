@@ -4,7 +4,7 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
-#include "cli/json_writer.h"
+#include "formats/json_writer.h"
 #include "display/seem_text.h"
 #include "display/startup_options.h"
 #include "formats/kinds.h"
@@ -34,7 +34,7 @@ void RunOptions(const OptionsArgs& args) {
   // A box already in the asked state is not clicked, so its byte keeps its value.
   for (const auto& [field, on] : clicks) SetField(document, field, on, args.file);
   if (!args.common.out.empty()) {
-    Save(args.common, session, document.Bytes());
+    Save(args.common, session, document);
     return;
   }
   const seemio::TFileBuffer& buffer = document.Buffer();
@@ -73,7 +73,8 @@ void RunLcdText(const LcdTextArgs& args) {
   if (args.write) {
     const std::string codes = Utf8ToCodes(*args.write, "The new LCD text");
     RequireAtMost(codes, display::kLcdTextRecord.MaxCharacters(), "The new LCD text");
-    Save(args.common.out, display::EncodeSeemText(codes, display::kLcdTextRecord));
+    Save(args.common.out, display::EncodeSeemText(codes, display::kLcdTextRecord),
+         &formats::LcdText());
     return;
   }
   if (args.file.empty()) throw UsageError("give a 0061_0001.seem FILE to read, or --write TEXT");
@@ -93,7 +94,7 @@ void WriteNamedRecord(const CommonOptions& options, const std::string& utf8,
                       display::SeemTextRecord record, const std::string& what) {
   const std::string codes = Utf8ToCodes(utf8, what);
   RequireAtMost(codes, record.MaxCharacters(), what);
-  Save(options.out, display::EncodeSeemText(codes, record));
+  Save(options.out, display::EncodeSeemText(codes, record), &formats::CategoryName());
 }
 
 }  // namespace
@@ -167,7 +168,8 @@ void AddDisplayCommands(CLI::App& app) {
     AddOutOption(*command, *options, true);
     command->footer(
         "Writes 26 bytes: 00 00 and 24 bytes FF.\n\nExample:\n  seemtool gprs -o 01a8_0001.seem");
-    command->callback([options] { Save(options->out, display::GprsTextRecord()); });
+    command->callback(
+        [options] { Save(options->out, display::GprsTextRecord(), &formats::GprsText()); });
   }
   {
     auto options = std::make_shared<CommonOptions>();

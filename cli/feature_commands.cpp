@@ -4,7 +4,7 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
-#include "cli/json_writer.h"
+#include "formats/json_writer.h"
 #include "features/feature_buffer.h"
 #include "features/feature_table.h"
 #include "formats/kinds.h"
@@ -46,7 +46,7 @@ void RunFeatures(const FeaturesArgs& args) {
   // Clicks as a user makes them: a control already in the asked state is not clicked.
   for (const auto& [field, on] : clicks) SetField(document, field, on, args.file);
   if (!args.common.out.empty()) {
-    Save(args.common, session, document.Bytes());
+    Save(args.common, session, document);
     return;
   }
   const seemio::TFileBuffer& buffer = document.Buffer();
@@ -111,7 +111,7 @@ void RunBits(const BitsArgs& args) {
   for (const int bit : args.set) document.SetBit(at, bit, true);
   for (const int bit : args.clear) document.SetBit(at, bit, false);
   if (!args.common.out.empty()) {
-    Save(args.common, session, document.Bytes());
+    Save(args.common, session, document);
     return;
   }
   const unsigned value = document.Buffer().At(at);

@@ -4,7 +4,7 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
-#include "cli/json_writer.h"
+#include "formats/json_writer.h"
 #include "formats/kinds.h"
 #include "gain/gain_table.h"
 
@@ -27,7 +27,7 @@ void RunGain(const GainArgs& args) {
              args.file);
   }
   if (!args.common.out.empty()) {
-    Save(args.common, session, document.Bytes());
+    Save(args.common, session, document);
     return;
   }
   const auto level_of = [&](int row) {

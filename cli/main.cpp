@@ -24,8 +24,8 @@ int Run(int argc, char** argv) {
   app.set_version_flag("-V,--version", "seemtool " FERROWYN_VERSION);
   app.footer(
       "Exit codes: 0 success, 1 a file or content error, 2 a usage error; diff gives 3 when\n"
-      "the files differ. A path that is not valid UTF-8 is a usage error: it is refused before\n"
-      "any file is opened.\n"
+      "the files differ, check 4 when it has only warnings. A path that is not valid UTF-8 is\n"
+      "a usage error: it is refused before any file is opened.\n"
       "Run 'seemtool COMMAND --help' for a command's options and examples.");
   cli::AddFeatureCommands(app);
   cli::AddDisplayCommands(app);
@@ -34,6 +34,7 @@ int Run(int argc, char** argv) {
   cli::AddSchemeCommand(app);
   int exit_code = 0;
   cli::AddDiffCommand(app, exit_code);
+  cli::AddTextCommands(app, exit_code);
 
   try {
     app.parse(argc, argv);

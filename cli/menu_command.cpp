@@ -4,7 +4,7 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
-#include "cli/json_writer.h"
+#include "formats/json_writer.h"
 #include "formats/kinds.h"
 #include "menu/menu_file.h"
 
@@ -64,7 +64,7 @@ void RunMenu(const MenuArgs& args) {
     SetField(document, *field, CodesToUtf8(codes), args.file);
   }
   if (!args.common.out.empty()) {
-    Save(args.common, session, document.Bytes());
+    Save(args.common, session, document);
     return;
   }
   menu::TMenuFile file;

@@ -9,7 +9,7 @@
 #include "cli/cli_common.h"
 #include "cli/commands.h"
 #include "cli/companion.h"
-#include "cli/json_writer.h"
+#include "formats/json_writer.h"
 #include "colours/colour_scheme.h"
 #include "colours/integer_text.h"
 #include "colours/preview_views.h"
@@ -119,7 +119,7 @@ void RunScheme(const SchemeArgs& args) {
     if (args.common.out.empty() && !args.common.json) return;
   }
   if (!args.common.out.empty()) {
-    Save(args.common, session, document.Bytes());
+    Save(args.common, session, document);
     return;
   }
   const colours::SchemeImage image = [&] {

@@ -14,7 +14,9 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-std::u16string Units(std::string_view utf8) {
+}  // namespace
+
+std::u16string StyleNameUnits(std::string_view utf8) {
   const std::optional<std::u32string> characters = seemio::Utf8ToCharacters(utf8);
   if (!characters) throw std::invalid_argument("The style name is not valid UTF-8 text");
   std::u16string units;
@@ -28,8 +30,6 @@ std::u16string Units(std::string_view utf8) {
   }
   return units;
 }
-
-}  // namespace
 
 SchemeImage NewSchemeImage() {
   SchemeImage image{};
@@ -62,7 +62,7 @@ std::string DecodeStyleName(std::span<const std::uint8_t> image) {
 std::string StyleNameRefusal(std::string_view utf8) {
   std::u16string units;
   try {
-    units = Units(utf8);
+    units = StyleNameUnits(utf8);
   } catch (const std::invalid_argument& error) {
     return error.what();
   }
@@ -81,7 +81,7 @@ void EncodeStyleName(std::string_view utf8, std::span<std::uint8_t> image) {
     throw std::invalid_argument(refusal);
   }
   if (image.size() < kStyleNameEnd) throw std::out_of_range("a scheme image is 304 bytes");
-  const std::u16string units = Units(utf8);
+  const std::u16string units = StyleNameUnits(utf8);
   std::fill(image.begin() + kStyleNameOffset, image.begin() + kStyleNameEnd, std::uint8_t{0});
   for (std::size_t k = 0; k < units.size(); ++k) {
     image[kStyleNameOffset + 2 * k] = static_cast<std::uint8_t>(units[k] >> 8);

@@ -53,6 +53,9 @@ ColorScheme DecodeColorScheme(const SchemeImage& image);
 // one character; a unit that is half of none shows as U+FFFD), up to the first zero unit or
 // the 21st unit. Byte 50 is never read.
 std::string DecodeStyleName(std::span<const std::uint8_t> image);
+// The 16-bit units of a name as it is stored: one a character, a surrogate pair for one past
+// U+FFFF. Throws std::invalid_argument for text that is not UTF-8.
+std::u16string StyleNameUnits(std::string_view utf8);
 // Why `utf8` cannot be a style name ("The style name has 22 characters; a style name holds
 // at most 21"), or empty when it can: it must fit 21 units and hold no zero character.
 std::string StyleNameRefusal(std::string_view utf8);

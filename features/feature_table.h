@@ -7,6 +7,7 @@
 #include <span>
 
 #include "features/feature_buffer.h"
+#include "seemio/file_buffer.h"
 
 namespace features {
 

@@ -105,6 +105,25 @@ class FeatureFormat : public Format {
     return changes;
   }
 
+ void WriteExact(const Field& field, const Value& value,
+                  std::span<std::uint8_t> bytes) const override {
+    const FeatureRow& row = RowOf(field);
+    // "Engineering Menu" shows one of the three bits it writes: its value stands for no bits
+    // of its own, and a changed value is set as a click sets it.
+    if (bytes.empty() || !std::holds_alternative<bool>(value) || row.bits.size() > 1) return;
+    const bool state = std::get<bool>(value);
+    bool bit = state;
+    if (row.kind == FeatureKind::Inverted) bit = !state;
+    if (row.kind == FeatureKind::Radio) bit = state ? row.radio_value : !row.radio_value;
+    const std::uint8_t mask = features::FeatureBuffer::BitMask(row.bits.Shown());
+    bytes[0] = static_cast<std::uint8_t>(bit ? bytes[0] | mask : bytes[0] & ~mask);
+  }
+
+  std::vector<Finding> KindFindings(std::span<const std::uint8_t> file) const override {
+    return ShortFile(*this, file, kUsualLength);
+  }
+  static constexpr std::size_t kUsualLength = 122;  // one past the highest byte a control shows
+
  protected:
   // As a click: a control already in the asked state is not clicked, so "Engineering Menu"
   // on leaves bits 5 and 7 of a byte whose bit 4 is on as they are.

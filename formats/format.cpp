@@ -45,6 +45,20 @@ std::string CodesTextRefusal(std::string_view utf8, std::int64_t max) {
   return {};
 }
 
+// A file shorter than its kind's files: the fields past its end are not in it.
+std::vector<Finding> ShortFile(const Format& format, std::span<const std::uint8_t> file,
+                               std::size_t usual) {
+  if (file.size() >= usual) return {};
+  const seemio::TFileBuffer buffer = format.BufferOf(file);
+  std::size_t missing = 0;
+  for (const Field& field : format.Fields(buffer)) missing += field.offset >= file.size();
+  return {{Severity::kWarning, "",
+           "The file is " + std::to_string(file.size()) + " bytes; files of this kind hold " +
+               std::to_string(usual) + " or more, so " + std::to_string(missing) + " of its " +
+               std::to_string(format.Fields(buffer).size()) + " fields " +
+               (missing == 1 ? "lies" : "lie") + " past its end and cannot be changed"}};
+}
+
 std::string CouldNotRead(std::string_view shown_path, std::string_view reason) {
   return "Could not read " + std::string(shown_path) + ": " + std::string(reason);
 }
@@ -103,6 +117,13 @@ std::string Format::Refuse(const Field& field, const Value& value,
   }
   return RequireInFile(field.offset, buffer.Length());
 }
+
+std::vector<Finding> Format::KindFindings(std::span<const std::uint8_t> /*file*/) const {
+  return {};
+}
+
+void Format::WriteExact(const Field& /*field*/, const Value& /*value*/,
+                        std::span<std::uint8_t> /*bytes*/) const {}
 
 std::string Format::Apply(const Field& field, const Value& value,
                           seemio::TFileBuffer& buffer) const {

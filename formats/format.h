@@ -61,6 +61,16 @@ std::string CodesTextRefusal(std::string_view utf8, std::int64_t max);
 // "Could not read PATH: REASON", the words of every refused read.
 std::string CouldNotRead(std::string_view shown_path, std::string_view reason);
 
+enum class Severity { kWarning, kError };
+
+// Something about a file a user should hear before it goes back to the handset. It never
+// stops a save.
+struct Finding {
+  Severity severity = Severity::kWarning;
+  std::string key;   // the field it is about; empty for the file as a whole
+  std::string text;  // a sentence in the editor's words
+};
+
 // One kind of file: what it is called, how large it may be, how a file of it is recognised,
 // its fields, and the rules by which they are read, changed and compared. The editor and
 // the command line both take every rule of a kind from here, so they write the same bytes
@@ -106,16 +116,34 @@ class Format {
   // the reason and changes nothing when Refuse does.
   std::string Apply(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const;
 
+  // Writes `value` as the bits it stands for into `bytes`, the field's own bytes from its
+  // offset (cut at the buffer's end), and nothing else: the inverse of Read, for the text
+  // form of a file. A value that stands for no bits of its own (a start-up option is "on"
+  // for one byte value but "off" for many) writes nothing.
+  virtual void WriteExact(const Field& field, const Value& value,
+                          std::span<std::uint8_t> bytes) const;
+
   // What differs between two files of this kind, in the editor's words and order: one row
   // per field, then the bytes no field shows, then the length.
   virtual std::vector<seemio::Change> Differences(std::span<const std::uint8_t> before,
                                                   std::span<const std::uint8_t> after) const = 0;
 
+  // What this kind's files usually are and hold, beyond the fields' own ranges: a length the
+  // handset's files have, a header, records that fit. Each finding names the field it is
+  // about where there is one.
+  virtual std::vector<Finding> KindFindings(std::span<const std::uint8_t> file) const;
+
+  // A buffer holding `file` as an editor reads it (its image, in a buffer of the capacity).
+  seemio::TFileBuffer BufferOf(std::span<const std::uint8_t> file) const;
+
  protected:
   // Writes a value Refuse has let through.
   virtual void Write(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const = 0;
-  // A buffer holding `file` as an editor reads it, for Differences.
-  seemio::TFileBuffer BufferOf(std::span<const std::uint8_t> file) const;
 };
+
+// A warning for a file shorter than `usual`, the length of its kind's files: how many of its
+// fields lie past its end. None for a file of that length or more.
+std::vector<Finding> ShortFile(const Format& format, std::span<const std::uint8_t> file,
+                               std::size_t usual);
 
 }  // namespace formats

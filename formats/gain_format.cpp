@@ -67,6 +67,16 @@ class GainFormat : public Format {
     return changes;
   }
 
+ void WriteExact(const Field& /*field*/, const Value& value,
+                  std::span<std::uint8_t> bytes) const override {
+    if (bytes.empty() || !std::holds_alternative<std::int64_t>(value)) return;
+    bytes[0] = static_cast<std::uint8_t>(std::get<std::int64_t>(value));
+  }
+
+  std::vector<Finding> KindFindings(std::span<const std::uint8_t> file) const override {
+    return ShortFile(*this, file, kGainRows.back().Offset + 1);
+  }
+
  protected:
   void Write(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const override {
     buffer.Put(RowOf(field).Offset, static_cast<std::uint8_t>(std::get<std::int64_t>(value)));

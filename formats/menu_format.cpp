@@ -140,6 +140,56 @@ class MenuFormat : public Format {
     return changes;
   }
 
+ // The name and the zero after it, where the field has room for one.
+  void WriteExact(const Field& /*field*/, const Value& value,
+                  std::span<std::uint8_t> bytes) const override {
+    if (!std::holds_alternative<std::string>(value)) return;
+    std::string codes;
+    try {
+      codes = seemio::Utf8ToCodes(std::get<std::string>(value), "The name");
+    } catch (const seemio::CodesError&) {
+      return;
+    }
+    if (codes.size() > std::min(bytes.size(), menu::kNameFieldSize)) return;
+    std::copy(codes.begin(), codes.end(), bytes.begin());
+    if (codes.size() < std::min(bytes.size(), menu::kNameFieldSize)) bytes[codes.size()] = 0;
+  }
+
+  // Records that fit the file, and a parent for every entry that names one.
+  std::vector<Finding> KindFindings(std::span<const std::uint8_t> file) const override {
+    std::vector<Finding> findings;
+    if (file.size() < menu::kHeaderSize) return findings;
+    const std::size_t count = menu::RecordCount(file.size());
+    const std::size_t end = menu::RecordOffset(count);
+    if (end != file.size()) {
+      const std::size_t last = count - 1;
+      findings.push_back(
+          {Severity::kWarning, "",
+           end > file.size()
+               ? "The file is " + std::to_string(file.size()) + " bytes: its last record, entry " +
+                     std::to_string(last) + ", ends " + std::to_string(end - file.size()) +
+                     " bytes past its end"
+               : "The file is " + std::to_string(file.size()) + " bytes: it ends with " +
+                     std::to_string(file.size() - end) + " bytes that are no whole record"});
+    }
+    for (std::size_t position = 0; position < count; ++position) {
+      const std::size_t at = menu::RecordOffset(position) + menu::kParentCodeByte;
+      if (at >= file.size()) break;
+      const std::uint8_t code = file[at];
+      if (code == menu::kTopLevelCode) continue;
+      const std::size_t parent = code <= 1 ? 0 : code;
+      // An entry's parent comes before it in the file; the tree has no other.
+      if (parent >= position) {
+        findings.push_back({Severity::kError, MenuNameKey(position),
+                            "menu entry " + std::to_string(position) + " names entry " +
+                                std::to_string(parent) +
+                                " as its parent, which does not come before it: the handset "
+                                "may not show it"});
+      }
+    }
+    return findings;
+  }
+
  protected:
   // The name, then zero bytes to the end of its field; no other byte.
   void Write(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const override {

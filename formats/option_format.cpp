@@ -67,6 +67,10 @@ class OptionFormat : public Format {
     return changes;
   }
 
+  std::vector<Finding> KindFindings(std::span<const std::uint8_t> file) const override {
+    return ShortFile(*this, file, StartupOptionTable[3].offset + 1);
+  }
+
  protected:
   // A box already in the asked state is not clicked, so its byte keeps its value (a 0 or a
   // 5 stays as it is while "off" is asked).

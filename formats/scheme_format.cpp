@@ -142,6 +142,62 @@ class SchemeFormat : public Format {
     return changes;
   }
 
+ void WriteExact(const Field& field, const Value& value,
+                  std::span<std::uint8_t> bytes) const override {
+    switch (field.type) {
+      case FieldType::kText: {
+        if (!std::holds_alternative<std::string>(value)) return;
+        std::u16string units;
+        try {
+          units = colours::StyleNameUnits(std::get<std::string>(value));
+        } catch (const std::invalid_argument&) {
+          return;
+        }
+        // The units and the zero unit after them; byte 50 is no unit's.
+        const std::size_t room = std::min(bytes.size(), colours::kMaxStyleNameLength * 2);
+        if (units.size() * 2 > room) return;
+        units.push_back(0);
+        for (std::size_t k = 0; k < units.size() && 2 * k + 1 < room; ++k) {
+          bytes[2 * k] = static_cast<std::uint8_t>(units[k] >> 8);
+          bytes[2 * k + 1] = static_cast<std::uint8_t>(units[k] & 0xFF);
+        }
+        break;
+      }
+      case FieldType::kColour: {
+        const std::optional<colours::ColorEntry> entry =
+            std::holds_alternative<std::string>(value) ? ColourNamed(std::get<std::string>(value))
+                                                       : std::nullopt;
+        if (!entry || bytes.size() < 3) return;
+        bytes[0] = entry->Red;
+        bytes[1] = entry->Green;
+        bytes[2] = entry->Blue;
+        break;
+      }
+      default:
+        if (!bytes.empty() && std::holds_alternative<std::int64_t>(value)) {
+          bytes[0] = static_cast<std::uint8_t>(std::get<std::int64_t>(value));
+        }
+        break;
+    }
+  }
+
+  std::vector<Finding> KindFindings(std::span<const std::uint8_t> file) const override {
+    std::vector<Finding> findings;
+    const std::vector<std::uint8_t> blank = Blank();
+    if (file.size() < 8 || !std::equal(file.begin(), file.begin() + 8, blank.begin())) {
+      findings.push_back({Severity::kError, "",
+                          "The header is not SCH (00 53 00 43 00 48 00 00): the handset may not "
+                          "take the file as a colour scheme"});
+    }
+    if (file.size() != colours::kSchemeSize) {
+      findings.push_back(
+          {Severity::kWarning, "",
+           "The file is " + std::to_string(file.size()) +
+               " bytes; a colour scheme is 304 bytes, and a save completes it from a new scheme"});
+    }
+    return findings;
+  }
+
  protected:
   void Write(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const override {
     switch (field.type) {

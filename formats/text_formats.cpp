@@ -75,6 +75,32 @@ class TextRecordFormat : public Format {
     return changes;
   }
 
+ // The characters and the zero unit after them; the fill after them is not the text's.
+  void WriteExact(const Field& /*field*/, const Value& value,
+                  std::span<std::uint8_t> bytes) const override {
+    if (!std::holds_alternative<std::string>(value)) return;
+    std::string codes;
+    try {
+      codes = seemio::Utf8ToCodes(std::get<std::string>(value), "The text");
+    } catch (const seemio::CodesError&) {
+      return;
+    }
+    if (2 * codes.size() + 2 > bytes.size()) return;
+    std::size_t at = 0;
+    for (const char c : codes) {
+      bytes[at++] = 0;
+      bytes[at++] = static_cast<std::uint8_t>(c);
+    }
+    bytes[at] = bytes[at + 1] = 0;
+  }
+
+  std::vector<Finding> KindFindings(std::span<const std::uint8_t> file) const override {
+    if (file.size() == d_.record.length) return {};
+    return {{Severity::kWarning, "",
+             "The file is " + std::to_string(file.size()) + " bytes; this record is " +
+                 std::to_string(d_.record.length) + " bytes"}};
+  }
+
  protected:
   void Write(const Field& /*field*/, const Value& value,
              seemio::TFileBuffer& buffer) const override {

@@ -1,51 +1,80 @@
-// Any offset and bit on the feature buffer: inside the 1024 bytes exactly one bit changes,
-// outside nothing is read or written and the call is refused. Every control of the table
-// shows the state it was just given.
+// Any offset and bit on a feature document: inside the 1024-byte buffer exactly that bit
+// changes, outside nothing is read or written and the call is refused. Every control of the
+// table shows the state it was just given, set as the format sets it and as the table writes.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <variant>
 #include <vector>
 
 #include "features/feature_buffer.h"
 #include "features/feature_table.h"
+#include "formats/document.h"
+#include "formats/kinds.h"
 #include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  features::FeatureBuffer buffer;
+  formats::Document document(formats::FeatureBits());
   // The first 122 bytes (or fewer) are the file, the rest a list of operations.
   const std::size_t file_size = std::min<std::size_t>(size, 122);
-  buffer.Assign(std::span(data, file_size));
-  const std::size_t length = buffer.Length();
+  document.Load(std::span(data, file_size));
+  const std::size_t length = document.Length();
   for (std::size_t at = file_size; at + 6 <= size; at += 6) {
     std::int32_t offset;
     std::memcpy(&offset, data + at, sizeof offset);
     if (data[at + 5] & 1) offset %= 2048;  // bring half of the offsets near the buffer
     const int bit = static_cast<std::int8_t>(data[at + 4]) % 10;
     const bool on = data[at + 5] & 2;
-    const std::vector<std::uint8_t> before = buffer.Snapshot();
-    const bool inside = offset >= 0 && offset < 1024 && bit >= 0 && bit < 8;
+    const std::vector<std::uint8_t> before = document.Buffer().Snapshot();
+    const bool inside =
+        offset >= 0 && offset < features::FeatureBuffer::kCapacity && bit >= 0 && bit < 8;
+    // A negative offset becomes one far past any buffer, as a caller's conversion gives it.
+    const auto place = static_cast<std::size_t>(static_cast<std::int64_t>(offset));
     try {
-      buffer.PutBit(offset, bit, on);
+      document.SetBit(place, bit, on);
       FUZZ_CHECK(inside);
-      FUZZ_CHECK(buffer.GetBit(offset, bit) == on);
+      FUZZ_CHECK(document.Bit(place, bit) == on);
       for (std::size_t i = 0; i < before.size(); ++i) {
-        const std::uint8_t mask =
-            i == static_cast<std::size_t>(offset) ? features::FeatureBuffer::BitMask(bit) : 0;
-        FUZZ_CHECK((before[i] & ~mask) == (buffer.At(i) & ~mask));
+        const std::uint8_t mask = i == place ? features::FeatureBuffer::BitMask(bit) : 0;
+        FUZZ_CHECK((before[i] & ~mask) == (document.Buffer().At(i) & ~mask));
       }
     } catch (const std::out_of_range&) {
       FUZZ_CHECK(!inside);
-      FUZZ_CHECK(before == buffer.Snapshot());
+      FUZZ_CHECK(before == document.Buffer().Snapshot());
     }
-    FUZZ_CHECK(buffer.Length() == length);
+    FUZZ_CHECK(document.Length() == length);
   }
+  // The table's own writer, on the whole buffer, past the file's end too.
+  seemio::TFileBuffer buffer = document.Buffer();
   for (const features::FeatureRow& row : features::FeatureTable()) {
     const bool wanted = size > 0 && (data[static_cast<std::size_t>(row.byte) % size] & 1);
     features::ApplyControlState(row, buffer, wanted);
     if (row.kind != features::FeatureKind::Radio || wanted) {
       FUZZ_CHECK(features::ControlState(row, buffer) == wanted);
+    }
+  }
+  // The format, as the editor and seemtool set a control: inside the file it shows the state
+  // given; past the end it is refused and nothing changes.
+  for (const formats::Field& field : document.Fields()) {
+    const bool wanted = size > 0 && (data[field.offset % size] & 2);
+    const std::vector<std::uint8_t> before = document.Buffer().Snapshot();
+    const std::string refusal = document.Set(field, wanted);
+    if (field.offset >= document.Length()) {
+      FUZZ_CHECK(!refusal.empty());
+      FUZZ_CHECK(before == document.Buffer().Snapshot());
+    } else if (field.type == formats::FieldType::kChoice && !wanted) {
+      FUZZ_CHECK(!refusal.empty());  // only the other button of the pair is chosen
+      FUZZ_CHECK(before == document.Buffer().Snapshot());
+    } else {
+      FUZZ_CHECK(refusal.empty());
+      FUZZ_CHECK(document.Get(field) == formats::Value(wanted));
+      const auto now = document.Buffer().Bytes();
+      FUZZ_CHECK(std::equal(before.begin(), before.begin() + field.offset, now.begin()));
+      FUZZ_CHECK(std::equal(before.begin() + field.offset + 1, before.end(),
+                            now.begin() + field.offset + 1));
     }
   }
   return 0;

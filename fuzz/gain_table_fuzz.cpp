@@ -1,34 +1,44 @@
-// The gain table on any file: levels read as stored, and setting a level changes its own
-// byte alone; a level outside 0 to 8 is refused.
+// A gain table document on any file: levels read as stored, and setting a level changes its
+// own byte alone; a level outside 0 to 8, or one past the end of the file, is refused and
+// changes nothing.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "formats/document.h"
+#include "formats/kinds.h"
 #include "fuzz/fuzz_check.h"
 #include "gain/gain_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  gain::TGainTable table;
-  const bool fits = table.Load(std::span(data, size));
-  FUZZ_CHECK(fits == (size <= gain::kGainCapacity));
-  if (!fits) return 0;
-  for (int row = 1; row <= gain::kRowCount; ++row) {
-    const std::size_t offset = gain::kGainRows[static_cast<std::size_t>(row - 1)].Offset;
-    FUZZ_CHECK(table.GetLevel(row) == table.Buffer().At(offset));
-    const int level = size > 0 ? data[offset % size] % 12 : 0;
-    const std::vector<std::uint8_t> before = table.Buffer().Snapshot();
-    try {
-      table.SetLevel(row, level);
-      FUZZ_CHECK(level <= gain::kMaxLevel);
-      FUZZ_CHECK(table.GetLevel(row) == level);
-    } catch (const std::out_of_range&) {
-      FUZZ_CHECK(level > gain::kMaxLevel);
-    }
+  formats::Document document(formats::GainTable());
+  const bool fits = size <= gain::kGainCapacity;
+  try {
+    document.Load(std::span(data, size));
+    FUZZ_CHECK(fits);
+  } catch (const std::length_error&) {
+    FUZZ_CHECK(!fits);
+    FUZZ_CHECK(document.Length() == 0);
+    return 0;
+  }
+  const std::vector<formats::Field> fields = document.Fields();
+  FUZZ_CHECK(fields.size() == gain::kGainRows.size());
+  for (std::size_t row = 0; row < fields.size(); ++row) {
+    const formats::Field& field = fields[row];
+    const std::size_t offset = gain::kGainRows[row].Offset;
+    FUZZ_CHECK(field.offset == offset);
+    FUZZ_CHECK(document.Get(field) == formats::Value(std::int64_t{document.Buffer().At(offset)}));
+    const std::int64_t level = size > 0 ? data[offset % size] % 12 : 0;
+    const std::vector<std::uint8_t> before = document.Buffer().Snapshot();
+    const std::string refusal = document.Set(field, level);
+    FUZZ_CHECK(refusal.empty() == (level <= gain::kMaxLevel && offset < size));
+    if (refusal.empty()) FUZZ_CHECK(document.Get(field) == formats::Value(level));
     for (std::size_t i = 0; i < before.size(); ++i) {
-      if (i != offset) FUZZ_CHECK(before[i] == table.Buffer().At(i));
+      if (i != offset || !refusal.empty()) FUZZ_CHECK(before[i] == document.Buffer().At(i));
     }
-    FUZZ_CHECK(table.Buffer().Length() == size);
+    FUZZ_CHECK(document.Length() == size);
   }
   return 0;
 }

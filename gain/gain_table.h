@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "seemio/file_buffer.h"
-
 namespace gain {
 
+// The gain_table.bin file: five level bytes of 0 to 8 at fixed offsets, in a file of at most
+// 1024 bytes; every other byte goes back as it was read.
 inline constexpr std::size_t kGainCapacity = 1024;
 inline constexpr int kRowCount = 5;
 inline constexpr std::uint8_t kMaxLevel = 8;
@@ -26,26 +26,5 @@ inline constexpr std::array<TGainRow, kRowCount> kGainRows = {{
     {73, "Ringtone/Video Volume: ", "ringtone-video-volume"},
     {78, "System Tone Volume: ", "system-tone-volume"},
 }};
-
-// The gain_table.bin file: five level bytes at fixed offsets; every other byte goes back as
-// it was read.
-class TGainTable {
- public:
-  TGainTable() : buffer_(kGainCapacity) {}
-
-  const seemio::TFileBuffer& Buffer() const { return buffer_; }
-  // Takes a whole file; refuses (false, nothing changed) one larger than the buffer.
-  bool Load(std::span<const std::uint8_t> file) { return buffer_.Assign(file); }
-  // Puts back every byte of the buffer as an earlier Snapshot() of it held.
-  void Restore(std::span<const std::uint8_t> bytes) { buffer_.Write(0, bytes); }
-
-  // The level byte of row 1 to 5 as it stands in the buffer, 0 to 255.
-  std::uint8_t GetLevel(int row) const;
-  // Stores a level of 0 to 8 into the row's byte; throws std::out_of_range otherwise.
-  void SetLevel(int row, int value);
-
- private:
-  seemio::TFileBuffer buffer_;
-};
 
 }  // namespace gain

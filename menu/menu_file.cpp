@@ -49,7 +49,6 @@ std::string TMenuFile::LoadRefusal(std::size_t size) const {
 
 void TMenuFile::LoadRecords() {
   const std::span<const std::uint8_t> data = buffer_.Bytes();
-  std::copy_n(data.begin(), kHeaderSize, header_.begin());
   ClearTree();
   records_.clear();
 
@@ -89,29 +88,6 @@ void TMenuFile::ClearTree() {
 std::string TMenuFile::RenameRefusal(std::string_view text) {
   if (text.size() > kMaxNameLength) return "Max Length is " + std::to_string(kMaxNameLength);
   return {};
-}
-
-bool TMenuFile::RenameRecord(std::size_t row, std::string_view text) {
-  if (!RenameRefusal(text).empty()) return false;
-  TMenuRecord& record = records_.at(row);
-  auto name = record.Bytes.begin() + kNameByte;
-  name = std::copy(text.begin(), text.end(), name);
-  *name = 0;
-  if (record.Entry) record.Entry->Label = std::string(text);
-  return true;
-}
-
-void TMenuFile::StoreRecords() {
-  buffer_.Write(0, header_);
-  std::size_t offset = kHeaderSize;
-  for (const TMenuRecord& record : records_) {
-    std::array<std::uint8_t, kRecordSize> bytes = record.Bytes;
-    const std::size_t length = record.Name().size();
-    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(kNameByte + length), bytes.end(), 0);
-    const std::size_t room = RecordSpan(buffer_.Bytes(), offset).size();
-    buffer_.Write(std::min(offset, buffer_.Capacity()), std::span(bytes).first(room));
-    offset += kRecordSize;
-  }
 }
 
 }  // namespace menu

@@ -50,49 +50,40 @@ struct TMenuEntry {
   std::size_t Record = 0;  // its row in the record table
 };
 
-// The mma_ucp file: a 10-byte header, then 22-byte records whose parent codes shape the menu
-// tree. Only names change; every other byte goes back as it was read.
+// The mma_ucp file's tree: a 10-byte header, then 22-byte records whose parent codes shape
+// the menu. Names change through the file's format (formats::MenuTree()), not here.
 class TMenuFile {
  public:
   TMenuFile();
 
   const seemio::TFileBuffer& Buffer() const { return buffer_; }
-  const std::array<std::uint8_t, kHeaderSize>& Header() const { return header_; }
   const std::vector<TMenuRecord>& Records() const { return records_; }
   std::size_t RecordCount() const { return records_.size(); }
   const std::vector<TMenuEntry*>& TopLevel() const { return top_level_; }
 
   // Takes a whole file into the buffer and builds the table and tree from it. Refuses a file
   // too short to hold the header, or too large for the buffer: gives false and changes nothing.
+  // A record that runs past the file's end takes the buffer's bytes there as they stand.
   bool Load(std::span<const std::uint8_t> file);
   // Why Load refuses a file of `size` bytes, for "Could not read PATH: " to lead: "it is 4
   // bytes, too short to hold the 10-byte header". Empty for a size Load takes.
   std::string LoadRefusal(std::size_t size) const;
 
-  // Builds the record table and the tree from the buffer; the buffer must hold at least the
-  // header. A record that runs past Length takes the buffer's bytes there as they stand.
-  void LoadRecords();
-
   // The entry of the record at `position` among the records placed in the tree so far.
   TMenuEntry* FindEntry(std::int32_t position) const;
 
-  // Drops the tree; the record table stays for a later save.
+  // Drops the tree; the record table stays.
   void ClearTree();
 
-  // Stores `text` (8-bit codes 1 to 255) as the record's name; refuses more than 15
-  // characters, changing nothing. Bytes of the field after the name's zero keep their values
-  // until the next save.
-  bool RenameRecord(std::size_t row, std::string_view text);
-  // Why RenameRecord refuses `text`: "Max Length is 15". Empty for a name it takes.
+  // Why a name of `text` (8-bit codes) is refused: "Max Length is 15". Empty for a name of
+  // at most 15 characters.
   static std::string RenameRefusal(std::string_view text);
 
-  // Puts the header and every record back into the buffer, each name field zero after its
-  // name. The buffer's first Length bytes are then the file to write.
-  void StoreRecords();
-
  private:
+  // Builds the record table and the tree from the buffer, which holds at least the header.
+  void LoadRecords();
+
   seemio::TFileBuffer buffer_;
-  std::array<std::uint8_t, kHeaderSize> header_{};
   std::vector<TMenuRecord> records_;
   std::deque<TMenuEntry> entries_;  // a deque, so links to entries stay valid as it grows
   std::vector<TMenuEntry*> top_level_;

@@ -12,7 +12,7 @@ rm -rf "$build/seeds"
 "$build/fixtures/write_seeds" "$build/seeds"
 status=0
 for target in menu_file seem_text colour_scheme feature_buffer gain_table startup_options \
-              hex_offset integer_text read_loop; do
+              hex_offset integer_text read_loop formats; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   echo "== fuzzing $target for ${seconds}s"

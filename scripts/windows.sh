@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 dir=${1:-build-windows}
 start=$SECONDS
 
-packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev)
+packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev
+          nlohmann-json3-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -23,7 +24,7 @@ fi
 
 wine=/usr/lib/wine/wine64
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DFERROWYN_CORE_ONLY=ON \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DFERROWYN_CORE_ONLY=ON -DFERROWYN_BENCHMARKS=OFF \
   -DFERROWYN_GTEST_SOURCE=/usr/src/googletest -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" -Wno-dev >/dev/null
 cmake --build "$dir" -j "$(nproc)"
 echo "Built in $((SECONDS - start)) s"

@@ -357,8 +357,10 @@ Error CreateTemporaryBeside(const fs::path& target, bool replacing, File& file, 
 Error CopyOwnerAndMode(const File& from, const File& to) {
   struct stat old {};
   if (::fstat(Fd(from), &old) != 0) return LastError();
-  if (::fchown(Fd(to), old.st_uid, old.st_gid) != 0)
-    (void)::fchown(Fd(to), static_cast<uid_t>(-1), old.st_gid);
+  // A group the saver may not give keeps the file the saver's, as a new file would be.
+  if (::fchown(Fd(to), old.st_uid, old.st_gid) != 0 &&
+      ::fchown(Fd(to), static_cast<uid_t>(-1), old.st_gid) != 0) {
+  }
   return ::fchmod(Fd(to), old.st_mode & 07777) == 0 ? Error() : LastError();
 }
 

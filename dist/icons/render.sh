@@ -6,5 +6,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 for size in 16 24 32 48 64 128 256; do
   mkdir -p "$size"
-  rsvg-convert -w "$size" -h "$size" org.example.Ferrowyn.svg -o "$size/org.example.Ferrowyn.png"
+  rsvg-convert -w "$size" -h "$size" io.github.ferrowyn.ferrowyn.svg -o "$size/io.github.ferrowyn.ferrowyn.png"
 done

@@ -213,7 +213,9 @@ class AppShellTest : public QObject {
     QCOMPARE(memo->accessibleName(), QStringLiteral("Created by"));
     QCOMPARE(memo->toPlainText().split('\n').size(), 3);
     QCOMPARE(memo->toPlainText().split('\n').first(), QStringLiteral("Brannock"));
-    QVERIFY(Find<QLabel>(about, "Label2")->text().contains(QStringLiteral("example.org")));
+    QCOMPARE(memo->toPlainText().split('\n').last(),
+             QStringLiteral("https://github.com/ferrowyn/ferrowyn"));
+    QVERIFY(Find<QLabel>(about, "Label2")->text().contains(QStringLiteral("https://")));
     QVERIFY(!(about->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(about->windowFlags() & Qt::WindowMaximizeButtonHint));
   }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/cli_common.h"
-#include "cli/json_writer.h"
+#include "formats/json_writer.h"
 #include "seemio/codes.h"
 #include "tests/support/test_files.h"
 
@@ -120,7 +120,7 @@ TEST(CodesModel, EveryCodeMapsToUtf8AndBack) {
 }
 
 TEST(CliJson, KeepsKeyOrderAndEscapesControlsAsJson) {
-  cli::JsonWriter json;
+  formats::JsonWriter json;
   json.BeginObject()
       .Field("z", "q\"\\/\x01\x1B\n\t\r\x7F\xC3\xA9")
       .Field("a", 5)

@@ -1,27 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-
 #include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "seemio/fault_injection.h"
-#include "seemio/file_access.h"
-#include "tests/faults/disk_faults.h"
-#include "tests/support/test_files.h"
+#include "seemio/file_session.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using seemio::testing::Step;
-using testing_support::Hex;
-using testing_support::TestFolder;
-using testing_support::ToQByteArray;
+using Bytes = std::vector<std::uint8_t>;
+using Folder = testing_support::ScratchFolder;
+using Names = Folder::Names;
 
 std::string Reason(int error) { return std::strerror(error); }
 
@@ -39,26 +38,29 @@ struct InjectionGuard {
   ~InjectionGuard() { seemio::testing::ClearFailures(); }
 };
 
-// One way the program writes a file: the whole-buffer save, a record write, the in-place
+// One way the program writes a file: an editor's save over the file it read (checked for a
+// change on disk under the lock), a record written over whatever stands there, the in-place
 // change of byte 39.
 struct Operation {
   const char* label;
   const char* verb;
   bool renames;
-  std::function<void(const QString& path)> run;
+  std::function<void(const fs::path& path)> run;
 };
 
 const Operation kOperations[] = {
     {"save", "save", true,
-     [](const QString& path) {
-       seemio::TFileBuffer buffer(64);
-       buffer.Assign(Hex("0A 0B 0C 0D 0E 0F"));
-       seemio::SaveWhole(buffer, path);
+     [](const fs::path& path) {
+       seemio::FileSession session;
+       if (fs::exists(path)) session.Read(path, 64);
+       session.Save(path, Bytes{0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F});
      }},
     {"record", "save", true,
-     [](const QString& path) { seemio::WriteRecord(path, Hex("00 00 FF")); }},
+     [](const fs::path& path) {
+       seemio::FileSession().Save(path, Bytes{0x00, 0x00, 0xFF});
+     }},
     {"in-place change", "change", false,
-     [](const QString& path) { seemio::WriteInPlace(path, 39, Hex("01")); }},
+     [](const fs::path& path) { seemio::WriteInPlace(path, 39, Bytes{0x01}); }},
 };
 
 // The in-place change takes none of the steps of a save through a temporary file, and a save
@@ -83,8 +85,11 @@ const struct {
 };
 
 // The bytes already there: 64, so that byte 39 of the in-place change lies inside.
-QByteArray OldBytes() {
-  return QByteArray("the file as it was before the save\n").leftJustified(64, '.');
+Bytes OldBytes() {
+  const std::string text = "the file as it was before the save\n";
+  Bytes bytes(text.begin(), text.end());
+  bytes.resize(64, '.');
+  return bytes;
 }
 
 // A failure at any step of any writer stops it with the system's reason, leaves the old file
@@ -96,15 +101,15 @@ TEST(StepFaults, EveryStepOfEveryWriterFailsCleanly) {
       for (const int error : {EIO, ENOSPC, EDQUOT}) {
         SCOPED_TRACE(std::string(operation.label) + ", " + step.label + " fails with " +
                      Reason(error));
-        TestFolder folder;
-        const QString path = folder.Write("target.seem", OldBytes());
+        Folder folder;
+        const fs::path path = folder.Write("target.seem", OldBytes());
         const InjectionGuard guard;
         seemio::testing::FailStep(step.step, error);
-        EXPECT_EQ(ErrorOf([&] { operation.run(path); }),
-                  std::string("Could not ") + operation.verb + " " + path.toStdString() + ": " +
-                      step.said + Reason(error));
+        EXPECT_EQ(ErrorOf([&] { operation.run(path); }), std::string("Could not ") +
+                                                             operation.verb + " " + path.native() +
+                                                             ": " + step.said + Reason(error));
         EXPECT_EQ(folder.Read("target.seem"), OldBytes());
-        EXPECT_EQ(faults::FolderEntries(folder.Path(QString())), QStringList{"target.seem"});
+        EXPECT_EQ(folder.Entries(), Names{"target.seem"});
       }
     }
   }
@@ -117,13 +122,13 @@ TEST(StepFaults, FailedSaveOfANewFileLeavesNoFile) {
     for (const auto& step : kSteps) {
       if (step.replacing_only) continue;
       SCOPED_TRACE(std::string(operation.label) + ", " + step.label);
-      TestFolder folder;
+      Folder folder;
       const InjectionGuard guard;
       seemio::testing::FailStep(step.step, EIO);
-      EXPECT_EQ(ErrorOf([&] { operation.run(folder.Path("new.seem")); }),
-                "Could not save " + folder.Path("new.seem").toStdString() + ": " + step.said +
-                    Reason(EIO));
-      EXPECT_EQ(faults::FolderEntries(folder.Path(QString())), QStringList());
+      EXPECT_EQ(
+          ErrorOf([&] { operation.run(folder.Path("new.seem")); }),
+          "Could not save " + folder.Path("new.seem").native() + ": " + step.said + Reason(EIO));
+      EXPECT_EQ(folder.Entries(), Names{});
     }
   }
 }
@@ -132,46 +137,42 @@ TEST(StepFaults, FailedSaveOfANewFileLeavesNoFile) {
 // its old length as well.
 TEST(StepFaults, FailedChangeOfAShortFileKeepsItsLength) {
   for (const auto& step : {Step::kSync, Step::kClose}) {
-    TestFolder folder;
-    const QString path = folder.Write("004a.seem", Hex("07 07"));
+    Folder folder;
+    const fs::path path = folder.Write("004a.seem", Bytes{0x07, 0x07});
     const InjectionGuard guard;
     seemio::testing::FailStep(step, EIO);
-    EXPECT_NE(ErrorOf([&] { seemio::WriteInPlace(path, 39, Hex("01")); }), "");
-    EXPECT_EQ(folder.Read("004a.seem"), ToQByteArray(Hex("07 07")));
+    EXPECT_NE(ErrorOf([&] { seemio::WriteInPlace(path, 39, Bytes{0x01}); }), "");
+    EXPECT_EQ(folder.Read("004a.seem"), (Bytes{0x07, 0x07}));
   }
 }
 
 // A file system mounted read-only refuses every writer with its own reason.
 TEST(StepFaults, ReadOnlyMountGivesTheSystemsReason) {
-  TestFolder folder;
-  const QString mount_point = folder.Path("mounted");
-  ASSERT_TRUE(QDir().mkdir(mount_point));
-  const QByteArray point = QFile::encodeName(mount_point);
-  if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=64k") != 0) {
+  Folder folder;
+  const fs::path mount_point = folder.Path("mounted");
+  ASSERT_TRUE(fs::create_directory(mount_point));
+  if (::mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=64k") != 0) {
     GTEST_SKIP() << "cannot mount a tmpfs: " << Reason(errno);
   }
-  const QString path = mount_point + QStringLiteral("/target.seem");
-  {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(OldBytes());
-  }
+  folder.Write("mounted/target.seem", OldBytes());
+  const fs::path path = mount_point / "target.seem";
   const bool read_only =
-      ::mount("tmpfs", point.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+      ::mount("tmpfs", mount_point.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
   if (read_only) {
     for (const Operation& operation : kOperations) {
       SCOPED_TRACE(operation.label);
-      EXPECT_EQ(ErrorOf([&] { operation.run(path); }), std::string("Could not ") + operation.verb +
-                                                           " " + path.toStdString() + ": " +
-                                                           Reason(EROFS));
-      EXPECT_EQ(ErrorOf([&] { operation.run(mount_point + QStringLiteral("/new.seem")); }),
-                std::string("Could not ") + operation.verb + " " + mount_point.toStdString() +
+      EXPECT_EQ(
+          ErrorOf([&] { operation.run(path); }),
+          std::string("Could not ") + operation.verb + " " + path.native() + ": " + Reason(EROFS));
+      EXPECT_EQ(ErrorOf([&] { operation.run(mount_point / "new.seem"); }),
+                std::string("Could not ") + operation.verb + " " + mount_point.native() +
                     "/new.seem: " + Reason(operation.renames ? EROFS : ENOENT));
-      EXPECT_EQ(testing_support::ReadFile(path), OldBytes());
-      EXPECT_EQ(faults::FolderEntries(mount_point), QStringList{"target.seem"});
+      EXPECT_EQ(folder.Read("mounted/target.seem"), OldBytes());
+      EXPECT_EQ(folder.Entries(), Names{"mounted"});
+      EXPECT_EQ(folder.Tree(), (Names{"mounted", "mounted/target.seem"}));
     }
   }
-  ::umount(point.constData());
+  ::umount(mount_point.c_str());
   if (!read_only) GTEST_SKIP() << "cannot remount the tmpfs read-only";
 }
 

@@ -7,6 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "formats/document.h"
+#include "formats/kinds.h"
+
 namespace {
 
 using features::FeatureBuffer;
@@ -114,9 +117,10 @@ TEST(FeatureTable, ControlStateFollowsTheKindOfControl) {
   };
   for (const Case& c : cases) {
     const FeatureRow& row = Row(c.control);
-    FeatureBuffer buffer;
-    buffer.PutBit(row.byte, row.bits.Shown(), c.bit);
-    EXPECT_EQ(features::ControlState(row, buffer), c.shown) << c.control << " bit " << c.bit;
+    formats::Document document(formats::FeatureBits());
+    document.SetBit(static_cast<std::size_t>(row.byte), row.bits.Shown(), c.bit);
+    EXPECT_EQ(features::ControlState(row, document.Buffer()), c.shown)
+        << c.control << " bit " << c.bit;
   }
 }
 
@@ -137,7 +141,7 @@ TEST(FeatureTable, ApplyingAStateWritesTheRowsBitsOnly) {
   };
   for (const Case& c : cases) {
     const FeatureRow& row = Row(c.control);
-    FeatureBuffer buffer;
+    seemio::TFileBuffer buffer(FeatureBuffer::kCapacity);
     buffer.Put(row.byte, c.before);
     features::ApplyControlState(row, buffer, c.checked);
     EXPECT_EQ(buffer.At(row.byte), c.after) << c.control << " " << int(c.before);

@@ -28,7 +28,9 @@
 #include <vector>
 
 #include "seemio/fault_injection.h"
+#include "seemio/file_buffer.h"
 #include "seemio/platform.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -54,50 +56,7 @@ std::string ErrorOf(Operation&& operation) {
   return {};
 }
 
-// A scratch folder, removed with everything in it afterwards.
-class Folder {
- public:
-  explicit Folder(const fs::path& under = fs::temp_directory_path()) {
-    std::string pattern = (under / "file_session_test.XXXXXX").native();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-
-  fs::path Path(const std::string& name = {}) const { return name.empty() ? path_ : path_ / name; }
-  fs::path Write(const std::string& name, const Bytes& bytes) const {
-    std::ofstream(Path(name), std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return Path(name);
-  }
-  Bytes Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-  }
-  // Every entry, hidden ones included, so that a temporary file left behind shows.
-  Names Entries() const {
-    Names names;
-    for (const auto& entry : fs::directory_iterator(path_)) names.insert(entry.path().filename());
-    return names;
-  }
-  // Every entry in every folder below, by its name from here; links are not followed.
-  Names Tree() const {
-    Names names;
-    for (const auto& entry : fs::recursive_directory_iterator(path_)) {
-      names.insert(entry.path().lexically_relative(path_));
-    }
-    return names;
-  }
-
- private:
-  fs::path path_;
-};
+using Folder = testing_support::ScratchFolder;
 
 // Writes `bytes` in place of the file at `path` the way another program's atomic save does:
 // a new file renamed over it.
@@ -175,15 +134,78 @@ TEST(FileSession, ReadMakesTheFileTheSessionsOwnAndAFailedReadChangesNothing) {
   EXPECT_EQ(session.Path(), path);
   EXPECT_EQ(Bytes(session.Bytes().begin(), session.Bytes().end()), B("abc"));
 
-  EXPECT_EQ(
-      ErrorOf([&] { session.Read(folder.Write("big", B("12345")), 4); }),
-      folder.Path("big").native() + " is 5 bytes; this editor opens files of at most 4 bytes");
-  EXPECT_EQ(ErrorOf([&] { session.Read(folder.Path("missing"), 4); }),
-            "Could not read " + folder.Path("missing").native() + ": " + Reason(ENOENT));
-  EXPECT_EQ(ErrorOf([&] { session.Read(fs::path(), 4); }),
-            "Could not read: the file name is empty");
-  EXPECT_EQ(session.Path(), path);
-  EXPECT_EQ(Bytes(session.Bytes().begin(), session.Bytes().end()), B("abc"));
+  // Every refused read names the file; the session keeps the file it had.
+  ASSERT_EQ(::mkfifo(folder.Path("fifo").c_str(), 0600), 0);
+  fs::create_directory(folder.Path("folder.seem"));
+  const std::string big = folder.Write("big", B("12345")).native();
+  const std::string missing = folder.Path("missing").native();
+  const std::string fifo = folder.Path("fifo").native();
+  const std::string dir = folder.Path("folder.seem").native();
+  const struct {
+    std::string path;
+    std::string expected;
+  } refused[] = {
+      {big, big + " is 5 bytes; this editor opens files of at most 4 bytes"},
+      {missing, "Could not read " + missing + ": " + Reason(ENOENT)},
+      {"", "Could not read: the file name is empty"},
+      {dir, "Could not read " + dir + ": it is a folder, not a file"},
+      {fifo, "Could not read " + fifo + ": it is not a regular file"},
+      {"/dev/zero", "Could not read /dev/zero: it is not a regular file"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(ErrorOf([&] { session.Read(c.path, 4); }), c.expected);
+    EXPECT_EQ(session.Path(), path);
+    EXPECT_EQ(Bytes(session.Bytes().begin(), session.Bytes().end()), B("abc"));
+  }
+}
+
+// A save writes exactly the bytes it is given: an editor gives its file's own length, so a
+// change its buffer holds past that length never reaches the file.
+TEST(SaveWrites, ExactlyTheBytesGivenAndNothingBeside) {
+  Folder folder;
+  seemio::TFileBuffer buffer(8);
+  ASSERT_TRUE(buffer.Assign(Bytes{1, 2, 3, 4, 5}));
+  ASSERT_TRUE(buffer.Assign(Bytes{9, 8}));
+  buffer.Put(4, 0x77);
+  EXPECT_TRUE(FileSession().Save(folder.Path("out"), buffer.Contents()));
+  EXPECT_EQ(folder.Read("out"), (Bytes{9, 8}));
+
+  // An empty file is a file.
+  EXPECT_TRUE(FileSession().Save(folder.Path("empty"), seemio::TFileBuffer(8).Contents()));
+  EXPECT_TRUE(fs::is_regular_file(folder.Path("empty")));
+  EXPECT_EQ(fs::file_size(folder.Path("empty")), 0u);
+
+  // A longer file is replaced whole, and no temporary file stays beside it.
+  folder.Write("r.seem", Bytes(100, 'x'));
+  EXPECT_TRUE(FileSession().Save(folder.Path("r.seem"), Bytes{0x00, 0x00, 0xFF}));
+  EXPECT_EQ(folder.Read("r.seem"), (Bytes{0x00, 0x00, 0xFF}));
+  EXPECT_EQ(folder.Entries(), (Names{"empty", "out", "r.seem"}));
+}
+
+// Every refused save names the file and creates, replaces or removes nothing.
+TEST(SaveWrites, ARefusedSaveNamesTheFileAndLeavesNoTrace) {
+  Folder folder;
+  fs::create_directory(folder.Path("dir.seem"));
+  ASSERT_EQ(::mkfifo(folder.Path("fifo").c_str(), 0600), 0);
+  const std::string dir = folder.Path("dir.seem").native();
+  const std::string fifo = folder.Path("fifo").native();
+  const std::string in_missing = folder.Path("no/such/folder/x.seem").native();
+  const struct {
+    std::string path;
+    std::string expected;
+  } cases[] = {
+      {dir, "Could not save " + dir + ": it is a folder, not a file"},
+      {fifo, "Could not save " + fifo + ": it is not a regular file"},
+      {in_missing, "Could not save " + in_missing + ": " + Reason(ENOENT)},
+      {"/dev/null", "Could not save /dev/null: it is not a regular file"},
+      {"", "Could not save: the file name is empty"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(ErrorOf([&] { FileSession().Save(c.path, Bytes{1}); }), c.expected);
+  }
+  EXPECT_EQ(folder.Tree(), (Names{"dir.seem", "fifo"}));
 }
 
 // Two read-modify-save cycles on one file at once, each with its own session, round after
@@ -484,16 +506,31 @@ TEST(SaveQuestions, TheFileLastSavedIsTheSessionsOwn) {
   EXPECT_EQ(folder.Entries(), (Names{"a.seem", "b.seem"}));
 }
 
+// The session's own file is known by identity: through a symbolic link to it, or read
+// through one, a change is still a change of the file read.
 TEST(SaveQuestions, ChangedOnDiskTellsAChangeOfTheSessionsOwnFile) {
   const struct {
     const char* label;
     std::function<std::string(Folder&)> arrange;
     bool changed;
+    const char* read_from = "read.seem";
   } cases[] = {
       {"unchanged", [](Folder&) { return "read.seem"; }, false},
       {"a byte changed",
        [](Folder& f) {
          f.Write("read.seem", B("reaD"));
+         return "read.seem";
+       },
+       true},
+      {"grown",
+       [](Folder& f) {
+         f.Write("read.seem", B("read!"));
+         return "read.seem";
+       },
+       true},
+      {"cut",
+       [](Folder& f) {
+         f.Write("read.seem", B("rea"));
          return "read.seem";
        },
        true},
@@ -528,13 +565,35 @@ TEST(SaveQuestions, ChangedOnDiskTellsAChangeOfTheSessionsOwnFile) {
          return "other.seem";
        },
        false},
+      {"another file, the file read changed",
+       [](Folder& f) {
+         f.Write("other.seem", B("other"));
+         f.Write("read.seem", B("reaD"));
+         return "other.seem";
+       },
+       false},
       {"no file there", [](Folder&) { return "missing.seem"; }, false},
+      {"a link to the file read, unchanged", [](Folder&) { return "link.seem"; }, false},
+      {"a link to the file read, changed",
+       [](Folder& f) {
+         f.Write("read.seem", B("reaD"));
+         return "link.seem";
+       },
+       true},
+      {"read through the link, changed",
+       [](Folder& f) {
+         f.Write("read.seem", B("reaD"));
+         return "read.seem";
+       },
+       true, "link.seem"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     Folder folder;
+    folder.Write("read.seem", B("read"));
+    fs::create_symlink("read.seem", folder.Path("link.seem"));
     FileSession session;
-    session.Read(folder.Write("read.seem", B("read")), 64);
+    session.Read(folder.Path(c.read_from), 64);
     EXPECT_EQ(session.ChangedOnDisk(folder.Path(c.arrange(folder))), c.changed);
   }
   Folder folder;
@@ -912,6 +971,94 @@ TEST(SaveKeeps, AnAttributeThatCannotBeKeptRefusesTheSave) {
   EXPECT_EQ(folder.Read("tool"), B("old"));
   EXPECT_EQ(Attribute(path, "security.capability"), before);
   EXPECT_EQ(folder.Entries(), Names{"tool"});
+}
+
+// Owner, group and permission bits are kept on any file system, with or without ACLs.
+// Giving a file to another owner needs root, as the tests run.
+TEST(SaveKeeps, OwnerGroupAndModeOnAnyFileSystem) {
+  Folder folder;
+  const struct {
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+  } cases[] = {{kNobody, kNobody, 0640}, {0, 0, 0444}, {0, kNobody, 0660}, {kNobody, 0, 0600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.owner) + ":" + std::to_string(c.group) + " " +
+                 std::to_string(c.mode));
+    const fs::path path = folder.Write("owned.seem", B("old"));
+    if (::chown(path.c_str(), c.owner, c.group) != 0) GTEST_SKIP() << "chown needs root";
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    const Kept before = KeptOf(path);
+    EXPECT_TRUE(FileSession().Save(path, B("\x01\x02")));
+    EXPECT_EQ(folder.Read("owned.seem"), B("\x01\x02"));
+    EXPECT_EQ(KeptOf(path), before);
+    EXPECT_EQ(folder.Entries(), Names{"owned.seem"});
+  }
+}
+
+TEST(SaveKeeps, ANewFileTakesTheUsualModeLessTheUmask) {
+  Folder folder;
+  const mode_t previous = ::umask(027);
+  const bool saved = FileSession().Save(folder.Path("new.seem"), B("\x01"));
+  ::umask(previous);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(KeptOf(folder.Path("new.seem")).mode, mode_t{0640});
+}
+
+// A hard-linked file is replaced, not written through: the saved name gets the new file, the
+// file's other names keep the old bytes.
+TEST(SaveKeeps, AHardLinkedFileIsReplacedNotWrittenThrough) {
+  Folder folder;
+  const fs::path path = folder.Write("a.seem", B("old"));
+  fs::create_hard_link(path, folder.Path("b.seem"));
+  EXPECT_TRUE(FileSession().Save(path, B("new")));
+  EXPECT_EQ(folder.Read("a.seem"), B("new"));
+  EXPECT_EQ(folder.Read("b.seem"), B("old"));
+  EXPECT_NE(IdOf(path), IdOf(folder.Path("b.seem")));
+}
+
+// The change in place of one byte, as the outer display text enables its feature: the file
+// keeps every other byte and its identity; a shorter file grows with zero bytes.
+TEST(WriteInPlace, ChangesOnlyTheBytesWrittenAndGrowsAShortFileWithZeros) {
+  const struct {
+    const char* label;
+    Bytes before;
+    Bytes after;
+  } cases[] = {
+      {"inside the file", Bytes(50, 5),
+       [] {
+         Bytes bytes(50, 5);
+         bytes[39] = 1;
+         return bytes;
+       }()},
+      {"past its end", Bytes{7, 7},
+       [] {
+         Bytes bytes(40, 0);
+         bytes[0] = bytes[1] = 7;
+         bytes[39] = 1;
+         return bytes;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Folder folder;
+    const fs::path path = folder.Write("004a.seem", c.before);
+    const FileId id = IdOf(path);
+    seemio::WriteInPlace(path, 39, Bytes{1});
+    EXPECT_EQ(folder.Read("004a.seem"), c.after);
+    EXPECT_EQ(IdOf(path), id);
+    EXPECT_EQ(folder.Entries(), Names{"004a.seem"});
+  }
+}
+
+TEST(WriteInPlace, NeedsAnExistingRegularFile) {
+  Folder folder;
+  const std::string missing = folder.Path("missing.seem").native();
+  EXPECT_EQ(ErrorOf([&] { seemio::WriteInPlace(missing, 39, Bytes{1}); }),
+            "Could not change " + missing + ": " + Reason(ENOENT));
+  EXPECT_EQ(ErrorOf([&] { seemio::WriteInPlace("/dev/zero", 39, Bytes{1}); }),
+            "Could not change /dev/zero: it is not a regular file");
+  EXPECT_TRUE(folder.Entries().empty());
 }
 
 // Creating the new file beside the target needs the folder writable, which the file's own

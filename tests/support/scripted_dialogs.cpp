@@ -37,13 +37,13 @@ std::optional<QString> ScriptedDialogs::AskSavePath(const QString& name, const Q
 
 void ScriptedDialogs::ShowMessage(const QString& title, const QString& text,
                                   toolkit::MessageIcon icon) {
-  asked.push_back({QStringLiteral("message"), title, text, icon});
+  asked.push_back({QStringLiteral("message"), title, text, icon, {}, {}});
 }
 
 bool ScriptedDialogs::AskToProceed(const QString& title, const QString& text,
                                    const QString& proceed) {
   asked.push_back(
-      {QStringLiteral("question"), title, text, toolkit::MessageIcon::Warning, proceed});
+      {QStringLiteral("question"), title, text, toolkit::MessageIcon::Warning, proceed, {}});
   if (answers.empty()) return false;
   const bool answer = answers.front();
   answers.pop_front();
@@ -51,7 +51,8 @@ bool ScriptedDialogs::AskToProceed(const QString& title, const QString& text,
 }
 
 std::optional<QColor> ScriptedDialogs::AskColour(const QColor& initial) {
-  asked.push_back({QStringLiteral("colour"), QString(), initial.name()});
+  asked.push_back(
+      {QStringLiteral("colour"), QString(), initial.name(), toolkit::MessageIcon::None, {}, {}});
   return Next(colours);
 }
 

@@ -1,8 +1,8 @@
-#include "cli/json_writer.h"
+#include "formats/json_writer.h"
 
 #include <cstdio>
 
-namespace cli {
+namespace formats {
 
 void JsonWriter::Separate() {
   if (after_key_) {
@@ -102,10 +102,16 @@ JsonWriter& JsonWriter::Bool(bool value) {
   return *this;
 }
 
+JsonWriter& JsonWriter::Raw(std::string_view json) {
+  Separate();
+  out_ += json;
+  return *this;
+}
+
 JsonWriter& JsonWriter::Null() {
   Separate();
   out_ += "null";
   return *this;
 }
 
-}  // namespace cli
+}  // namespace formats

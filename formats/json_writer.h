@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace formats {
 
 // Writes one JSON value with its keys in the order they are given, so output follows the
 // order of the windows' tables. Strings are UTF-8, escaped as JSON escapes them.
@@ -20,6 +20,8 @@ class JsonWriter {
   JsonWriter& Number(std::int64_t value);
   JsonWriter& Bool(bool value);
   JsonWriter& Null();
+  // A value already written as JSON.
+  JsonWriter& Raw(std::string_view json);
 
   template <class T>
   JsonWriter& Field(std::string_view key, const T& value) {
@@ -46,4 +48,4 @@ class JsonWriter {
   bool after_key_ = false;
 };
 
-}  // namespace cli
+}  // namespace formats

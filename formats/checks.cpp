@@ -1,0 +1,72 @@
+#include "formats/checks.h"
+
+#include <algorithm>
+#include <string>
+
+#include "seemio/codes.h"
+
+namespace formats {
+namespace {
+
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+// The first control character and the first character past the 8-bit codes in a name.
+void CheckText(const Field& field, const std::string& text, std::vector<Finding>& findings) {
+  const std::optional<std::u32string> characters = seemio::Utf8ToCharacters(text);
+  if (!characters) return;
+  const auto control = std::find_if(characters->begin(), characters->end(), IsControl);
+  if (control != characters->end()) {
+    findings.push_back({Severity::kWarning, field.key,
+                        field.label + " holds the control character " +
+                            seemio::ShownCharacter(*control) +
+                            ", which the handset may show as a box or take as a command"});
+  }
+  const auto wide = std::find_if(characters->begin(), characters->end(),
+                                 [](char32_t c) { return c > 0xFF; });
+  if (wide != characters->end()) {
+    findings.push_back({Severity::kWarning, field.key,
+                        field.label + " holds the character " + seemio::ShownCharacter(*wide) +
+                            ", which the handset's font may lack"});
+  }
+}
+
+}  // namespace
+
+const char* SeverityName(Severity severity) {
+  return severity == Severity::kError ? "error" : "warning";
+}
+
+std::vector<Finding> CheckFile(const Format& format, std::span<const std::uint8_t> file,
+                               std::string_view file_name) {
+  std::vector<Finding> findings;
+  if (!file_name.empty() && !format.Owns(file_name)) {
+    findings.push_back({Severity::kWarning, "",
+                        "The file is named " + seemio::ShownText(file_name) +
+                            "; files of this kind are named " +
+                            std::string(format.FileNames().front())});
+  }
+  if (!format.Refusal(file).empty() || file.size() > format.Capacity()) return findings;
+  const seemio::TFileBuffer buffer = format.BufferOf(file);
+  for (const Field& field : format.Fields(buffer)) {
+    if (field.offset >= file.size()) continue;  // not in the file; the length says so
+    const Value value = format.Read(field, buffer);
+    if (field.type == FieldType::kNumber) {
+      const std::int64_t number = std::get<std::int64_t>(value);
+      if (number < field.min || number > field.max) {
+        findings.push_back({Severity::kWarning, field.key,
+                            field.label + " is " + std::to_string(number) +
+                                "; the editor shows and sets " + std::to_string(field.min) +
+                                " to " + std::to_string(field.max)});
+      }
+    } else if (field.type == FieldType::kText) {
+      CheckText(field, std::get<std::string>(value), findings);
+    }
+  }
+  const std::vector<Finding> kind = format.KindFindings(file);
+  findings.insert(findings.end(), kind.begin(), kind.end());
+  std::stable_partition(findings.begin(), findings.end(),
+                        [](const Finding& f) { return f.severity == Severity::kWarning; });
+  return findings;
+}
+
+}  // namespace formats

@@ -1,0 +1,207 @@
+#include "formats/patch.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "formats/json_values.h"
+#include "formats/kinds.h"
+#include "formats/scheme_fields.h"
+#include "seemio/codes.h"
+
+namespace formats {
+namespace {
+
+constexpr std::string_view kLengthKey = "length";
+
+Value RawValue(const nlohmann::json& json, const std::string& place) {
+  if (json.is_boolean()) return json.get<bool>();
+  if (json.is_number_integer()) return json.get<std::int64_t>();
+  if (json.is_string()) return json.get<std::string>();
+  throw MalformedText(place + ": true, false, a number or a text, not " + json.dump());
+}
+
+// A colour is the same colour whether it is named or given as "#rrggbb".
+bool Same(const Field* field, const Value& a, const Value& b) {
+  if (field && field->type == FieldType::kColour && std::holds_alternative<std::string>(a) &&
+      std::holds_alternative<std::string>(b)) {
+    const auto x = ColourNamed(std::get<std::string>(a));
+    const auto y = ColourNamed(std::get<std::string>(b));
+    return x && y && *x == *y;
+  }
+  return a == b;
+}
+
+std::string Shown(const Value& value) {
+  if (const bool* on = std::get_if<bool>(&value)) return *on ? "on" : "off";
+  if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) {
+    return std::to_string(*number);
+  }
+  return "\"" + seemio::ShownText(std::get<std::string>(value)) + "\"";
+}
+
+std::string Named(const PatchChange& change) {
+  if (change.key) return change.place + " (" + *change.key + ")";
+  char where[48];
+  std::snprintf(where, sizeof where, " (byte 0x%02zX, bit %d)", change.offset.value_or(0),
+                change.bit.value_or(0));
+  return change.place + where;
+}
+
+}  // namespace
+
+Patch ParsePatch(std::string_view text) {
+  const nlohmann::json document = ParseJson(text);
+  if (!document.is_object()) throw MalformedText("the patch is not a JSON object");
+  if (!document.contains("kind") || !document["kind"].is_string()) {
+    throw MalformedText("the patch has no \"kind\"");
+  }
+  Patch patch;
+  patch.kind = FormatNamed(document["kind"].get<std::string>());
+  if (!patch.kind) {
+    throw MalformedText("kind: \"" + seemio::ShownText(document["kind"].get<std::string>()) +
+                        "\" is no kind of file this program knows");
+  }
+  if (!document.contains("changes") || !document["changes"].is_array()) {
+    throw MalformedText("the patch has no list of \"changes\"");
+  }
+  const nlohmann::json& changes = document["changes"];
+  for (std::size_t n = 0; n < changes.size(); ++n) {
+    PatchChange change;
+    change.place = "changes[" + std::to_string(n) + "]";
+    const nlohmann::json& entry = changes[n];
+    if (!entry.is_object() || !entry.contains("before") || !entry.contains("after")) {
+      throw MalformedText(change.place + ": a change with \"before\" and \"after\"");
+    }
+    if (entry.contains("key") && entry["key"].is_string()) {
+      change.key = entry["key"].get<std::string>();
+    } else if (entry.contains("key") && !entry["key"].is_null()) {
+      throw MalformedText(change.place + ".key: a text or null");
+    } else {
+      // A byte no field shows: its offset and bit.
+      const auto number = [&](const char* name, std::int64_t high) {
+        if (!entry.contains(name) || !entry[name].is_number_integer() ||
+            entry[name].get<std::int64_t>() < 0 || entry[name].get<std::int64_t>() > high) {
+          throw MalformedText(change.place + "." + name + ": a number from 0 to " +
+                              std::to_string(high) + " where \"key\" is null");
+        }
+        return entry[name].get<std::int64_t>();
+      };
+      change.offset = static_cast<std::size_t>(
+          number("offset", static_cast<std::int64_t>(patch.kind->Capacity()) - 1));
+      change.bit = static_cast<int>(number("bit", 7));
+    }
+    change.before = RawValue(entry["before"], change.place + ".before");
+    change.after = RawValue(entry["after"], change.place + ".after");
+    patch.changes.push_back(std::move(change));
+  }
+  return patch;
+}
+
+PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
+  const Format& format = document.Kind();
+  if (patch.kind != &format) {
+    throw MalformedText("kind: a patch of " + std::string(patch.kind->Name()) + " files, not of " +
+                        std::string(format.Name()) + " files");
+  }
+  // Every change is checked against the patch's own shape before any is made.
+  struct Step {
+    const PatchChange* change;
+    std::optional<Field> field;
+    Value before;
+    Value after;
+  };
+  std::vector<Step> steps;
+  for (const PatchChange& change : patch.changes) {
+    Step step{&change, std::nullopt, change.before, change.after};
+    if (change.key && *change.key == kLengthKey) {
+      for (const Value* value : {&change.before, &change.after}) {
+        if (!std::holds_alternative<std::int64_t>(*value)) {
+          throw MalformedText(change.place + ": a length is a number of bytes");
+        }
+      }
+    } else if (change.key) {
+      step.field = document.Find(*change.key);
+      if (!step.field || step.field->key != *change.key) {
+        throw MalformedText(change.place + ".key: a " + std::string(format.Name()) +
+                            " file of " + std::to_string(document.Length()) +
+                            " bytes has no field \"" + seemio::ShownText(*change.key) + "\"");
+      }
+      step.before = ValueFromJson(*step.field, JsonOf(change.before), change.place + ".before",
+                                  NumberRange::kBytes);
+      step.after = ValueFromJson(*step.field, JsonOf(change.after), change.place + ".after",
+                                 NumberRange::kEditor);
+    } else {
+      for (const Value* value : {&change.before, &change.after}) {
+        if (!std::holds_alternative<std::int64_t>(*value) || std::get<std::int64_t>(*value) < 0 ||
+            std::get<std::int64_t>(*value) > 1) {
+          throw MalformedText(change.place + ": a bit is 0 or 1");
+        }
+      }
+    }
+    steps.push_back(std::move(step));
+  }
+
+  const std::vector<std::uint8_t> snapshot = document.Snapshot();
+  PatchOutcome outcome;
+  const auto refuse = [&](const PatchChange& change, const std::string& why) {
+    outcome.refusals.push_back(Named(change) + ": " + why);
+  };
+  for (const Step& step : steps) {
+    const PatchChange& change = *step.change;
+    if (change.key && *change.key == kLengthKey) {
+      const auto length = static_cast<std::int64_t>(document.Length());
+      if (length == std::get<std::int64_t>(step.after)) {
+        ++outcome.already;
+      } else {
+        refuse(change, "the patch changes the file's length from " + Shown(step.before) +
+                           " to " + Shown(step.after) + " bytes, which no patch carries; this file is " +
+                           std::to_string(length) + " bytes");
+      }
+      continue;
+    }
+    if (!step.field) {
+      const std::size_t offset = *change.offset;
+      if (offset >= document.Length()) {
+        refuse(change, "it lies " + BeyondEndOfFile(document.Length()));
+        continue;
+      }
+      const Value now = std::int64_t{document.Bit(offset, *change.bit)};
+      if (now == step.after) {
+        ++outcome.already;
+      } else if (now == step.before || force) {
+        document.SetBit(offset, *change.bit, std::get<std::int64_t>(step.after) != 0);
+        ++outcome.applied;
+      } else {
+        refuse(change, "holds " + Shown(now) + " where the patch expects " + Shown(step.before));
+      }
+      continue;
+    }
+    const Field& field = *step.field;
+    const Value now = document.Get(field);
+    if (Same(&field, now, step.after)) {
+      ++outcome.already;
+    } else if (Same(&field, now, step.before) || force) {
+      // A radio button is left by choosing its partner, which the patch changes too.
+      if (field.type == FieldType::kChoice && !std::get<bool>(step.after)) continue;
+      if (const std::string why = document.Set(field, step.after); !why.empty()) {
+        refuse(change, why);
+      } else {
+        ++outcome.applied;
+      }
+    } else {
+      refuse(change, "holds " + Shown(now) + " where the patch expects " + Shown(step.before));
+    }
+  }
+  // Every field now holds what the patch says, or a change it needs is missing from it.
+  if (outcome.refusals.empty()) {
+    for (const Step& step : steps) {
+      if (!step.field || Same(&*step.field, document.Get(*step.field), step.after)) continue;
+      refuse(*step.change, "the patch leaves it " + Shown(document.Get(*step.field)) +
+                               ": it changes no field that would make it " + Shown(step.after));
+    }
+  }
+  if (!outcome.refusals.empty()) document.Restore(snapshot);
+  return outcome;
+}
+
+}  // namespace formats

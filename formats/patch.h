@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/document.h"
+#include "formats/format.h"
+#include "formats/text_form.h"
+
+namespace formats {
+
+// One change of a patch: a field by its key, a bit no field shows by its offset and bit, or
+// the file's length; with what it should hold before and after.
+struct PatchChange {
+  std::string place;  // "changes[3]", for messages
+  std::optional<std::string> key;
+  std::optional<std::size_t> offset;
+  std::optional<int> bit;
+  Value before;
+  Value after;
+};
+
+// A patch is what `seemtool diff KIND A B --json` prints: "kind" and "changes".
+struct Patch {
+  const Format* kind = nullptr;
+  std::vector<PatchChange> changes;
+};
+
+// Throws MalformedText, naming the place, for a document that is not such a patch.
+Patch ParsePatch(std::string_view text);
+
+// What applying a patch did, or why it could not.
+struct PatchOutcome {
+  // A change whose field holds neither its "before" nor its "after", and a change no patch
+  // can carry, each in a sentence that names the field and what it holds.
+  std::vector<std::string> refusals;
+  std::size_t applied = 0;  // changes made
+  std::size_t already = 0;  // changes the file held already
+  bool Applied() const { return refusals.empty(); }
+};
+
+// Applies every change of `patch` to `document`, all or nothing: each change whose field
+// holds "before" is set to "after" as the editor sets it; one that holds "after" already
+// counts as applied. When any change finds neither (and `force` is not given) or cannot be
+// made, the document is left as it was and the outcome lists each. Throws MalformedText for
+// a patch of another kind, a key the kind does not know, or a value its field cannot take.
+PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force);
+
+}  // namespace formats

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/format.h"
+
+namespace formats {
+
+// A text form, a patch or a value in one that cannot be taken as it stands: the document is
+// not JSON, names another kind or a field its kind has not, or holds a value of the wrong
+// type or range. The text names the place first ("fields[3].value: ...").
+class MalformedText : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A text form that is well formed but whose values cannot stand together in one file (two
+// radio buttons of one pair both selected, a field past the end of the file).
+class ConflictingText : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The whole of a file as text: one JSON document with its kind, its length, every field by
+// its key (label, where it lives, value), one to a line in the editor's order, and the
+// file's other bytes sixteen to a line, with the bits a field's value stands for cleared.
+// Importing it gives the file back byte for byte. A value changed in it is written as the
+// bits it stands for (a level, a colour, a bit, a name and its zero), or, for a field whose
+// value stands for no bits of its own (a start-up option, "Engineering Menu"), as the editor
+// sets it.
+std::string ExportText(const Format& format, std::span<const std::uint8_t> file);
+
+struct Imported {
+  const Format* format = nullptr;
+  std::vector<std::uint8_t> bytes;
+};
+// Rebuilds the file a text form describes. Throws MalformedText or ConflictingText.
+Imported ImportText(std::string_view text);
+
+}  // namespace formats
