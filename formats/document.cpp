@@ -13,7 +13,7 @@ std::vector<seemio::Change> Document::Changes() const {
 
 void Document::Load(std::span<const std::uint8_t> file) {
   const std::vector<std::uint8_t> image = format_->Image(file);
-  if (!buffer_.Assign(image)) {
+  if (file.size() > buffer_.Capacity() || !buffer_.Assign(image)) {
     throw std::length_error("a file of " + std::to_string(file.size()) +
                             " bytes does not fit the " + std::to_string(buffer_.Capacity()) +
                             "-byte buffer");

@@ -128,7 +128,9 @@ void Format::WriteExact(const Field& /*field*/, const Value& /*value*/,
 std::string Format::Apply(const Field& field, const Value& value,
                           seemio::TFileBuffer& buffer) const {
   std::string refusal = Refuse(field, value, buffer);
-  if (refusal.empty()) Write(field, value, buffer);
+  // A field given the value it holds is not changed: a name kept as it is keeps the bytes
+  // after its zero too.
+  if (refusal.empty() && Read(field, buffer) != value) Write(field, value, buffer);
   return refusal;
 }
 

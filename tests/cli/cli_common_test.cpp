@@ -7,6 +7,7 @@
 
 #include "cli/cli_common.h"
 #include "formats/json_writer.h"
+#include "formats/kinds.h"
 #include "seemio/codes.h"
 #include "tests/support/test_files.h"
 
@@ -14,8 +15,11 @@ namespace {
 
 using testing_support::TestFolder;
 
-std::vector<std::uint8_t> Bytes(const char* text) {
-  return std::vector<std::uint8_t>(text, text + std::char_traits<char>::length(text));
+// A feature file holding `text`, as a command would save it.
+formats::Document Bytes(const char* text) {
+  formats::Document document(formats::FeatureBits());
+  document.Load(std::vector<std::uint8_t>(text, text + std::char_traits<char>::length(text)));
+  return document;
 }
 
 // The tool reads and saves within one run, so the change in between is made here, between the

@@ -18,16 +18,23 @@ const QString kGolden = QStringLiteral(GOLDEN_DIR);
 
 QByteArray Golden(const QString& name) { return testing_support::ReadFile(kGolden + "/" + name); }
 
+// Writes a file in a folder of its own, as each handset's files stand apart.
+QString WriteIn(const TestFolder& folder, const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(folder.Path(path.section('/', 0, -2)));
+  return folder.Write(path, bytes);
+}
+
 // Every sample file, exported and imported again, comes back byte for byte.
 TEST(SeemtoolText, ExportAndImportGiveEveryFileBack) {
   TestFolder folder;
-  for (const char* name : {"0032_0001.seem", "004a_0001.seem", "0061_0001.seem",
-                           "gain_table.bin", "mma_ucp", "spcolor.sch"}) {
+  for (const char* name : {"0032_0001.seem", "004a_0001.seem", "0061_0001.seem", "gain_table.bin",
+                           "mma_ucp", "spcolor.sch"}) {
     const QString file = folder.Write(QString::fromUtf8(name), Golden(QString::fromUtf8(name)));
     const auto exported = RunTool({"export", file});
     ASSERT_EQ(exported.exit_code, 0) << name << exported.err;
     EXPECT_EQ(exported.out.rfind("{\n  \"kind\": ", 0), 0u) << name;
-    const QString doc = folder.Write(QStringLiteral("doc.json"), QByteArray::fromStdString(exported.out));
+    const QString doc =
+        folder.Write(QStringLiteral("doc.json"), QByteArray::fromStdString(exported.out));
     const auto imported = RunTool({"import", doc, "-o", folder.Path("back")});
     ASSERT_EQ(imported.exit_code, 0) << name << imported.err;
     EXPECT_EQ(folder.Read("back"), Golden(QString::fromUtf8(name))) << name;
@@ -44,7 +51,7 @@ TEST(SeemtoolText, ExportAndImportGiveEveryFileBack) {
 TEST(SeemtoolText, APatchCarriesTheEditsToAnotherFile) {
   TestFolder folder;
   const QByteArray stock = Golden("gain_table.bin");
-  const QString a = folder.Write("stock/gain_table.bin", stock);
+  const QString a = WriteIn(folder, "stock/gain_table.bin", stock);
   const QString b = folder.Path("mine/gain_table.bin");
   QDir().mkpath(folder.Path("mine"));
   ASSERT_EQ(RunTool({"gain", a, "--set", "1=6", "--set", "5=0", "-o", b}).exit_code, 0);
@@ -55,7 +62,7 @@ TEST(SeemtoolText, APatchCarriesTheEditsToAnotherFile) {
   // A friend's file with the same levels and other bytes of its own.
   QByteArray friends = stock;
   friends[0] = 0x42;
-  const QString target = folder.Write("friend/gain_table.bin", friends);
+  const QString target = WriteIn(folder, "friend/gain_table.bin", friends);
   const auto applied = RunTool({"apply", target, patch, "-o", target});
   ASSERT_EQ(applied.exit_code, 0) << applied.err;
   EXPECT_EQ(applied.out, "Earpiece Volume: 3 \u2192 6\nSystem Tone Volume: 5 \u2192 0\n");
@@ -72,7 +79,7 @@ TEST(SeemtoolText, APatchCarriesTheEditsToAnotherFile) {
   // A third file whose earpiece is at 2: refused, naming the field and what it holds.
   QByteArray third = stock;
   third[13] = 2;
-  const QString other = folder.Write("third/gain_table.bin", third);
+  const QString other = WriteIn(folder, "third/gain_table.bin", third);
   const auto refused = RunTool({"apply", other, patch, "-o", other});
   EXPECT_EQ(refused.exit_code, 1);
   EXPECT_NE(refused.err.find("changes[0] (earpiece-volume): holds 2 where the patch expects 3"),
@@ -87,25 +94,25 @@ TEST(SeemtoolText, APatchCarriesTheEditsToAnotherFile) {
 // The radio pair, a bit no field shows and the scheme's colours travel in patches too.
 TEST(SeemtoolText, PatchesOfEveryFieldKind) {
   TestFolder folder;
-  const QString a = folder.Write("a/0032_0001.seem", QByteArray(122, '\0'));
+  const QString a = WriteIn(folder, "a/0032_0001.seem", QByteArray(122, '\0'));
   QByteArray changed(122, '\0');
   changed[64] = 0x40;    // SIM Card chosen
   changed[0x2C] = 0x20;  // a bit no control shows
-  const QString b = folder.Write("b/0032_0001.seem", changed);
-  const QString patch =
-      folder.Write("p.json", QByteArray::fromStdString(RunTool({"diff", "features", a, b, "--json"}).out));
-  const QString c = folder.Write("c/0032_0001.seem", QByteArray(122, '\0'));
+  const QString b = WriteIn(folder, "b/0032_0001.seem", changed);
+  const QString patch = folder.Write(
+      "p.json", QByteArray::fromStdString(RunTool({"diff", "features", a, b, "--json"}).out));
+  const QString c = WriteIn(folder, "c/0032_0001.seem", QByteArray(122, '\0'));
   ASSERT_EQ(RunTool({"apply", c, patch, "-o", c}).exit_code, 0);
   EXPECT_EQ(folder.Read("c/0032_0001.seem"), changed);
 
   QByteArray scheme = Golden("spcolor.sch");
-  const QString s = folder.Write("s/spcolor.sch", scheme);
+  const QString s = WriteIn(folder, "s/spcolor.sch", scheme);
   const QString t = folder.Path("t/spcolor.sch");
   QDir().mkpath(folder.Path("t"));
   ASSERT_EQ(RunTool({"scheme", s, "--colour", "3=#000080", "--name", "Day", "-o", t}).exit_code, 0);
   const QString scheme_patch = folder.Write(
       "s.json", QByteArray::fromStdString(RunTool({"diff", "scheme", s, t, "--json"}).out));
-  const QString u = folder.Write("u/spcolor.sch", scheme);
+  const QString u = WriteIn(folder, "u/spcolor.sch", scheme);
   ASSERT_EQ(RunTool({"apply", u, scheme_patch, "-o", u}).exit_code, 0);
   EXPECT_EQ(folder.Read("u/spcolor.sch"), folder.Read("t/spcolor.sch"));
 }
@@ -113,9 +120,7 @@ TEST(SeemtoolText, PatchesOfEveryFieldKind) {
 TEST(SeemtoolText, AMalformedPatchIsAUsageErrorAndWritesNothing) {
   TestFolder folder;
   const QString file = folder.Write("gain_table.bin", Golden("gain_table.bin"));
-  const auto patch = [&](const char* text) {
-    return folder.Write("p.json", QByteArray(text));
-  };
+  const auto patch = [&](const char* text) { return folder.Write("p.json", QByteArray(text)); };
   const struct {
     const char* patch;
     const char* says;
@@ -199,9 +204,9 @@ TEST(SeemtoolText, CommandsThatWriteTellTheirWarnings) {
   const QString file = folder.Write("gain_table.bin", loud);
   const auto result = RunTool({"gain", file, "--set", "1=2", "-o", file});
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_NE(result.err.find("seemtool: warning: " + file.toStdString() +
-                            ": Speakerphone Volume is 12"),
-            std::string::npos)
+  EXPECT_NE(
+      result.err.find("seemtool: warning: " + file.toStdString() + ": Speakerphone Volume is 12"),
+      std::string::npos)
       << result.err;
   EXPECT_EQ(static_cast<int>(folder.Read("gain_table.bin")[13]), 2);
 }
