@@ -35,8 +35,12 @@ export WINEPREFIX="$PWD/$dir/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,msht
 unset DISPLAY WAYLAND_DISPLAY
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wine" wineboot --init >/dev/null 2>&1
+  # Waits for the services the first start left running to finish, so that no test starts
+  # while they set the prefix up.
+  /usr/lib/wine/wineserver -w
 fi
 # The tests run under one wine server, stopped at the end whatever they gave.
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+# A test that hangs fails after 5 minutes instead of holding the run.
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 300
 echo "Windows build and tests took $((SECONDS - start)) s"

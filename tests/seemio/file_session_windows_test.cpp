@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <barrier>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -295,13 +294,16 @@ TEST(WindowsSaveLock, TwoSavesAtOnceNeverLoseAChange) {
   const fs::path path = folder.Write("shared.seem", {});
   for (int round = 0; round < 50; ++round) {
     const Bytes before = folder.Read("shared.seem");
-    std::barrier both_read(2);
+    // A spin, not std::barrier: the mingw-w64 C++ library's atomic wait, under std::barrier,
+    // can miss its wake-up and leave a thread waiting for ever.
+    std::atomic<int> read_count = 0;
     bool saved[2] = {};
     std::string failure[2];
     const auto cycle = [&](int who) {
       FileSession session;
       Bytes bytes = session.Read(path, 1 << 20);
-      both_read.arrive_and_wait();
+      ++read_count;
+      while (read_count < 2) std::this_thread::yield();
       bytes.push_back(static_cast<std::uint8_t>('a' + who));
       FileSession::SaveOptions options;
       options.confirm = [](SaveQuestion) { return false; };
