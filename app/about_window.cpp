@@ -21,6 +21,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
 AboutWindow::AboutWindow() : Window(QStringLiteral("Form4"), QStringLiteral("About Ferrowyn")) {
   SetOuterSize(330, 200);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
+  SetRole(toolkit::WindowRole::Dialog);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
 }
 
@@ -42,6 +43,7 @@ void AboutWindow::BuildContent() {
       "Brannock\nferrowyn@users.noreply.github.com\nhttps://github.com/ferrowyn/ferrowyn"));
   // Read-only, not disabled: the address can be read, selected and copied.
   memo->setReadOnly(true);
+  memo->setFocusPolicy(Qt::ClickFocus);
   memo->setAccessibleName(QStringLiteral("Created by"));
   created->setBuddy(memo);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -55,9 +55,18 @@ FormSet::FormSet() {
   Form8 = Create<display::StartupOptionsEditor>(links_);
   Form9 = Create<menu::MenuEditor>(links_);
   Form10 = Create<colours::ColourSchemeEditor>(links_);
+  // A file that looks like another kind than its editor's is offered to that kind's editor.
+  toolkit::EditorWindow::SetEditorFinder(
+      [this](const formats::Format& kind) -> toolkit::EditorWindow* {
+        for (toolkit::EditorWindow* editor : Editors()) {
+          if (&editor->Kind() == &kind) return editor;
+        }
+        return nullptr;
+      });
 }
 
 FormSet::~FormSet() {
+  toolkit::EditorWindow::SetEditorFinder({});
   toolkit::Windows().Clear();
   while (!forms_.empty()) forms_.pop_back();
 }

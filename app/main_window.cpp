@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -9,7 +10,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "app/application.h"
@@ -70,6 +70,14 @@ MainWindow::MainWindow(const FormSet& forms, const toolkit::WindowLinks& links)
   SetPlacement(toolkit::Placement::CentreOnDesktop);
   SetOuterSize(460, 200);
   setAcceptDrops(true);
+  // Made with the window, before any editor builds its File menu, which shows it too; Ctrl+Q
+  // quits from every window of the program.
+  auto* quit = new QAction(QStringLiteral("&Quit"), this);
+  quit->setObjectName(QStringLiteral("Quit1"));
+  quit->setShortcut(QKeySequence::Quit);
+  quit->setShortcutContext(Qt::ApplicationShortcut);
+  connect(quit, &QAction::triggered, this, toolkit::Guarded([this] { Quit(); }));
+  toolkit::SetQuitCommand(quit);
 }
 
 void MainWindow::BuildContent() {
@@ -88,16 +96,18 @@ void MainWindow::BuildContent() {
     WindowOf window;  // or none
   };
   static constexpr ButtonRow kFunButtons[] = {
-      {"Button1", "Customize Outer LCD Display",
+      {"Button1", "&Customize Outer LCD Display",
        [](const FormSet& f) -> toolkit::Window* { return f.Form2; }},
-      {"Button4", "Color Scheme Editor",
+      {"Button4", "Color &Scheme Editor",
        [](const FormSet& f) -> toolkit::Window* { return f.Form10; }},
-      {"Button5", "Remove GPRS Text", nullptr},
+      {"Button5", "&Remove GPRS Text", nullptr},
   };
+  // Alt and a digit of the file's name: its letters are taken by the menus and the buttons
+  // above.
   static constexpr ButtonRow kEditorButtons[] = {
-      {"Button2", "0032_0001.seem", [](const FormSet& f) -> toolkit::Window* { return f.Form3; }},
-      {"Button6", "004a_0001.seem", [](const FormSet& f) -> toolkit::Window* { return f.Form8; }},
-      {"Button3", "Gain Table", [](const FormSet& f) -> toolkit::Window* { return f.Form5; }},
+      {"Button2", "00&32_0001.seem", [](const FormSet& f) -> toolkit::Window* { return f.Form3; }},
+      {"Button6", "00&4a_0001.seem", [](const FormSet& f) -> toolkit::Window* { return f.Form8; }},
+      {"Button3", "&Gain Table", [](const FormSet& f) -> toolkit::Window* { return f.Form5; }},
   };
 
   auto* editors = new QGroupBox(QStringLiteral("Editors"), client);
@@ -123,7 +133,7 @@ void MainWindow::BuildContent() {
   connect(findChild<QPushButton*>(QStringLiteral("Button5")), &QPushButton::clicked, this,
           toolkit::Guarded([this] { RemoveGprsText(); }));
 
-  auto* button7 = new QPushButton(QStringLiteral("mma_ucp Editor"), client);
+  auto* button7 = new QPushButton(QStringLiteral("&mma_ucp Editor"), client);
   button7->setObjectName(QStringLiteral("Button7"));
   connect(button7, &QPushButton::clicked, this,
           toolkit::Guarded([this] { toolkit::ShowLinked(forms_.Form9, "menu editor"); }));
@@ -141,20 +151,16 @@ void MainWindow::BuildContent() {
 
   QMenu* file = MenuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("File1"));
-  QAction* quit = file->addAction(QStringLiteral("&Quit"));
-  quit->setObjectName(QStringLiteral("Quit1"));
-  // Ctrl+Q quits from any window of the program.
-  quit->setShortcut(QKeySequence::Quit);
-  quit->setShortcutContext(Qt::ApplicationShortcut);
-  connect(quit, &QAction::triggered, this, toolkit::Guarded([this] { Quit(); }));
+  // The category name window has no button: a command, with Ctrl+G, is the way to it.
+  QAction* category = file->addAction(QStringLiteral("Custom \"General\" &Category Name\u2026"));
+  category->setObjectName(QStringLiteral("CategoryName1"));
+  category->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  connect(category, &QAction::triggered, this,
+          toolkit::Guarded([this] { toolkit::ShowLinked(forms_.Form7, "category name window"); }));
+  file->addSeparator();
+  file->addAction(toolkit::QuitCommand());
   // "About" is a command on the menu bar itself, not a menu.
   AddAboutCommand(links_);
-
-  // The category name window has no button; this shortcut is the way to it.
-  auto* category = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
-  category->setObjectName(QStringLiteral("CategoryShortcut"));
-  connect(category, &QShortcut::activated, this,
-          toolkit::Guarded([this] { toolkit::ShowLinked(forms_.Form7, "category name window"); }));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

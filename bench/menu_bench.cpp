@@ -55,8 +55,12 @@ menu_testing::Bytes FullMenu() {
 class BenchDialogs : public toolkit::Dialogs {
  public:
   explicit BenchDialogs(QString path) : path_(std::move(path)) {}
-  std::optional<QString> AskOpenPath(const QString&, const QString&) override { return path_; }
-  std::optional<QString> AskSavePath(const QString&, const QString&) override { return {}; }
+  std::optional<QString> AskOpenPath(const QString&, const QString&, const QStringList&) override {
+    return path_;
+  }
+  std::optional<QString> AskSavePath(const QString&, const QString&, const QStringList&) override {
+    return {};
+  }
   void ShowMessage(const QString& title, const QString& text, toolkit::MessageIcon) override {
     std::fprintf(stderr, "menu_bench: unexpected message \"%s\": %s\n", qPrintable(title),
                  qPrintable(text));

@@ -22,8 +22,12 @@ namespace {
 // Cancels every question, so that a show step that asks for a file returns at once.
 class CancelledDialogs : public toolkit::Dialogs {
  public:
-  std::optional<QString> AskOpenPath(const QString&, const QString&) override { return {}; }
-  std::optional<QString> AskSavePath(const QString&, const QString&) override { return {}; }
+  std::optional<QString> AskOpenPath(const QString&, const QString&, const QStringList&) override {
+    return {};
+  }
+  std::optional<QString> AskSavePath(const QString&, const QString&, const QStringList&) override {
+    return {};
+  }
   void ShowMessage(const QString&, const QString&, toolkit::MessageIcon) override {}
   std::optional<QColor> AskColour(const QColor&) override { return {}; }
   bool AskToProceed(const QString&, const QString&, const QString&) override { return false; }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "formats/checks.h"
+#include "formats/json_values.h"
 #include "formats/kinds.h"
 #include "formats/read_file.h"
 #include "seemio/codes.h"
@@ -212,20 +213,6 @@ void SetField(formats::Document& document, const formats::Field& field, const fo
   }
 }
 
-namespace {
-
-void ChangeValue(JsonWriter& json, const seemio::ChangeValue& value) {
-  if (const bool* on = std::get_if<bool>(&value)) {
-    json.Bool(*on);
-  } else if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) {
-    json.Number(*number);
-  } else {
-    json.String(std::get<std::string>(value));
-  }
-}
-
-}  // namespace
-
 std::string DiffJson(const std::string& kind, const std::vector<seemio::Change>& changes) {
   JsonWriter json;
   json.BeginObject().Field("kind", kind).Key("changes").BeginArray();
@@ -239,9 +226,9 @@ std::string DiffJson(const std::string& kind, const std::vector<seemio::Change>&
     json.Key("bit");
     change.bit ? json.Number(*change.bit) : json.Null();
     json.Key("before");
-    ChangeValue(json, change.before);
+    formats::WriteValue(json, change.before);
     json.Key("after");
-    ChangeValue(json, change.after);
+    formats::WriteValue(json, change.after);
     json.EndObject();
   }
   return json.EndArray().EndObject().Text();

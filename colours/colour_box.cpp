@@ -66,15 +66,17 @@ QIcon Blank(const QSize& size) {
 
 QString HexText(const QColor& colour) { return colour.name(QColor::HexRgb).toUpper(); }
 
-// Qt's own combo box interface names a box on Linux by its current text, so that forty boxes
-// would all be heard as "Black". This one names it by its accessible name and gives the
-// colour shown as its value; its one child is the drop-down list, as in Qt's.
+// A combo box as the platform presents one: its label (the row's caption, its buddy) is told
+// through the label relation, and the box itself names the colour it shows ("Fuchsia",
+// "#6C737A"), as its name and as its value, so that the colour is heard wherever a screen
+// reader looks for it. Its one child is the drop-down list, as in Qt's own.
 class ColourBoxAccessible : public QAccessibleWidget {
  public:
   explicit ColourBoxAccessible(ColourBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) return Box()->currentText();
+    if (t == QAccessible::Name && Box()->accessibleName().isEmpty()) return Box()->currentText();
     return QAccessibleWidget::text(t);
   }
   int childCount() const override { return 1; }
@@ -126,6 +128,12 @@ ColourBox::ColourBox(QWidget* parent) : QComboBox(parent) {
   // Choosing "Custom..." again opens the dialog again; currentIndexChanged would not fire.
   connect(this, &QComboBox::activated, this,
           toolkit::Guarded([this](int index) { Chosen(index); }));
+  // The colour is the box's name: a screen reader hears it change, however it changed.
+  connect(this, &QComboBox::currentIndexChanged, this, [this] {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+  });
 }
 
 QColor ColourBox::Selected() const { return currentData().value<QColor>(); }

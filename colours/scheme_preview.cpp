@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "toolkit/stand_ins.h"
+
 namespace colours {
 namespace {
 
@@ -295,14 +297,18 @@ void PaintPart(QPainter& painter, const ColorScheme& scheme, const Part& part) {
       painter.drawText(r, Flags(part.align), QString::fromLatin1(part.text));
       break;
     case Kind::BorderedText: {
+      // A name read from a file may hold control codes: they show as stand-ins, as in the
+      // window's fields.
       const QString text =
-          part.text ? QString::fromLatin1(part.text) : QString::fromStdString(scheme.StyleName);
-      painter.setPen(ColourOf(scheme, part.entry));
+          part.text ? QString::fromLatin1(part.text)
+                    : toolkit::ShownText(QString::fromStdString(scheme.StyleName), painter.font());
+      const QColor border = ColourOf(scheme, part.entry);
+      painter.setPen(border);
       for (const QPoint offset : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)}) {
-        painter.drawText(r.translated(offset), Flags(part.align), text);
+        toolkit::DrawShownText(painter, r.translated(offset), Flags(part.align), text, border);
       }
       painter.setPen(QColor(0xFF, 0xFF, 0xFF));
-      painter.drawText(r, Flags(part.align), text);
+      toolkit::DrawShownText(painter, r, Flags(part.align), text, toolkit::StandInColour(border));
       break;
     }
     case Kind::HLines:

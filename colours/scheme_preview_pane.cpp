@@ -90,7 +90,7 @@ SchemePreviewPane::SchemePreviewPane(QWidget* parent) : QWidget(parent) {
   label->setObjectName(QStringLiteral("PreviewLabel"));
   view_box_ = new QComboBox(this);
   view_box_->setObjectName(QStringLiteral("PreviewView"));
-  view_box_->setAccessibleName(QStringLiteral("Preview screen"));
+  view_box_->setAccessibleName(QStringLiteral("Preview"));
   for (PreviewView view : kPreviewViews) {
     view_box_->addItem(PreviewViewCaption(view), static_cast<int>(view));
   }

@@ -1,9 +1,12 @@
 #include "colours/scheme_window.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,6 +28,7 @@
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
 #include "toolkit/latin1.h"
+#include "toolkit/stand_ins.h"
 
 namespace colours {
 namespace {
@@ -42,31 +46,52 @@ int ColumnOf(int entry) {
   return column;
 }
 
-// Room for a caption on one line, in average characters: with it, the three columns of rows
-// fit a 1280 pixel wide screen in a common desktop font.
-constexpr int kCaptionRoom = 38;
-
-// A row's caption, broken onto a second line where it is longer than its room, so that the
-// rows fit a common screen without a smaller font. It asks for the whole of its wrapped text
-// and never less, so a caption is never cut.
+// A row's caption: on one line where the window has room, broken onto a second line where it
+// has not, so that the three columns of rows and the preview fit a laptop's screen in the
+// application's font. Its height follows its width, and it never gets less room than two lines
+// need, so a caption is never cut.
 class RowLabel : public QLabel {
  public:
   RowLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
 
-  QSize sizeHint() const override { return Needed(); }
-  QSize minimumSizeHint() const override { return Needed(); }
-  // Its height is that of its hint; a wider cell does not make it shorter.
-  bool hasHeightForWidth() const override { return false; }
+  QSize sizeHint() const override { return TextSize(QWIDGETSIZE_MAX); }
+  QSize minimumSizeHint() const override {
+    if (!two_lines_.isValid() || two_lines_font_ != font()) {
+      // The narrowest width at which the caption takes at most two lines.
+      const int two = TextSizeOf(QStringLiteral("W W"), 1).height();
+      int low = 1;
+      int high = TextSize(QWIDGETSIZE_MAX).width();
+      while (low < high) {
+        const int mid = (low + high) / 2;
+        if (TextSize(mid).height() <= two + Margins().height()) {
+          high = mid;
+        } else {
+          low = mid + 1;
+        }
+      }
+      // As narrow as two lines allow; as low as one line, which a wider cell gives it: its
+      // height follows its width.
+      two_lines_ = QSize(TextSize(high).width(), TextSize(QWIDGETSIZE_MAX).height());
+      two_lines_font_ = font();
+    }
+    return two_lines_;
+  }
 
  private:
-  QSize Needed() const {
-    const QFontMetrics metrics = fontMetrics();
-    const int room = kCaptionRoom * metrics.averageCharWidth();
-    const QSize text_size =
-        metrics.boundingRect(QRect(0, 0, room, 0), Qt::TextWordWrap | alignment(), text()).size();
+  QSize Margins() const {
     const QMargins margins = contentsMargins();
-    return text_size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
   }
+  // The caption wrapped at `width`, as the label draws it.
+  QSize TextSize(int width) const { return TextSizeOf(text(), width); }
+  QSize TextSizeOf(const QString& text, int width) const {
+    const QSize margins = Margins();
+    const QRect room(0, 0, std::max(1, width - margins.width()), QWIDGETSIZE_MAX);
+    return fontMetrics().boundingRect(room, Qt::TextWordWrap, text).size() + margins;
+  }
+
+  mutable QSize two_lines_;
+  mutable QFont two_lines_font_;
 };
 
 }  // namespace
@@ -94,6 +119,19 @@ void ColourSchemeEditor::BuildEditor() {
                {"Opencolorscheme1", QStringLiteral("&Open color scheme"), FileCommand::Open},
                {"Savecolorscheme1", QStringLiteral("&Save color scheme"), FileCommand::Own,
                 [this] { button1_->click(); }, QKeySequence::Save}});
+  // The preview folds away where a screen is too narrow for it beside the rows; the choice is
+  // kept as a layout preference of the window.
+  auto* view = MenuBar()->findChild<QMenu*>(QStringLiteral("ViewMenu"));
+  QAction* show_preview = view->addAction(QStringLiteral("&Preview"));
+  show_preview->setObjectName(QStringLiteral("ShowPreview"));
+  show_preview->setCheckable(true);
+  show_preview->setChecked(LayoutPreference(QStringLiteral("PreviewShown"), true).toBool());
+  preview_->setVisible(show_preview->isChecked());
+  connect(show_preview, &QAction::toggled, this, [this](bool on) {
+    preview_->setVisible(on);
+    SetLayoutPreference(QStringLiteral("PreviewShown"), on);
+    FitToContent();
+  });
   // "About" is a command on the menu bar itself, not a menu.
   AddAboutCommand(links_);
 }
@@ -121,7 +159,7 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
   button1_->setVisible(false);
   connect(button1_, &QPushButton::clicked, this, toolkit::Guarded([this] { SaveFile(); }));
   connect(edit1_, &QLineEdit::textEdited, this, toolkit::Guarded([this](const QString& text) {
-            SetField(name_field_, text.toStdString(), 2000);
+            SetField(name_field_, toolkit::TextFromShown(text).toStdString(), 2000);
           }));
   top->addWidget(label1);
   top->addWidget(edit1_);
@@ -132,6 +170,9 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
   // One grid for the three columns, so that their rows line up across the window. Rows are
   // made in entry order, which is also the Tab order: down each column, then the next.
   auto* grid = new QGridLayout;
+  // Half a character between the parts of a row, a character and more between the columns:
+  // with the preview, the rows fit a laptop's screen beside the Changes panel.
+  grid->setHorizontalSpacing(std::max(2, fontMetrics().averageCharWidth() / 2));
   const int gap = fontMetrics().averageCharWidth();
   for (int c = 0; c + 1 < static_cast<int>(std::size(kColumnFirstEntries)); ++c) {
     grid->setColumnMinimumWidth((c + 1) * kGridColumnsPerColumn - 1, gap);
@@ -149,7 +190,9 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
     row.label->setObjectName(QString::fromUtf8(entry.label));
     row.extra = new QLineEdit(QStringLiteral("0"), content);
     row.extra->setObjectName(QString::fromUtf8(entry.extra_field));
-    row.extra->setAccessibleName(name + QStringLiteral(" extra"));
+    // In the words the Changes panel and the messages use: "Extra of Background Color
+    // Messages".
+    row.extra->setAccessibleName(QString::fromStdString(row.extra_field.label));
     // Room for "255" and a sign or one more digit: the field's frame and margins, which its
     // smallest hint holds around one widest character, and four digits.
     const QFontMetrics metrics = row.extra->fontMetrics();
@@ -159,8 +202,10 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
                  frame + 2 * 2 + metrics.horizontalAdvance(QStringLiteral("0000"))));
     row.colour = new ColourBox(content);
     row.colour->setObjectName(QString::fromUtf8(entry.colour_box));
-    // Named after its row, not after the colour it shows.
-    row.colour->setAccessibleName(name + QStringLiteral(" colour"));
+    // As a combo box is heard on the platform: labelled by its row's caption, named by the
+    // colour it shows; the row's name describes it.
+    row.label->setBuddy(row.colour);
+    row.colour->setAccessibleDescription(name);
     TieToField(row.colour, row.colour_field);
     TieToField(row.extra, row.extra_field);
     // Each choice of a colour is one step; typing in one field is one step until another
@@ -176,7 +221,8 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
     grid->addWidget(row.extra, grid_row, grid_column + 1);
     grid->addWidget(row.colour, grid_row, grid_column + 2);
   }
-  // The scheme on a handset screen, in a column right of the rows, drawn from the document.
+  // The scheme on a handset screen, in a column right of the rows, drawn from the document;
+  // View > Preview folds it away for the rows' sake on a narrow screen.
   preview_ = new SchemePreviewPane(content);
   const int preview_column = grid->columnCount() + 1;
   grid->setColumnMinimumWidth(preview_column - 1, gap);
@@ -227,7 +273,8 @@ void ColourSchemeEditor::CheckEdits() const {
 }
 
 void ColourSchemeEditor::ShowFile() {
-  edit1_->setText(QString::fromStdString(std::get<std::string>(Document().Get(name_field_))));
+  edit1_->setText(toolkit::ShownText(
+      QString::fromStdString(std::get<std::string>(Document().Get(name_field_)))));
   for (Row& row : rows_) {
     const std::string colour = std::get<std::string>(Document().Get(row.colour_field));
     const ColorEntry entry = *formats::ColourNamed(colour);

@@ -22,6 +22,7 @@ CategoryNameWindow::CategoryNameWindow()
     : Window(QStringLiteral("Form7"), QStringLiteral("Custom \"General\" Category Name")) {
   SetOuterSize(300, 120);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
+  SetRole(toolkit::WindowRole::Dialog);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
 }
 
@@ -49,7 +50,7 @@ void CategoryNameWindow::BuildContent() {
 
 void CategoryNameWindow::Create() {
   const std::vector<std::uint8_t> record =
-      EncodeSeemText(toolkit::ToCodes(edit1_->text()), kCategoryRecord);
+      EncodeSeemText(toolkit::CodesFromShown(edit1_->text()), kCategoryRecord);
   if (const std::optional<QString> path =
           toolkit::AskSavePath(toolkit::HandsetName(formats::CategoryName()))) {
     toolkit::TryFileOperation([&] { toolkit::SaveAsking(session_, *path, record); });

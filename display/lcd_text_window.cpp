@@ -17,6 +17,7 @@
 #include "toolkit/error_report.h"
 #include "toolkit/file_steps.h"
 #include "toolkit/latin1.h"
+#include "toolkit/stand_ins.h"
 
 namespace display {
 
@@ -38,6 +39,8 @@ void OuterDisplayTextWindow::BuildEditor() {
   edit1_->setObjectName(QStringLiteral("Edit1"));
   // Read-only, not disabled: the current text can be read, selected and copied.
   edit1_->setReadOnly(true);
+  // Tab goes to the fields the user fills in; a click still selects the current text.
+  edit1_->setFocusPolicy(Qt::ClickFocus);
   label2->setBuddy(edit1_);
 
   auto* label3 = new QLabel(QStringLiteral("New LCD Text: "), client);
@@ -74,7 +77,8 @@ void OuterDisplayTextWindow::FormShow() { OpenFile(); }
 
 void OuterDisplayTextWindow::ShowFile() {
   const formats::Field field = Document().Fields().front();
-  edit1_->setText(QString::fromStdString(std::get<std::string>(Document().Get(field))));
+  edit1_->setText(
+      toolkit::ShownText(QString::fromStdString(std::get<std::string>(Document().Get(field)))));
   ShowStatus(QStringLiteral("Read current lcd text from 0061_0001.seem"));
 }
 
@@ -108,7 +112,7 @@ void OuterDisplayTextWindow::Update() {
 // A file that would be replaced is asked about first; keeping it ends only this write.
 void OuterDisplayTextWindow::WriteTextRecord(seemio::FileSession& session, const QString& path) {
   const std::vector<std::uint8_t> record =
-      EncodeSeemText(toolkit::ToCodes(edit2_->text()), kLcdTextRecord);
+      EncodeSeemText(toolkit::CodesFromShown(edit2_->text()), kLcdTextRecord);
   toolkit::SaveAsking(session, path, record);
 }
 

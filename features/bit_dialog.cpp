@@ -32,6 +32,7 @@ BitSettingDialog::BitSettingDialog(FeatureEditor& editor)
     : Window(QStringLiteral("Form6"), QStringLiteral("Modify bit setting")), editor_(editor) {
   SetOuterSize(212, 241);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
+  SetRole(toolkit::WindowRole::Dialog);
   SetPlacement(toolkit::Placement::AtScreenPosition, QPoint(560, 132));
 
   // A click in the editor, a file read, undo or redo may change the byte shown here.
@@ -94,7 +95,7 @@ void BitSettingDialog::FormShow() {
 void BitSettingDialog::Seek() {
   const QString text = edit1_->text();
   if (text.isEmpty()) return;
-  const std::int32_t offset = ParseHexOffset(toolkit::ToCodes(text));
+  const std::int32_t offset = ParseHexOffset(toolkit::CodesFromShown(text));
   if (offset >= FeatureBuffer::kCapacity) {
     // The field admits offsets up to FFFF; the buffer ends at 3FF.
     toolkit::CurrentDialogs().ShowMessage(

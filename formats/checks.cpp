@@ -12,6 +12,12 @@ bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 // The first control character and the first character past the 8-bit codes in a name.
 void CheckText(const Field& field, const std::string& text, std::vector<Finding>& findings) {
+  // Most names are plain ASCII letters: nothing to look at closer.
+  if (std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+      })) {
+    return;
+  }
   const std::optional<std::u32string> characters = seemio::Utf8ToCharacters(text);
   if (!characters) return;
   const auto control = std::find_if(characters->begin(), characters->end(), IsControl);
@@ -21,8 +27,8 @@ void CheckText(const Field& field, const std::string& text, std::vector<Finding>
                             seemio::ShownCharacter(*control) +
                             ", which the handset may show as a box or take as a command"});
   }
-  const auto wide = std::find_if(characters->begin(), characters->end(),
-                                 [](char32_t c) { return c > 0xFF; });
+  const auto wide =
+      std::find_if(characters->begin(), characters->end(), [](char32_t c) { return c > 0xFF; });
   if (wide != characters->end()) {
     findings.push_back({Severity::kWarning, field.key,
                         field.label + " holds the character " + seemio::ShownCharacter(*wide) +

@@ -87,6 +87,8 @@ class Format {
   virtual std::vector<std::string_view> FileNames() const = 0;
   // The largest file it takes.
   virtual std::size_t Capacity() const = 0;
+  // The one size every file of the kind has, for a kind whose files all have one.
+  virtual std::optional<std::size_t> FixedSize() const { return std::nullopt; }
   // The words that refuse a larger file, after "PATH is N bytes; ".
   virtual std::string LimitText() const;
   // Why a file of these bytes is not one of this kind ("it is 4 bytes, too short to hold

@@ -59,7 +59,7 @@ class GainFormat : public Format {
       changes.push_back({seemio::FieldName(row.Label), row.Offset, std::nullopt, was, is, row.Key});
     }
     // A level is shown as stored, so every change of a level byte has its row above.
-    auto rest = seemio::UncoveredChanges(before, after, [](std::size_t offset, int) {
+    auto rest = seemio::UncoveredByteChanges(before, after, [](std::size_t offset) {
       return std::any_of(kGainRows.begin(), kGainRows.end(),
                          [&](const gain::TGainRow& row) { return row.Offset == offset; });
     });
@@ -67,7 +67,7 @@ class GainFormat : public Format {
     return changes;
   }
 
- void WriteExact(const Field& /*field*/, const Value& value,
+  void WriteExact(const Field& /*field*/, const Value& value,
                   std::span<std::uint8_t> bytes) const override {
     if (bytes.empty() || !std::holds_alternative<std::int64_t>(value)) return;
     bytes[0] = static_cast<std::uint8_t>(std::get<std::int64_t>(value));

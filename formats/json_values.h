@@ -2,11 +2,11 @@
 
 // Values of fields as JSON gives them, for the text form and for patches.
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 
 #include "formats/format.h"
+#include "formats/json_reader.h"
+#include "formats/json_writer.h"
 #include "formats/text_form.h"
 
 namespace formats {
@@ -15,16 +15,17 @@ namespace formats {
 // over what the editor lets a user set (a patch makes a user's change).
 enum class NumberRange { kBytes, kEditor };
 
-// A field's value from JSON: true or false for a check box, a number for a number, a text
-// for a colour or a name. MalformedText names `place` for any other.
-Value ValueFromJson(const Field& field, const nlohmann::json& json, const std::string& place,
-                    NumberRange range);
-// A value as JSON writes it.
-nlohmann::json JsonOf(const Value& value);
+// A value as JSON gives it, whatever field it is for: true or false, a whole number, a text.
+// MalformedText names `place` for anything else.
+Value RawValue(const JsonValue& json, const std::string& place);
+// The value a field can take: true or false for a check box, a number in its range for a
+// number, a colour for a colour, a text of at most its characters for a name. MalformedText
+// names `place` for any other.
+Value FieldValue(const Field& field, const Value& value, const std::string& place,
+                 NumberRange range);
+// Writes a value as JSON: true or false, a number, a text.
+void WriteValue(JsonWriter& json, const Value& value);
 // The JSON text of a value, as the text form and the patches print it.
 std::string JsonText(const Value& value);
-
-// Parses a document, or throws MalformedText: "the document is not JSON: ...".
-nlohmann::json ParseJson(std::string_view text);
 
 }  // namespace formats

@@ -52,8 +52,13 @@ JsonWriter& JsonWriter::String(std::string_view utf8) {
   Separate();
   out_ += '"';
   // JSON's own escapes for the quote, the backslash and codes below 0x20; every other
-  // character goes out as the UTF-8 it is.
-  for (const char c : utf8) {
+  // character goes out as the UTF-8 it is, a run at a time.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out_.append(utf8.substr(run, i - run));
+    run = i + 1;
     switch (c) {
       case '"':
         out_ += "\\\"";
@@ -76,16 +81,14 @@ JsonWriter& JsonWriter::String(std::string_view utf8) {
       case '\t':
         out_ += "\\t";
         break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-          out_ += escaped;
-        } else {
-          out_ += c;
-        }
+      default: {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+        out_ += escaped;
+      }
     }
   }
+  out_.append(utf8.substr(run));
   out_ += '"';
   return *this;
 }

@@ -28,5 +28,8 @@ std::span<const Format* const> AllFormats();
 const Format* FormatNamed(std::string_view name);
 // The kind whose file this is, by its name without the folder, in any case; or none.
 const Format* FormatForFile(std::string_view file_name);
+// The kind a file read as `own` looks like instead, by its name, or, for a name of no kind,
+// by a size only that kind's files have; none when it looks like its own kind.
+const Format* LooksLike(std::string_view file_name, std::size_t size, const Format& own);
 
 }  // namespace formats

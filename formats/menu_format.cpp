@@ -54,7 +54,7 @@ class MenuFormat : public Format {
   }
 
   std::string Refusal(std::span<const std::uint8_t> file) const override {
-    return menu::TMenuFile().LoadRefusal(file.size());
+    return menu::TMenuFile::LoadRefusal(file.size());
   }
 
   std::vector<Field> Fields(const seemio::TFileBuffer& buffer) const override {
@@ -129,7 +129,7 @@ class MenuFormat : public Format {
     }
     // A listed name accounts for its whole field; a change the name does not show (a byte
     // after its zero) is listed as bits.
-    auto rest = seemio::UncoveredChanges(before, after, [&](std::size_t offset, int) {
+    auto rest = seemio::UncoveredByteChanges(before, after, [&](std::size_t offset) {
       if (offset < menu::kHeaderSize) return false;
       const std::size_t position = (offset - menu::kHeaderSize) / menu::kRecordSize;
       const std::size_t within = (offset - menu::kHeaderSize) % menu::kRecordSize;
@@ -140,7 +140,7 @@ class MenuFormat : public Format {
     return changes;
   }
 
- // The name and the zero after it, where the field has room for one.
+  // The name and the zero after it, where the field has room for one.
   void WriteExact(const Field& /*field*/, const Value& value,
                   std::span<std::uint8_t> bytes) const override {
     if (!std::holds_alternative<std::string>(value)) return;

@@ -13,13 +13,6 @@ namespace {
 
 constexpr std::string_view kLengthKey = "length";
 
-Value RawValue(const nlohmann::json& json, const std::string& place) {
-  if (json.is_boolean()) return json.get<bool>();
-  if (json.is_number_integer()) return json.get<std::int64_t>();
-  if (json.is_string()) return json.get<std::string>();
-  throw MalformedText(place + ": true, false, a number or a text, not " + json.dump());
-}
-
 // A colour is the same colour whether it is named or given as "#rrggbb".
 bool Same(const Field* field, const Value& a, const Value& b) {
   if (field && field->type == FieldType::kColour && std::holds_alternative<std::string>(a) &&
@@ -50,48 +43,50 @@ std::string Named(const PatchChange& change) {
 }  // namespace
 
 Patch ParsePatch(std::string_view text) {
-  const nlohmann::json document = ParseJson(text);
-  if (!document.is_object()) throw MalformedText("the patch is not a JSON object");
-  if (!document.contains("kind") || !document["kind"].is_string()) {
-    throw MalformedText("the patch has no \"kind\"");
-  }
+  const JsonValue document = ParseJson(text);
+  if (!document.IsObject()) throw MalformedText("the patch is not a JSON object");
+  const JsonValue* kind = document.Find("kind");
+  if (!kind || !kind->IsString()) throw MalformedText("the patch has no \"kind\"");
   Patch patch;
-  patch.kind = FormatNamed(document["kind"].get<std::string>());
+  patch.kind = FormatNamed(kind->text);
   if (!patch.kind) {
-    throw MalformedText("kind: \"" + seemio::ShownText(document["kind"].get<std::string>()) +
-                        "\" is no kind of file this program knows");
+    throw MalformedText("kind: " + kind->Shown() + " is no kind of file this program knows");
   }
-  if (!document.contains("changes") || !document["changes"].is_array()) {
+  const JsonValue* changes = document.Find("changes");
+  if (!changes || !changes->IsArray()) {
     throw MalformedText("the patch has no list of \"changes\"");
   }
-  const nlohmann::json& changes = document["changes"];
-  for (std::size_t n = 0; n < changes.size(); ++n) {
+  patch.changes.reserve(changes->items.size());
+  for (std::size_t n = 0; n < changes->items.size(); ++n) {
     PatchChange change;
     change.place = "changes[" + std::to_string(n) + "]";
-    const nlohmann::json& entry = changes[n];
-    if (!entry.is_object() || !entry.contains("before") || !entry.contains("after")) {
+    const JsonValue& entry = changes->items[n];
+    const JsonValue* before = entry.Find("before");
+    const JsonValue* after = entry.Find("after");
+    if (!entry.IsObject() || !before || !after) {
       throw MalformedText(change.place + ": a change with \"before\" and \"after\"");
     }
-    if (entry.contains("key") && entry["key"].is_string()) {
-      change.key = entry["key"].get<std::string>();
-    } else if (entry.contains("key") && !entry["key"].is_null()) {
+    const JsonValue* key = entry.Find("key");
+    if (key && key->IsString()) {
+      change.key = key->text;
+    } else if (key && !key->IsNull()) {
       throw MalformedText(change.place + ".key: a text or null");
     } else {
       // A byte no field shows: its offset and bit.
       const auto number = [&](const char* name, std::int64_t high) {
-        if (!entry.contains(name) || !entry[name].is_number_integer() ||
-            entry[name].get<std::int64_t>() < 0 || entry[name].get<std::int64_t>() > high) {
+        const JsonValue* value = entry.Find(name);
+        if (!value || !value->IsInteger() || value->integer < 0 || value->integer > high) {
           throw MalformedText(change.place + "." + name + ": a number from 0 to " +
                               std::to_string(high) + " where \"key\" is null");
         }
-        return entry[name].get<std::int64_t>();
+        return value->integer;
       };
       change.offset = static_cast<std::size_t>(
           number("offset", static_cast<std::int64_t>(patch.kind->Capacity()) - 1));
       change.bit = static_cast<int>(number("bit", 7));
     }
-    change.before = RawValue(entry["before"], change.place + ".before");
-    change.after = RawValue(entry["after"], change.place + ".after");
+    change.before = RawValue(*before, change.place + ".before");
+    change.after = RawValue(*after, change.place + ".after");
     patch.changes.push_back(std::move(change));
   }
   return patch;
@@ -122,14 +117,14 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
     } else if (change.key) {
       step.field = document.Find(*change.key);
       if (!step.field || step.field->key != *change.key) {
-        throw MalformedText(change.place + ".key: a " + std::string(format.Name()) +
-                            " file of " + std::to_string(document.Length()) +
-                            " bytes has no field \"" + seemio::ShownText(*change.key) + "\"");
+        throw MalformedText(change.place + ".key: a " + std::string(format.Name()) + " file of " +
+                            std::to_string(document.Length()) + " bytes has no field \"" +
+                            seemio::ShownText(*change.key) + "\"");
       }
-      step.before = ValueFromJson(*step.field, JsonOf(change.before), change.place + ".before",
-                                  NumberRange::kBytes);
-      step.after = ValueFromJson(*step.field, JsonOf(change.after), change.place + ".after",
-                                 NumberRange::kEditor);
+      step.before =
+          FieldValue(*step.field, change.before, change.place + ".before", NumberRange::kBytes);
+      step.after =
+          FieldValue(*step.field, change.after, change.place + ".after", NumberRange::kEditor);
     } else {
       for (const Value* value : {&change.before, &change.after}) {
         if (!std::holds_alternative<std::int64_t>(*value) || std::get<std::int64_t>(*value) < 0 ||
@@ -153,8 +148,8 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
       if (length == std::get<std::int64_t>(step.after)) {
         ++outcome.already;
       } else {
-        refuse(change, "the patch changes the file's length from " + Shown(step.before) +
-                           " to " + Shown(step.after) + " bytes, which no patch carries; this file is " +
+        refuse(change, "the patch changes the file's length from " + Shown(step.before) + " to " +
+                           Shown(step.after) + " bytes, which no patch carries; this file is " +
                            std::to_string(length) + " bytes");
       }
       continue;
@@ -192,10 +187,14 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
       refuse(change, "holds " + Shown(now) + " where the patch expects " + Shown(step.before));
     }
   }
-  // Every field now holds what the patch says, or a change it needs is missing from it.
+  // A radio button the patch leaves now holds what the patch says, or the change that chooses
+  // its partner is missing from it.
   if (outcome.refusals.empty()) {
     for (const Step& step : steps) {
-      if (!step.field || Same(&*step.field, document.Get(*step.field), step.after)) continue;
+      if (!step.field || step.field->type != FieldType::kChoice ||
+          Same(&*step.field, document.Get(*step.field), step.after)) {
+        continue;
+      }
       refuse(*step.change, "the patch leaves it " + Shown(document.Get(*step.field)) +
                                ": it changes no field that would make it " + Shown(step.after));
     }

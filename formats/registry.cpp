@@ -25,4 +25,13 @@ const Format* FormatForFile(std::string_view file_name) {
   return nullptr;
 }
 
+const Format* LooksLike(std::string_view file_name, std::size_t size, const Format& own) {
+  if (const Format* named = FormatForFile(file_name)) return named == &own ? nullptr : named;
+  if (own.FixedSize() == size) return nullptr;
+  for (const Format* format : AllFormats()) {
+    if (format != &own && format->FixedSize() == size) return format;
+  }
+  return nullptr;
+}
+
 }  // namespace formats

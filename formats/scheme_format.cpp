@@ -68,6 +68,7 @@ class SchemeFormat : public Format {
   std::string_view Title() const override { return "Colour scheme"; }
   std::vector<std::string_view> FileNames() const override { return {"spcolor.sch"}; }
   std::size_t Capacity() const override { return colours::kSchemeSize; }
+  std::optional<std::size_t> FixedSize() const override { return colours::kSchemeSize; }
   std::string LimitText() const override {
     return "a colour scheme is " + std::to_string(colours::kSchemeSize) + " bytes";
   }
@@ -133,7 +134,7 @@ class SchemeFormat : public Format {
       listed.emplace_back(field.offset, field.offset + field.size);
     }
     // The header, the trail byte, the hidden slots, and name bytes the name does not show.
-    auto rest = seemio::UncoveredChanges(before, after, [&](std::size_t offset, int) {
+    auto rest = seemio::UncoveredByteChanges(before, after, [&](std::size_t offset) {
       return std::any_of(listed.begin(), listed.end(), [&](const auto& range) {
         return offset >= range.first && offset < range.second;
       });
@@ -142,7 +143,7 @@ class SchemeFormat : public Format {
     return changes;
   }
 
- void WriteExact(const Field& field, const Value& value,
+  void WriteExact(const Field& field, const Value& value,
                   std::span<std::uint8_t> bytes) const override {
     switch (field.type) {
       case FieldType::kText: {

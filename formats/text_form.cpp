@@ -42,10 +42,22 @@ std::span<const std::uint8_t> FieldBytes(const seemio::TFileBuffer& buffer, cons
   return all.subspan(start, std::min(field.size, all.size() - start));
 }
 
+constexpr char kDigits[] = "0123456789ABCDEF";
+
 std::string Hex(std::size_t value, int digits) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%0*zX", digits, value);
+  std::string text(static_cast<std::size_t>(digits), '0');
+  for (int i = digits - 1; i >= 0 && value != 0; --i, value >>= 4) {
+    text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
+  }
+  for (; value != 0; value >>= 4) text.insert(text.begin(), kDigits[value & 0xF]);
   return text;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
 std::string Text(const Format& format, std::span<const std::uint8_t> file,
@@ -80,7 +92,9 @@ std::string Text(const Format& format, std::span<const std::uint8_t> file,
   for (std::size_t at = 0; at < other.size(); at += kBytesPerLine) {
     std::string line = Hex(at, digits) + ":";
     for (std::size_t i = at; i < std::min(at + kBytesPerLine, other.size()); ++i) {
-      line += " " + Hex(other[i], 2);
+      line += ' ';
+      line += kDigits[other[i] >> 4];
+      line += kDigits[other[i] & 0xF];
     }
     text += (at == 0 ? "\n    \"" : ",\n    \"") + line + "\"";
   }
@@ -88,19 +102,19 @@ std::string Text(const Format& format, std::span<const std::uint8_t> file,
   return text + "}\n";
 }
 
-std::vector<std::uint8_t> OtherBytes(const nlohmann::json& lines, std::size_t length) {
-  if (!lines.is_array()) throw MalformedText("other_bytes: a list of lines of hex bytes");
+std::vector<std::uint8_t> OtherBytes(const JsonValue& lines, std::size_t length) {
+  if (!lines.IsArray()) throw MalformedText("other_bytes: a list of lines of hex bytes");
   std::vector<std::uint8_t> bytes;
-  for (std::size_t n = 0; n < lines.size(); ++n) {
+  for (std::size_t n = 0; n < lines.items.size(); ++n) {
     const std::string place = "other_bytes[" + std::to_string(n) + "]";
-    if (!lines[n].is_string()) throw MalformedText(place + ": a line of hex bytes");
-    const std::string line = lines[n].get<std::string>();
+    if (!lines.items[n].IsString()) throw MalformedText(place + ": a line of hex bytes");
+    const std::string& line = lines.items[n].text;
     const std::size_t colon = line.find(':');
-    std::size_t offset = 0;
-    try {
-      offset = colon == std::string::npos ? std::string::npos : std::stoul(line.substr(0, colon), nullptr, 16);
-    } catch (const std::exception&) {
-      offset = std::string::npos;
+    std::size_t offset =
+        colon == 0 || colon == std::string::npos || colon > 8 ? std::string::npos : 0;
+    for (std::size_t i = 0; offset != std::string::npos && i < colon; ++i) {
+      const int digit = HexDigit(line[i]);
+      offset = digit < 0 ? std::string::npos : offset * 16 + static_cast<std::size_t>(digit);
     }
     if (offset != bytes.size()) {
       throw MalformedText(place + ": the line should begin with the offset " +
@@ -111,11 +125,13 @@ std::vector<std::uint8_t> OtherBytes(const nlohmann::json& lines, std::size_t le
         ++at;
         continue;
       }
-      const std::string pair = line.substr(at, 2);
-      if (pair.size() != 2 || pair.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-        throw MalformedText(place + ": \"" + seemio::ShownText(pair) + "\" is not a hex byte");
+      const int high = HexDigit(line[at]);
+      const int low = at + 1 < line.size() ? HexDigit(line[at + 1]) : -1;
+      if (high < 0 || low < 0) {
+        throw MalformedText(place + ": \"" + seemio::ShownText(line.substr(at, 2)) +
+                            "\" is not a hex byte");
       }
-      bytes.push_back(static_cast<std::uint8_t>(std::stoul(pair, nullptr, 16)));
+      bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
       at += 2;
     }
   }
@@ -124,6 +140,24 @@ std::vector<std::uint8_t> OtherBytes(const nlohmann::json& lines, std::size_t le
                         " bytes, where length says " + std::to_string(length));
   }
   return bytes;
+}
+
+// The file the other bytes and the values make: each value that is not already what the
+// other bytes give is written as the bits it stands for, or, for a value that stands for
+// none, as the editor would set it.
+std::vector<std::uint8_t> Rebuild(const Format& format, std::span<const std::uint8_t> other,
+                                  const std::vector<std::pair<Field, Value>>& wanted) {
+  seemio::TFileBuffer buffer = format.BufferOf(other);
+  for (const auto& [field, value] : wanted) {
+    if (format.Read(field, buffer) == value) continue;
+    const std::span<const std::uint8_t> now = FieldBytes(buffer, field);
+    std::vector<std::uint8_t> bytes(now.begin(), now.end());
+    format.WriteExact(field, value, bytes);
+    buffer.Write(field.offset, bytes);
+    if (format.Read(field, buffer) != value) format.Apply(field, value, buffer);
+  }
+  return std::vector<std::uint8_t>(
+      buffer.Bytes().begin(), buffer.Bytes().begin() + static_cast<std::ptrdiff_t>(other.size()));
 }
 
 }  // namespace
@@ -142,51 +176,56 @@ std::string ExportText(const Format& format, std::span<const std::uint8_t> file)
       other[field.offset + i] &= static_cast<std::uint8_t>(~mask[i]);
     }
   }
-  std::string text = Text(format, file, fields, values, other);
   // Whatever the fields cannot give back, the other bytes carry as they are.
-  try {
-    const Imported again = ImportText(text);
-    if (std::equal(again.bytes.begin(), again.bytes.end(), file.begin(), file.end())) return text;
-  } catch (const std::exception&) {
+  std::vector<std::pair<Field, Value>> wanted;
+  wanted.reserve(fields.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) wanted.emplace_back(fields[i], values[i]);
+  const std::vector<std::uint8_t> again = Rebuild(format, other, wanted);
+  if (!std::equal(again.begin(), again.end(), file.begin(), file.end())) {
+    other.assign(file.begin(), file.end());
   }
-  return Text(format, file, fields, values, file);
+  return Text(format, file, fields, values, other);
 }
 
 Imported ImportText(std::string_view text) {
-  const nlohmann::json document = ParseJson(text);
-  if (!document.is_object()) throw MalformedText("the document is not a JSON object");
-  const auto member = [&](const char* name) -> const nlohmann::json& {
-    if (!document.contains(name)) {
-      throw MalformedText(std::string("the document has no \"") + name + "\"");
-    }
-    return document.at(name);
+  const JsonValue document = ParseJson(text);
+  if (!document.IsObject()) throw MalformedText("the document is not a JSON object");
+  const auto member = [&](const char* name) -> const JsonValue& {
+    const JsonValue* value = document.Find(name);
+    if (!value) throw MalformedText(std::string("the document has no \"") + name + "\"");
+    return *value;
   };
-  const nlohmann::json& kind = member("kind");
-  const Format* format = kind.is_string() ? FormatNamed(kind.get<std::string>()) : nullptr;
-  if (!format) throw MalformedText("kind: " + kind.dump() + " is no kind of file this program knows");
-  const nlohmann::json& length = member("length");
-  if (!length.is_number_unsigned() || length.get<std::uint64_t>() > format->Capacity()) {
-    throw MalformedText("length: a number of bytes from 0 to " + std::to_string(format->Capacity()));
+  const JsonValue& kind = member("kind");
+  const Format* format = kind.IsString() ? FormatNamed(kind.text) : nullptr;
+  if (!format) {
+    throw MalformedText("kind: " + kind.Shown() + " is no kind of file this program knows");
+  }
+  const JsonValue& length = member("length");
+  if (!length.IsInteger() || length.integer < 0 ||
+      static_cast<std::uint64_t>(length.integer) > format->Capacity()) {
+    throw MalformedText("length: a number of bytes from 0 to " +
+                        std::to_string(format->Capacity()));
   }
   const std::vector<std::uint8_t> other =
-      OtherBytes(member("other_bytes"), length.get<std::size_t>());
+      OtherBytes(member("other_bytes"), static_cast<std::size_t>(length.integer));
   if (const std::string refusal = format->Refusal(other); !refusal.empty()) {
     throw ConflictingText("the file " + refusal);
   }
 
   seemio::TFileBuffer buffer = format->BufferOf(other);
-  const nlohmann::json& listed = member("fields");
-  if (!listed.is_array()) throw MalformedText("fields: a list of fields");
+  const JsonValue& listed = member("fields");
+  if (!listed.IsArray()) throw MalformedText("fields: a list of fields");
   std::vector<std::pair<Field, Value>> wanted;
   std::map<std::string, std::size_t> seen;
-  for (std::size_t n = 0; n < listed.size(); ++n) {
+  for (std::size_t n = 0; n < listed.items.size(); ++n) {
     const std::string place = "fields[" + std::to_string(n) + "]";
-    const nlohmann::json& entry = listed[n];
-    if (!entry.is_object() || !entry.contains("key") || !entry["key"].is_string() ||
-        !entry.contains("value")) {
+    const JsonValue& entry = listed.items[n];
+    const JsonValue* key_value = entry.Find("key");
+    const JsonValue* value = entry.Find("value");
+    if (!entry.IsObject() || !key_value || !key_value->IsString() || !value) {
       throw MalformedText(place + ": a field with a \"key\" and a \"value\"");
     }
-    const std::string key = entry["key"].get<std::string>();
+    const std::string& key = key_value->text;
     const std::optional<Field> field = format->Find(key, buffer);
     if (!field || field->key != key) {
       throw MalformedText(place + ".key: a " + std::string(format->Name()) +
@@ -195,21 +234,10 @@ Imported ImportText(std::string_view text) {
     if (!seen.emplace(key, n).second) {
       throw MalformedText(place + ".key: \"" + key + "\" is listed twice");
     }
-    wanted.emplace_back(*field, ValueFromJson(*field, entry["value"], place + ".value",
-                                              NumberRange::kBytes));
+    wanted.emplace_back(*field, FieldValue(*field, RawValue(*value, place + ".value"),
+                                           place + ".value", NumberRange::kBytes));
   }
-  // The other bytes, then every value that is not already what they give: written as the
-  // bits it stands for, or, for a value that stands for none, as the editor would set it.
-  for (const auto& [field, value] : wanted) {
-    if (format->Read(field, buffer) == value) continue;
-    const std::span<const std::uint8_t> now = FieldBytes(buffer, field);
-    std::vector<std::uint8_t> bytes(now.begin(), now.end());
-    format->WriteExact(field, value, bytes);
-    buffer.Write(field.offset, bytes);
-    if (format->Read(field, buffer) != value) format->Apply(field, value, buffer);
-  }
-  std::vector<std::uint8_t> file(buffer.Bytes().begin(),
-                                 buffer.Bytes().begin() + static_cast<std::ptrdiff_t>(other.size()));
+  std::vector<std::uint8_t> file = Rebuild(*format, other, wanted);
   // What the file says now is what the document says, field by field, or the values could
   // not stand together.
   const seemio::TFileBuffer result = format->BufferOf(file);

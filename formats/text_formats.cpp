@@ -26,6 +26,7 @@ class TextRecordFormat : public Format {
   std::string_view Title() const override { return d_.title; }
   std::vector<std::string_view> FileNames() const override { return d_.file_names; }
   std::size_t Capacity() const override { return display::kTextFileCapacity; }
+  std::optional<std::size_t> FixedSize() const override { return d_.record.length; }
 
   std::vector<Field> Fields(const seemio::TFileBuffer& /*buffer*/) const override {
     Field field;
@@ -68,14 +69,14 @@ class TextRecordFormat : public Format {
     // The text row accounts for the record's bytes; other changed bytes (the fill after the
     // text, or any byte when the text reads the same) are listed as bits.
     const bool text_listed = !changes.empty();
-    auto rest = seemio::UncoveredChanges(before, after, [&](std::size_t offset, int) {
+    auto rest = seemio::UncoveredByteChanges(before, after, [&](std::size_t offset) {
       return text_listed && offset < d_.record.length;
     });
     changes.insert(changes.end(), rest.begin(), rest.end());
     return changes;
   }
 
- // The characters and the zero unit after them; the fill after them is not the text's.
+  // The characters and the zero unit after them; the fill after them is not the text's.
   void WriteExact(const Field& /*field*/, const Value& value,
                   std::span<std::uint8_t> bytes) const override {
     if (!std::holds_alternative<std::string>(value)) return;

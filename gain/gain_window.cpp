@@ -54,6 +54,9 @@ void GainTableEditor::BuildEditor() {
     auto* edit = new QLineEdit(client);
     edit->setObjectName(QStringLiteral("Edit%1").arg(row));
     edit->setReadOnly(true);
+    // Tab goes from bar to bar; the level reads beside its bar, and a screen reader hears it
+    // as the bar's value.
+    edit->setFocusPolicy(Qt::ClickFocus);
     edit->setAccessibleName(name + QStringLiteral(" level"));
     edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
     edits_[static_cast<std::size_t>(i)] = edit;

@@ -16,10 +16,9 @@ std::span<const std::uint8_t> RecordSpan(std::span<const std::uint8_t> data, std
 
 std::size_t RecordCount(std::size_t length) {
   if (length < kHeaderSize) return 0;
-  const std::size_t end = length > kHeaderSize ? length - kHeaderSize : 0;
-  std::size_t count = 1;
-  while (RecordOffset(count) < end) ++count;
-  return count;
+  // Records 1 and on start at 10 + 22k below length - 10, that is at k < (length - 20) / 22.
+  const std::size_t end = length - kHeaderSize;
+  return end > RecordOffset(1) ? 1 + (end - RecordOffset(1) - 1) / kRecordSize + 1 : 1;
 }
 
 std::string TMenuRecord::Name() const {
@@ -36,13 +35,13 @@ bool TMenuFile::Load(std::span<const std::uint8_t> file) {
   return true;
 }
 
-std::string TMenuFile::LoadRefusal(std::size_t size) const {
+std::string TMenuFile::LoadRefusal(std::size_t size) {
   const std::string bytes = "it is " + std::to_string(size) + " bytes";
   if (size < kHeaderSize) {
     return bytes + ", too short to hold the " + std::to_string(kHeaderSize) + "-byte header";
   }
-  if (size > buffer_.Capacity()) {
-    return bytes + "; a menu file holds at most " + std::to_string(buffer_.Capacity()) + " bytes";
+  if (size > kMenuCapacity) {
+    return bytes + "; a menu file holds at most " + std::to_string(kMenuCapacity) + " bytes";
   }
   return {};
 }

@@ -67,7 +67,7 @@ class TMenuFile {
   bool Load(std::span<const std::uint8_t> file);
   // Why Load refuses a file of `size` bytes, for "Could not read PATH: " to lead: "it is 4
   // bytes, too short to hold the 10-byte header". Empty for a size Load takes.
-  std::string LoadRefusal(std::size_t size) const;
+  static std::string LoadRefusal(std::size_t size);
 
   // The entry of the record at `position` among the records placed in the tree so far.
   TMenuEntry* FindEntry(std::int32_t position) const;

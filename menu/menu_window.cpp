@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QQueue>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -16,6 +15,8 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 #include "toolkit/latin1.h"
+#include "toolkit/stand_in_delegate.h"
+#include "toolkit/stand_ins.h"
 
 namespace menu {
 namespace {
@@ -23,10 +24,11 @@ namespace {
 constexpr int kRecordRole = Qt::UserRole;
 
 // The in-place editor of a label: typed text is checked by the window before it reaches the
-// label or the record, so a refused name never shows.
-class NameDelegate : public QStyledItemDelegate {
+// label or the record, so a refused name never shows. Labels show their control codes as
+// stand-ins, which the editor starts from and an edit writes back as the codes.
+class NameDelegate : public toolkit::StandInDelegate {
  public:
-  explicit NameDelegate(MenuEditor* form) : QStyledItemDelegate(form), form_(form) {}
+  explicit NameDelegate(MenuEditor* form) : toolkit::StandInDelegate(form), form_(form) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
                         const QModelIndex& /*index*/) const override {
@@ -62,7 +64,7 @@ QList<QTreeWidgetItem*> BuildItems(const TMenuFile& menu_file) {
   // Breadth first: siblings keep their order without recursion.
   while (!pending.isEmpty()) {
     const auto [entry, parent] = pending.dequeue();
-    auto* item = new QTreeWidgetItem(QStringList{toolkit::FromCodes(entry->Label)});
+    auto* item = new QTreeWidgetItem(QStringList{toolkit::ShownCodes(entry->Label)});
     item->setData(0, kRecordRole, static_cast<qulonglong>(entry->Record));
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     // A 16-character name read from a file cannot be edited.
@@ -95,6 +97,8 @@ void MenuEditor::BuildEditor() {
   tree_ = new QTreeWidget(Client());
   tree_->setObjectName(QStringLiteral("TreeView1"));
   tree_->setColumnCount(1);
+  // Hidden, the header is still what a screen reader names the column by.
+  tree_->setHeaderLabel(QStringLiteral("Menu entry"));
   tree_->setHeaderHidden(true);
   tree_->setIndentation(19);
   tree_->setUniformRowHeights(true);
@@ -135,7 +139,7 @@ void MenuEditor::ShowFile() {
 std::optional<QString> MenuEditor::EntryRenamed(std::size_t row, const QString& text) {
   const formats::Field field = FieldOf(formats::MenuNameKey(row));
   // The same refusals as seemtool's: a name too long, or one the file has no room for.
-  std::string refusal = SetField(field, text.toStdString());
+  std::string refusal = SetField(field, toolkit::TextFromShown(text).toStdString());
   if (!refusal.empty()) {
     refusal[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(refusal[0])));
     const QString reason = QString::fromStdString(refusal);
@@ -147,7 +151,7 @@ std::optional<QString> MenuEditor::EntryRenamed(std::size_t row, const QString& 
                        }));
     return std::nullopt;
   }
-  return QString::fromStdString(std::get<std::string>(Document().Get(field)));
+  return toolkit::ShownText(QString::fromStdString(std::get<std::string>(Document().Get(field))));
 }
 
 void MenuEditor::EmptyTree() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Start-up, menu and seemtool benchmarks: installs what they need where it is missing, builds the editor,
-# the two baseline windows and the menu benchmark into build/ (or the folder given as the first
-# argument), then prints the figures. Further arguments go to bench/startup_process.py
+# Start-up, menu, seemtool and text-command benchmarks: installs what they need where it is
+# missing, builds the editor, the two baseline windows, the menu benchmark, seemtool and its
+# baseline into build/ (or the folder given as the first argument), then prints the figures. Further arguments go to bench/startup_process.py
 # (e.g. -n 15). Figures only: the exit status does not depend on them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,3 +23,6 @@ QT_QPA_PLATFORM=offscreen "$dir/bench/menu_bench" 2> >(grep -v "This plugin does
 echo
 echo "== seemtool against a plain program"
 "$dir/bench/seemtool_speed" "$dir/cli/seemtool" "$dir/bench/plain_hex" tests/cli/golden/0032_0001.seem
+echo
+echo "== seemtool's text commands on the largest menu"
+python3 bench/text_commands.py --build "$dir"

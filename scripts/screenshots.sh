@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts the editor under a virtual display with a window manager, opens each window with a
-# sample file and saves a PNG of it into docs/screenshots/.
+# Starts the editor under a virtual display of a laptop's size (1366x768) with a window manager,
+# opens each window with a sample file and saves a PNG of it into docs/screenshots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -14,12 +14,15 @@ mkdir -p "$out"
 
 if [ -z "${FERROWYN_SCREENSHOT_DISPLAY:-}" ]; then
   # Everything above runs once; the rest again under the virtual display.
-  exec xvfb-run -a -s '-screen 0 1680x1050x24' env FERROWYN_SCREENSHOT_DISPLAY=1 "$0" "$@"
+  exec xvfb-run -a -s '-screen 0 1366x768x24' env FERROWYN_SCREENSHOT_DISPLAY=1 "$0" "$@"
 fi
 
+# The layout preferences of a session of the user's are not the pictures' business.
+export XDG_CONFIG_HOME
+XDG_CONFIG_HOME=$(mktemp -d)
 openbox >/dev/null 2>&1 &
 wm=$!
-trap 'kill $wm 2>/dev/null || true' EXIT
+trap 'kill $wm 2>/dev/null || true; rm -rf "$XDG_CONFIG_HOME"' EXIT
 sleep 1
 
 # Waits for a window whose title starts with $1 and saves it, frame included, as $2.png.
@@ -51,8 +54,15 @@ session 'capture "0032_0001 Seem Editor" feature-editor
 session 'capture "004a_0001 Seem Editor" startup-options' "$samples/004a_0001.seem"
 session 'capture "Customize Outer LCD" outer-display-text' "$samples/0061_0001.seem"
 session 'capture "Gain Table Editor" gain-table' "$samples/gain_table.bin"
-session 'capture "Menu Editor" menu-editor' "$samples/mma_ucp"
-session 'capture "Color Scheme Editor" colour-scheme-editor' "$samples/spcolor.sch"
+# Every entry in view: the first selected and its branch opened.
+session 'xdotool key --clearmodifiers Down asterisk
+         capture "Menu Editor" menu-editor' "$samples/mma_ucp"
+# The scheme editor, then with two edits in its Changes panel: a letter added to the style
+# name, which shows its control codes as stand-ins, and the first colour stepped with the
+# arrow key.
+session 'capture "Color Scheme Editor" colour-scheme-editor
+         xdotool key --clearmodifiers ctrl+d End exclam Tab Tab Down
+         capture "Color Scheme Editor" colour-scheme-changes' "$samples/spcolor.sch"
 session 'xdotool key --clearmodifiers ctrl+g
          capture "Custom \"General\"" category-name
          xdotool search --name "^Ferrowyn by Brannock" windowactivate --sync

@@ -48,6 +48,11 @@ std::vector<Change> UncoveredChanges(
     std::span<const std::uint8_t> before, std::span<const std::uint8_t> after,
     const std::function<bool(std::size_t offset, int bit)>& covered);
 
+// The same where fields claim whole bytes: `covered` tells for a byte at once.
+std::vector<Change> UncoveredByteChanges(std::span<const std::uint8_t> before,
+                                         std::span<const std::uint8_t> after,
+                                         const std::function<bool(std::size_t offset)>& covered);
+
 // The "length" row alone, or nothing when the lengths agree.
 std::optional<Change> LengthChange(std::size_t before, std::size_t after);
 

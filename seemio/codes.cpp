@@ -122,12 +122,21 @@ std::string CharactersToUtf8(std::u32string_view characters) {
 
 std::string ShownText(std::string_view text) {
   std::string shown;
+  shown.reserve(text.size());
   const auto escape = [&](unsigned value) {
     char escaped[8];
     std::snprintf(escaped, sizeof escaped, "\\x%02X", value);
     shown += escaped;
   };
   for (std::size_t at = 0; at < text.size();) {
+    // Printable ASCII goes out a run at a time; only the rest is decoded.
+    const std::size_t run = at;
+    while (at < text.size() && static_cast<std::uint8_t>(text[at]) >= 0x20 &&
+           static_cast<std::uint8_t>(text[at]) < 0x7F) {
+      ++at;
+    }
+    shown.append(text.substr(run, at - run));
+    if (at >= text.size()) break;
     const std::size_t start = at;
     const std::optional<char32_t> c = NextCharacter(text, at);
     if (!c) {

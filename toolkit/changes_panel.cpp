@@ -5,9 +5,13 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPalette>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include "toolkit/stand_in_delegate.h"
+#include "toolkit/stand_ins.h"
 
 #include <algorithm>
 
@@ -15,6 +19,11 @@ namespace toolkit {
 namespace {
 
 constexpr int kBytesPerRow = 16;
+
+// Changed bytes stand out from the selection, which takes the palette's highlight: amber with
+// dark bold digits reads on light and dark palettes alike.
+const QColor kChangedBackground(0xFF, 0xD5, 0x4F);
+const QColor kChangedText(0x20, 0x18, 0x00);
 
 }  // namespace
 
@@ -53,13 +62,18 @@ QVariant HexModel::data(const QModelIndex& index, int role) const {
                                          : QStringLiteral("none"))
           .arg(now_[offset]);
     case Qt::BackgroundRole:
-      if (IsChanged(offset)) return QBrush(QPalette().color(QPalette::Highlight));
+      if (IsChanged(offset)) return QBrush(kChangedBackground);
       return {};
     case Qt::ForegroundRole:
-      if (IsChanged(offset)) return QBrush(QPalette().color(QPalette::HighlightedText));
+      if (IsChanged(offset)) return QBrush(kChangedText);
       return {};
-    case Qt::FontRole:
-      return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    case Qt::FontRole: {
+      QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+      font.setBold(IsChanged(offset));
+      return font;
+    }
+    case Qt::TextAlignmentRole:
+      return Qt::AlignCenter;
     default:
       return {};
   }
@@ -80,16 +94,30 @@ ChangesPanel::ChangesPanel(QWidget* parent)
   table_->setAccessibleName(QStringLiteral("Bytes"));
   table_->setModel(hex_);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // Every column of a row in view: each as wide as two bold digits of the fixed font.
+  QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  digits.setBold(true);
+  const QFontMetrics metrics(digits);
+  const int cell = metrics.horizontalAdvance(QStringLiteral("DD")) + metrics.averageCharWidth();
+  table_->horizontalHeader()->setMinimumSectionSize(cell);
+  table_->horizontalHeader()->setDefaultSectionSize(cell);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  list_->setItemDelegate(new StandInDelegate(list_));
+  // A row longer than a narrow panel is wide goes on over more lines, read whole.
+  list_->setWordWrap(true);
+  list_->setResizeMode(QListView::Adjust);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-  auto* tabs = new QTabWidget(this);
-  tabs->setObjectName(QStringLiteral("ChangesTabs"));
-  tabs->addTab(list_, QStringLiteral("&Changes"));
-  tabs->addTab(table_, QStringLiteral("&Bytes"));
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName(QStringLiteral("ChangesTabs"));
+  // Both tabs always in view: a narrow panel scrolls its list, never its tabs.
+  tabs_->setUsesScrollButtons(false);
+  tabs_->addTab(list_, QStringLiteral("&Changes"));
+  tabs_->addTab(table_, QStringLiteral("&Bytes"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(tabs);
+  layout->addWidget(tabs_);
 
   // A click or Return on a row goes to its control; moving along the rows with the arrow
   // keys does not take the focus away from the list.
@@ -103,13 +131,32 @@ ChangesPanel::ChangesPanel(QWidget* parent)
   connect(list_, &QListWidget::itemActivated, this, select);
 }
 
+// Wide enough for all sixteen bytes of a row beside their offset, and a scroll bar.
+QSize ChangesPanel::sizeHint() const {
+  const QHeaderView* offsets = table_->verticalHeader();
+  const int offset_width =
+      std::max(offsets->sizeHint().width(),
+               offsets->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
+                   offsets->fontMetrics().averageCharWidth() * 2);
+  const int table = 2 * table_->frameWidth() + offset_width +
+                    kBytesPerRow * table_->horizontalHeader()->defaultSectionSize() +
+                    style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_);
+  const int tabs_frame = tabs_->sizeHint().width() - tabs_->currentWidget()->sizeHint().width();
+  return QWidget::sizeHint().expandedTo(QSize(table + std::max(0, tabs_frame), 0));
+}
+
+// Narrower on a small screen: the list and the bytes scroll.
+QSize ChangesPanel::minimumSizeHint() const {
+  return QWidget::minimumSizeHint().expandedTo(QSize(fontMetrics().averageCharWidth() * 16, 0));
+}
+
 void ChangesPanel::Show(const std::vector<seemio::Change>& changes,
                         std::span<const std::uint8_t> baseline, std::span<const std::uint8_t> now) {
   changes_ = changes;
   const QSignalBlocker blocker(list_);
   list_->clear();
   for (const seemio::Change& change : changes_) {
-    QString text = QString::fromStdString(seemio::ChangeText(change));
+    QString text = ShownText(QString::fromStdString(seemio::ChangeText(change)));
     if (change.offset) {
       text += QStringLiteral("  (0x%1").arg(QString::number(*change.offset, 16).toUpper());
       if (change.bit) text += QStringLiteral(", bit %1").arg(*change.bit);

@@ -11,6 +11,7 @@
 #include "seemio/changes.h"
 
 class QListWidget;
+class QTabWidget;
 class QTableView;
 
 namespace toolkit {
@@ -36,8 +37,9 @@ class HexModel : public QAbstractTableModel {
   std::vector<std::uint8_t> now_;
 };
 
-// What differs from the file as read or saved: one row per field in the window's words, and
-// the bytes in hex. Selecting a row asks the window to focus that field's control.
+// What differs from the file as read or saved: one row per field in the window's words (control
+// codes in a value shown as stand-ins), and the bytes in hex. Selecting a row asks the window to
+// focus that field's control.
 class ChangesPanel : public QWidget {
   Q_OBJECT
 
@@ -49,6 +51,9 @@ class ChangesPanel : public QWidget {
   // Called with the row's change when the user selects it.
   std::function<void(const seemio::Change&)> on_select;
 
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
   const std::vector<seemio::Change>& Changes() const { return changes_; }
   QListWidget* List() const { return list_; }
   HexModel* Hex() const { return hex_; }
@@ -56,6 +61,7 @@ class ChangesPanel : public QWidget {
  private:
   QListWidget* list_;
   QTableView* table_;
+  QTabWidget* tabs_ = nullptr;
   HexModel* hex_;
   std::vector<seemio::Change> changes_;
 };

@@ -17,8 +17,10 @@ std::unique_ptr<Dialogs>& Installed() {
 
 class QtDialogs final : public Dialogs {
  public:
-  std::optional<QString> AskOpenPath(const QString& name, const QString& folder) override {
+  std::optional<QString> AskOpenPath(const QString& name, const QString& folder,
+                                     const QStringList& filters) override {
     QFileDialog dialog(QApplication::activeWindow(), OpenDialogTitle(name), folder);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // The name of a file that does not exist is accepted too; the read then reports it.
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -26,8 +28,10 @@ class QtDialogs final : public Dialogs {
     return Run(dialog);
   }
 
-  std::optional<QString> AskSavePath(const QString& name, const QString& folder) override {
+  std::optional<QString> AskSavePath(const QString& name, const QString& folder,
+                                     const QStringList& filters) override {
     QFileDialog dialog(QApplication::activeWindow(), SaveDialogTitle(name), folder);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -37,14 +41,16 @@ class QtDialogs final : public Dialogs {
 
   void ShowMessage(const QString& title, const QString& text, MessageIcon icon) override {
     QMessageBox box(ToQt(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("&OK"));
     box.exec();
   }
 
   bool AskToProceed(const QString& title, const QString& text, const QString& proceed) override {
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton,
                     QApplication::activeWindow());
-    QPushButton* yes = box.addButton(proceed, QMessageBox::DestructiveRole);
+    QPushButton* yes = box.addButton(WithMnemonic(proceed), QMessageBox::DestructiveRole);
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    cancel->setText(QStringLiteral("&Cancel"));
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
     box.exec();
@@ -90,6 +96,17 @@ class QtDialogs final : public Dialogs {
 
 }  // namespace
 
+QString WithMnemonic(const QString& caption) {
+  if (caption.contains(QLatin1Char('&'))) return caption;
+  // The first letter that Cancel, the other button of a question, does not take.
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i].isLetter() && caption[i].toLower() != QLatin1Char('c')) {
+      return caption.left(i) + QLatin1Char('&') + caption.mid(i);
+    }
+  }
+  return caption;
+}
+
 QString OpenDialogTitle(const QString& name) { return QStringLiteral("Locate file ") + name; }
 
 QString SaveDialogTitle(const QString& name) { return QStringLiteral("Location to save ") + name; }
@@ -106,12 +123,19 @@ Dialogs& CurrentDialogs() {
 
 std::unique_ptr<Dialogs> MakeQtDialogs() { return std::make_unique<QtDialogs>(); }
 
-std::optional<QString> AskOpenPath(const QString& name, const QString& folder) {
-  return CurrentDialogs().AskOpenPath(name, folder);
+QStringList FileFilters(const QString& title, const QStringList& names) {
+  return {QStringLiteral("%1 (%2)").arg(title, names.join(QLatin1Char(' '))),
+          QStringLiteral("All files (*)")};
 }
 
-std::optional<QString> AskSavePath(const QString& name, const QString& folder) {
-  return CurrentDialogs().AskSavePath(name, folder);
+std::optional<QString> AskOpenPath(const QString& name, const QString& folder,
+                                   const QStringList& filters) {
+  return CurrentDialogs().AskOpenPath(name, folder, filters);
+}
+
+std::optional<QString> AskSavePath(const QString& name, const QString& folder,
+                                   const QStringList& filters) {
+  return CurrentDialogs().AskSavePath(name, folder, filters);
 }
 
 bool AskToProceed(const QString& title, const QString& text, const QString& proceed) {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -15,11 +16,14 @@ enum class MessageIcon { None, Information, Warning, Error };
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
-  // The open dialog for `name`, opened in `folder` (the working directory when empty): a
-  // path, or nothing when the user cancels.
-  virtual std::optional<QString> AskOpenPath(const QString& name, const QString& folder) = 0;
+  // The open dialog for `name`, opened in `folder` (the working directory when empty) and
+  // showing the files `filters` name first ("Gain table (gain_table.bin)"): a path, or nothing
+  // when the user cancels.
+  virtual std::optional<QString> AskOpenPath(const QString& name, const QString& folder,
+                                             const QStringList& filters) = 0;
   // The save dialog for `name`, opened in `folder`: a path, or nothing when the user cancels.
-  virtual std::optional<QString> AskSavePath(const QString& name, const QString& folder) = 0;
+  virtual std::optional<QString> AskSavePath(const QString& name, const QString& folder,
+                                             const QStringList& filters) = 0;
   virtual void ShowMessage(const QString& title, const QString& text, MessageIcon icon) = 0;
   // The colour dialog: a colour, or nothing when the user cancels.
   virtual std::optional<QColor> AskColour(const QColor& initial) = 0;
@@ -27,6 +31,10 @@ class Dialogs {
   // when the user chose to proceed; Cancel is the default.
   virtual bool AskToProceed(const QString& title, const QString& text, const QString& proceed) = 0;
 };
+
+// The caption with a mnemonic (Alt and a letter): its own when it has one, else its first
+// letter other than the "C" of Cancel ("&Replace", "&Discard").
+QString WithMnemonic(const QString& caption);
 
 QString OpenDialogTitle(const QString& name);
 QString SaveDialogTitle(const QString& name);
@@ -38,8 +46,13 @@ Dialogs& CurrentDialogs();
 // The platform's own dialogs.
 std::unique_ptr<Dialogs> MakeQtDialogs();
 
-std::optional<QString> AskOpenPath(const QString& name, const QString& folder = {});
-std::optional<QString> AskSavePath(const QString& name, const QString& folder = {});
+// The filters of a file dialog for files named `names`: "TITLE (NAMES)" and "All files (*)".
+QStringList FileFilters(const QString& title, const QStringList& names);
+
+std::optional<QString> AskOpenPath(const QString& name, const QString& folder = {},
+                                   const QStringList& filters = {});
+std::optional<QString> AskSavePath(const QString& name, const QString& folder = {},
+                                   const QStringList& filters = {});
 bool AskToProceed(const QString& title, const QString& text, const QString& proceed);
 
 }  // namespace toolkit

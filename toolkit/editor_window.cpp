@@ -13,13 +13,45 @@
 #include <stdexcept>
 #include <utility>
 
+#include "formats/checks.h"
+#include "formats/kinds.h"
+#include "formats/patch.h"
+#include "formats/text_form.h"
 #include "toolkit/changes_panel.h"
+#include "toolkit/checks_bar.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
 #include "toolkit/file_steps.h"
+#include "toolkit/stand_ins.h"
 
 namespace toolkit {
+namespace {
+
+EditorWindow::EditorFinder& Finder() {
+  static EditorWindow::EditorFinder finder;
+  return finder;
+}
+
+QStringList KindFilters(const formats::Format& kind) {
+  QStringList names;
+  for (const std::string_view name : kind.FileNames()) {
+    names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  }
+  const std::string_view title = kind.Title();
+  return FileFilters(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())), names);
+}
+
+const QStringList& TextFilters() {
+  static const QStringList filters =
+      FileFilters(QStringLiteral("Settings as text"), {QStringLiteral("*.json")});
+  return filters;
+}
+
+}  // namespace
+
+void EditorWindow::SetEditorFinder(EditorFinder finder) { Finder() = std::move(finder); }
+
 // One step of the history: the document's bytes before and after a change.
 class EditorWindow::StateStep : public QUndoCommand {
  public:
@@ -83,6 +115,21 @@ void EditorWindow::BuildContent() {
     }
   };
   AddSidePanel(panel_);
+  checks_ = new ChecksBar(this);
+  checks_->on_field = [this](const std::string& key) {
+    seemio::Change change;
+    change.key = key;
+    if (const std::optional<formats::Field> field = document_.Find(key)) {
+      change.offset = field->offset;
+    }
+    if (QWidget* control = ControlFor(change); control && control->isVisible()) {
+      control->setFocus(Qt::OtherFocusReason);
+    }
+  };
+  checks_->on_offer = [this] {
+    if (offered_editor_) offered_editor_->OpenPath(offered_path_);
+  };
+  AddTopBar(checks_);
   BuildEditor();
 }
 
@@ -133,6 +180,15 @@ QMenu* EditorWindow::AddFileMenu(const QString& caption,
     }
     connect(action, &QAction::triggered, this, Guarded(std::move(run)));
   }
+  // Every editor's file can be carried as text.
+  menu->addSeparator();
+  QAction* export_settings = menu->addAction(QStringLiteral("E&xport Settings\u2026"));
+  export_settings->setObjectName(QStringLiteral("ExportSettings"));
+  connect(export_settings, &QAction::triggered, this, Guarded([this] { ExportSettings(); }));
+  QAction* apply_patch = menu->addAction(QStringLiteral("Apply &Patch\u2026"));
+  apply_patch->setObjectName(QStringLiteral("ApplyPatch"));
+  connect(apply_patch, &QAction::triggered, this, Guarded([this] { ApplyPatchFile(); }));
+  AddCloseAndQuit(menu);
   return menu;
 }
 
@@ -220,7 +276,14 @@ void EditorWindow::SetBit(std::size_t offset, int bit, bool on) {
 
 void EditorWindow::RecordChange(const QString& what, int merge) {
   std::vector<std::uint8_t> now = document_.Snapshot();
-  if (now != state_) undo_->push(new StateStep(this, what, merge, state_, now));
+  if (now != state_) {
+    // Named as the Changes panel names it ("Engineering Menu: off → on"), where it is one row.
+    const std::vector<seemio::Change> rows = Kind().Differences(state_, now);
+    const QString name = rows.size() == 1
+                             ? ShownText(QString::fromStdString(seemio::ChangeText(rows.front())))
+                             : what;
+    undo_->push(new StateStep(this, name, merge, state_, now));
+  }
   state_ = std::move(now);
   ContentChanged();
 }
@@ -280,7 +343,8 @@ void EditorWindow::OpenFile() {
 
 void EditorWindow::AskAndRead() {
   EnsureBuilt();
-  const std::optional<QString> path = AskOpenPath(HandsetName(Kind()), FileFolder());
+  const std::optional<QString> path =
+      AskOpenPath(HandsetName(Kind()), FileFolder(), KindFilters(Kind()));
   if (!path) return;
   ReadPath(*path);
 }
@@ -304,6 +368,7 @@ void EditorWindow::ReadPath(const QString& path) {
   Refresh();
   ResetHistory();
   ContentChanged();
+  ShowChecks(path, bytes);
 }
 
 void EditorWindow::SaveFile() {
@@ -311,15 +376,92 @@ void EditorWindow::SaveFile() {
   // Every conversion is checked before the dialog: nothing is asked for a value that cannot
   // be stored.
   CheckEdits();
-  const std::optional<QString> path = AskSavePath(HandsetName(Kind()), FileFolder());
+  const std::optional<QString> path =
+      AskSavePath(HandsetName(Kind()), FileFolder(), KindFilters(Kind()));
   if (!path) return;
   const std::vector<std::uint8_t> bytes(document_.Bytes().begin(), document_.Bytes().end());
+  // What the file will hold is checked first; the checks never stop the save.
+  ShowChecks(*path, bytes);
   bool saved = false;
   if (!TryFileOperation([&] { saved = SaveAsking(session_, *path, bytes); }) || !saved) return;
   // Saved: the file now holds what the window shows. Undo may still go back past it.
   document_.Saved();
   if (save_action_) save_action_->setEnabled(true);
   ContentChanged();
+}
+
+void EditorWindow::ShowChecks(const QString& path, std::span<const std::uint8_t> bytes) {
+  if (!checks_) return;
+  const std::string name = QFileInfo(path).fileName().toStdString();
+  const std::vector<formats::Finding> findings = formats::CheckFile(Kind(), bytes, name);
+  QString offer;
+  offered_editor_ = nullptr;
+  if (const formats::Format* other = formats::LooksLike(name, bytes.size(), Kind())) {
+    if (EditorWindow* editor = Finder() ? Finder()(*other) : nullptr) {
+      offered_editor_ = editor;
+      offered_path_ = path;
+      const std::string_view title = other->Title();
+      offer =
+          QStringLiteral("This file looks like a %1 file: open it in the %2")
+              .arg(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())).toLower(),
+                   editor->windowTitle().section(QStringLiteral(" \u2014 "), 0, 0));
+    }
+  }
+  checks_->Show(findings, offer);
+}
+
+void EditorWindow::ExportSettings() {
+  EnsureBuilt();
+  const std::optional<QString> path =
+      AskSavePath(ShownFileName() + QStringLiteral(".json"), FileFolder(), TextFilters());
+  if (!path) return;
+  const std::string text = formats::ExportText(Kind(), document_.Bytes());
+  seemio::FileSession session;
+  TryFileOperation([&] {
+    SaveAsking(session, *path,
+               std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  });
+}
+
+void EditorWindow::ApplyPatchFile() {
+  EnsureBuilt();
+  const std::optional<QString> path =
+      AskOpenPath(QStringLiteral("patch.json"), FileFolder(), TextFilters());
+  if (!path) return;
+  std::vector<std::uint8_t> bytes;
+  if (!TryFileOperation([&] {
+        bytes = seemio::ReadWholeFile(FsPath(*path, "read"), 64 * 1024 * 1024,
+                                      "a patch is at most 64 MiB");
+      })) {
+    return;
+  }
+  const QString title = QString::fromUtf8(kApplicationTitle);
+  formats::PatchOutcome outcome;
+  try {
+    const formats::Patch patch = formats::ParsePatch(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    outcome = formats::ApplyPatch(document_, patch, false);
+  } catch (const formats::MalformedText& error) {
+    CurrentDialogs().ShowMessage(title,
+                                 QStringLiteral("%1 is not a patch of this editor's files: %2.")
+                                     .arg(ShownPath(*path), QString::fromStdString(error.what())),
+                                 MessageIcon::Error);
+    return;
+  }
+  if (!outcome.Applied()) {
+    QStringList lines;
+    for (const std::string& refusal : outcome.refusals) lines << QString::fromStdString(refusal);
+    CurrentDialogs().ShowMessage(
+        title,
+        QStringLiteral("%1 does not hold what the patch %2 expects, so nothing was changed:\n%3")
+            .arg(ShownFileName(), QFileInfo(*path).fileName(), lines.join(QLatin1Char('\n'))),
+        MessageIcon::Warning);
+    return;
+  }
+  Refresh();
+  RecordChange(QStringLiteral("patch %1").arg(QFileInfo(*path).fileName()), 0);
+  // What the patch changed shows at once.
+  if (changes_action_ && outcome.applied > 0) changes_action_->setChecked(true);
 }
 
 void EditorWindow::Refresh() {

@@ -23,7 +23,8 @@ class QUndoStack;
 
 namespace toolkit {
 class ChangesPanel;
-}
+class ChecksBar;
+}  // namespace toolkit
 
 namespace toolkit {
 
@@ -80,6 +81,22 @@ class EditorWindow : public Window {
   void SaveFile();
   // Asks before unsaved changes are lost; true when there are none or the user lets them go.
   bool MayDiscardChanges();
+
+  // Writes the file as text (every field by its key, and the other bytes), as seemtool export
+  // does, to a file the user chooses.
+  void ExportSettings();
+  // Reads a patch (what seemtool diff --json prints) and makes its changes as one step undo
+  // takes back, showing them in the Changes panel; nothing is saved until Save. A patch that
+  // does not match says which fields, as seemtool apply does, and changes nothing.
+  void ApplyPatchFile();
+
+  // The bar of checks above the controls; null until the window is built.
+  ChecksBar* Checks() const { return checks_; }
+
+  // How an editor finds the editor of another kind, to offer a file that looks like one;
+  // start-up sets it.
+  using EditorFinder = std::function<EditorWindow*(const formats::Format& kind)>;
+  static void SetEditorFinder(EditorFinder finder);
 
  signals:
   // The document changed: a user's change, a file read, undo or redo.
@@ -147,6 +164,9 @@ class EditorWindow : public Window {
   void UpdateTitle();
   void UpdateTiedControls();
   QWidget* ControlFor(const seemio::Change& change) const;
+  // Shows in the checks bar what the checks find in `bytes`, for a file named as `path`, and
+  // whether it looks like another kind.
+  void ShowChecks(const QString& path, std::span<const std::uint8_t> bytes);
 
   struct TiedControl {
     QWidget* control;
@@ -166,6 +186,9 @@ class EditorWindow : public Window {
   std::vector<std::uint8_t> state_;  // as after the last step taken down
   ChangesPanel* panel_ = nullptr;
   QAction* changes_action_ = nullptr;
+  ChecksBar* checks_ = nullptr;
+  QString offered_path_;  // the file the checks bar offers to open in another editor
+  EditorWindow* offered_editor_ = nullptr;
 };
 
 }  // namespace toolkit

@@ -14,9 +14,16 @@ QString FromCodes(std::string_view codes);
 // naming it.
 std::string ToCodes(const QString& text);
 
+// 8-bit codes as a field shows them, control codes as visible stand-ins (toolkit/stand_ins.h).
+QString ShownCodes(std::string_view codes);
+// The codes of a field's text, each stand-in giving back the code it stands for. Throws as
+// ToCodes does.
+std::string CodesFromShown(const QString& shown);
+
 // Admits text of codes 1 to 255 only, as typed or pasted, and at most `max_length`
 // characters when one is given. Unlike setMaxLength, a validator does not cut a longer text
-// that the program itself sets.
+// that the program itself sets. A stand-in ("\x1B") counts as the one character it stands
+// for, and a pasted character that would show as nothing becomes its stand-in.
 class Latin1Validator : public QValidator {
   Q_OBJECT
 

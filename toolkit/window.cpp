@@ -1,27 +1,101 @@
 #include "toolkit/window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "toolkit/error_report.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace toolkit {
+namespace {
+
+// The frame last seen around a shown window. A window not shown yet assumes the same, so that
+// it is sized and placed for its frame before the window manager says what its frame is.
+QMargins& LastKnownFrame() {
+  static QMargins frame;
+  return frame;
+}
+
+QPointer<QAction>& Quit() {
+  static QPointer<QAction> quit;
+  return quit;
+}
+
+QMargins MarginsOf(const QWidget* window) {
+  const QRect frame = window->frameGeometry();
+  const QRect client = window->geometry();
+  return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                  frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
+QSize Extent(const QMargins& margins) {
+  return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+// Where the layout preferences live: the platform's settings store, under the program's name.
+std::unique_ptr<QSettings> LayoutSettings() {
+  const QString name = QCoreApplication::applicationName();
+  return std::make_unique<QSettings>(name, name);
+}
+
+// A window is announced as a frame or a dialog by its role, with its title as its name; Qt's
+// own interface for a plain widget reports a filler, which a screen reader does not announce.
+class WindowAccessible : public QAccessibleWidget {
+ public:
+  explicit WindowAccessible(Window* window)
+      : QAccessibleWidget(window, window->Role() == WindowRole::Dialog ? QAccessible::Dialog
+                                                                       : QAccessible::Window) {}
+};
+
+QAccessibleInterface* WindowAccessibleFactory(const QString& class_name, QObject* object) {
+  if (class_name != QLatin1String(Window::staticMetaObject.className())) return nullptr;
+  auto* window = qobject_cast<Window*>(object);
+  return window ? new WindowAccessible(window) : nullptr;
+}
+
+}  // namespace
+
+void SetQuitCommand(QAction* quit) { Quit() = quit; }
+
+QAction* QuitCommand() { return Quit(); }
 
 Window::Window(const QString& name, const QString& caption) : QWidget(nullptr, Qt::Window) {
+  static const bool factory_installed = [] {
+    QAccessible::installFactory(WindowAccessibleFactory);
+    return true;
+  }();
+  Q_UNUSED(factory_installed);
   setObjectName(name);
   setWindowTitle(caption);
+}
+
+// A width the user has just dragged the side panel to is kept, also when the program ends at
+// once.
+Window::~Window() {
+  if (save_panel_width_ && save_panel_width_->isActive()) SavePanelWidth();
 }
 
 void Window::EnsureBuilt() {
@@ -30,7 +104,7 @@ void Window::EnsureBuilt() {
   BuildContent();
 }
 
-// The scroll area around the client area, the row it shares with a side panel, and the
+// The scroll area around the client area, the splitter it shares with a side panel, and the
 // window's own keys.
 void Window::BuildFrame() {
   const QString name = objectName();
@@ -39,22 +113,33 @@ void Window::BuildFrame() {
   client_->setObjectName(name + QStringLiteral("Client"));
   // Content larger than the screen (a large font or scale factor) scrolls instead of running
   // off the screen; scroll bars show only then.
-  scroll_ = new QScrollArea(this);
+  scroll_ = new QScrollArea;
   scroll_->setObjectName(name + QStringLiteral("Scroll"));
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
   scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setWidget(client_);
+  body_ = new QSplitter(Qt::Horizontal, this);
+  body_->setObjectName(name + QStringLiteral("Splitter"));
+  body_->setChildrenCollapsible(false);
+  body_->addWidget(scroll_);
+  body_->setStretchFactor(0, 1);
+  // A drag moves the splitter many times: its width is written once the drag has rested.
+  save_panel_width_ = new QTimer(this);
+  save_panel_width_->setSingleShot(true);
+  save_panel_width_->setInterval(500);
+  connect(save_panel_width_, &QTimer::timeout, this, [this] { SavePanelWidth(); });
+  connect(body_, &QSplitter::splitterMoved, this, [this] {
+    if (side_panel_ && !side_panel_->isHidden()) panel_width_ = side_panel_->width();
+    save_panel_width_->start();
+  });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  body_ = new QHBoxLayout;
-  body_->setSpacing(0);
-  body_->addWidget(scroll_, 1);
-  layout->addLayout(body_, 1);
+  layout->addWidget(body_, 1);
 
   // Ctrl+W closes (hides) the window, as closing it from its title bar does.
-  auto* close_window = new QAction(this);
+  auto* close_window = new QAction(QStringLiteral("&Close"), this);
   close_window->setObjectName(QStringLiteral("CloseWindow"));
   close_window->setShortcut(QKeySequence::Close);
   close_window->setShortcutContext(Qt::WindowShortcut);
@@ -83,6 +168,28 @@ void Window::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+bool Window::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // The window manager draws the frame some time after the window shows, and says so with no
+  // event of its own: until then, every event (a move, the first paint) looks for it.
+  const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+  if ((moved || fitted_frame_) && isVisible()) {
+    const QMargins frame = MarginsOf(this);
+    if (!frame.isNull()) {
+      LastKnownFrame() = frame;
+      // A window sized and placed for another frame is sized and placed again, so that all of
+      // it lies on the screen.
+      const bool refit = fitted_frame_ && *fitted_frame_ != frame;
+      fitted_frame_.reset();
+      if (refit) {
+        ApplyOpeningSize();
+        KeepOnScreen();
+      }
+    }
+  }
+  return handled;
 }
 
 void Window::SetTitleButtons(TitleButtons buttons) {
@@ -116,9 +223,119 @@ void Window::AddAboutCommand(const WindowLinks& links, const QString& caption) {
           Guarded([&links] { ShowLinked(links.about, "About window"); }));
 }
 
+void Window::AddCloseAndQuit(QMenu* file) {
+  EnsureBuilt();
+  file->addSeparator();
+  file->addAction(findChild<QAction*>(QStringLiteral("CloseWindow")));
+  if (QAction* quit = QuitCommand()) file->addAction(quit);
+}
+
 void Window::AddSidePanel(QWidget* panel) {
   EnsureBuilt();
+  side_panel_ = panel;
   body_->addWidget(panel);
+  body_->setStretchFactor(body_->indexOf(panel), 0);
+  panel->installEventFilter(this);
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == side_panel_) {
+    if (event->type() == QEvent::ShowToParent) SidePanelShown();
+    if (event->type() == QEvent::HideToParent) SidePanelHidden();
+  }
+  if (watched == top_bar_ &&
+      (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+    TopBarChanged();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+QVariant Window::LayoutPreference(const QString& key, const QVariant& fallback) const {
+  return LayoutSettings()->value(objectName() + QLatin1Char('/') + key, fallback);
+}
+
+void Window::SetLayoutPreference(const QString& key, const QVariant& value) const {
+  LayoutSettings()->setValue(objectName() + QLatin1Char('/') + key, value);
+}
+
+void Window::FitToContent() {
+  // The content's layouts take the change now, not when the event loop next comes by.
+  if (client_->layout()) client_->layout()->activate();
+  setMinimumSize(minimumSizeHint());
+  if (!isVisible()) return;
+  resize(OnScreen(size().expandedTo(sizeHint())));
+  KeepOnScreen();
+}
+
+int Window::SavedPanelWidth() const {
+  const int saved =
+      panel_width_ > 0 ? panel_width_ : LayoutPreference(QStringLiteral("SidePanelWidth")).toInt();
+  return std::max(saved > 0 ? saved : side_panel_->sizeHint().width(),
+                  side_panel_->minimumSizeHint().width());
+}
+
+void Window::SavePanelWidth() {
+  save_panel_width_->stop();
+  if (panel_width_ > 0) SetLayoutPreference(QStringLiteral("SidePanelWidth"), panel_width_);
+}
+
+// The panel takes its width beside the controls: the window grows by it as far as the screen
+// allows, and the controls keep at least their own smallest width; what is still missing the
+// panel gives up, down to its own smallest width.
+void Window::SidePanelShown() {
+  const int controls = width();
+  setMinimumSize(minimumSizeHint());
+  if (!isVisible()) return;  // shown with the window, whose opening size holds it
+  const int handle = body_->handleWidth();
+  const int room = AvailableArea().width() - Extent(FrameMargins()).width();
+  int panel = SavedPanelWidth();
+  const int wanted = std::max(controls, std::min(controls + handle + panel, room));
+  // The controls' own width, and the scroll bar beside them where they scroll down.
+  const QScrollBar* down = scroll_->verticalScrollBar();
+  const int need = client_->minimumSizeHint().width() + (down->isVisible() ? down->width() : 0);
+  if (wanted - handle - panel < need) {
+    panel = std::max(side_panel_->minimumSizeHint().width(), wanted - handle - need);
+  }
+  width_before_panel_ = controls;
+  // Content whose height follows its width (text that wraps) grows taller beside the panel: the
+  // window grows with it where the screen has room, so that it need not scroll.
+  int tall = height();
+  if (client_->hasHeightForWidth()) {
+    const int client_width = wanted - handle - panel;
+    tall = std::max(
+        tall,
+        std::min(AroundClient(QSize(client_width, client_->heightForWidth(client_width))).height(),
+                 OnScreen(QSize(0, QWIDGETSIZE_MAX)).height()));
+  }
+  resize(wanted, tall);
+  KeepOnScreen();
+  body_->setSizes({wanted - handle - panel, panel});
+}
+
+void Window::SidePanelHidden() {
+  if (save_panel_width_->isActive()) SavePanelWidth();
+  setMinimumSize(minimumSizeHint());
+  if (isVisible() && width_before_panel_ > 0) {
+    resize(std::max(width_before_panel_, minimumWidth()), height());
+  }
+  width_before_panel_ = 0;
+}
+
+void Window::AddTopBar(QWidget* bar) {
+  EnsureBuilt();
+  auto* layout = static_cast<QVBoxLayout*>(this->layout());
+  layout->insertWidget(layout->indexOf(body_), bar);
+  top_bar_ = bar;
+  bar->installEventFilter(this);
+}
+
+void Window::TopBarChanged() {
+  setMinimumSize(minimumSizeHint());
+  if (!isVisible()) return;  // the opening size holds it
+  if (layout()) layout()->activate();
+  const QSize room = OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  resize(size().expandedTo(OpeningSize()).boundedTo(room));
+  KeepOnScreen();
 }
 
 QStatusBar* Window::StatusBar() {
@@ -139,16 +356,21 @@ bool Window::IsShown() const { return isVisible(); }
 void Window::MakeVisible() {
   EnsureBuilt();
   if (!placed_) {
+    // Sized for the screen it opens on, before it shows there.
+    if (QScreen* target = TargetScreen()) setScreen(target);
     ApplyOpeningSize();
     Place();
   }
   show();
   if (!placed_) {
-    // The frame is known only once the window is shown; the sizes given are outer sizes.
+    // Some platforms know the frame as soon as the window shows; on others it comes with a
+    // later move, which fits the window again (see event()).
     ApplyOpeningSize();
     Place();
+    fitted_frame_ = FrameMargins();
     placed_ = true;
   }
+  FocusFirstControl();
 }
 
 void Window::RunShowStep() { FormShow(); }
@@ -159,34 +381,87 @@ void Window::BringToFront() {
   activateWindow();
 }
 
-// The window's size for a client area of `client`, with its menu bar and status bar.
+// The control in focus as the window opens, shown as focused: the one focused when it was
+// last open, else the first that Tab reaches.
+void Window::FocusFirstControl() {
+  QWidget* target = focusWidget();
+  if (!target || !target->isVisibleTo(this) || !target->isEnabled()) {
+    target = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+      if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled()) {
+        target = w;
+        break;
+      }
+    }
+  }
+  if (!target) return;
+  // As after a Tab: the style draws the focus, which it leaves out after a mouse click.
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  target->setFocus(Qt::TabFocusReason);
+}
+
+QMargins Window::FrameMargins() const {
+  if (isVisible()) {
+    const QMargins own = MarginsOf(this);
+    if (!own.isNull()) return own;
+  }
+  return LastKnownFrame();
+}
+
+// The window's size for a client area of `client`, with its menu bar, status bar and top bar.
 QSize Window::AroundClient(QSize client) const {
   if (menu_bar_) {
     client.setWidth(std::max(client.width(), menu_bar_->minimumSizeHint().width()));
     client.rheight() += menu_bar_->sizeHint().height();
   }
   if (status_bar_) client.rheight() += status_bar_->sizeHint().height();
+  if (top_bar_ && !top_bar_->isHidden()) {
+    client.rheight() += top_bar_->hasHeightForWidth() ? top_bar_->heightForWidth(client.width())
+                                                      : top_bar_->sizeHint().height();
+  }
   return client;
 }
 
-// At most the screen's free area: the content scrolls beyond that.
+// The client area's size with the side panel beside it, when the panel is shown.
+QSize Window::WithSidePanel(QSize size, bool minimum) const {
+  if (!side_panel_ || side_panel_->isHidden()) return size;
+  const QSize panel = minimum ? side_panel_->minimumSizeHint()
+                              : QSize(SavedPanelWidth(), side_panel_->sizeHint().height());
+  return QSize(size.width() + body_->handleWidth() + panel.width(),
+               std::max(size.height(), panel.height()));
+}
+
+// At most the screen's free area less the frame: the content scrolls beyond that.
 QSize Window::OnScreen(QSize size) const {
   const QRect area = AvailableArea();
   if (!area.isValid()) return size;
-  const QSize frame = frameGeometry().size() - geometry().size();
-  return size.boundedTo(area.size() - frame);
+  return size.boundedTo(area.size() - Extent(FrameMargins()));
 }
 
 // The size that shows all of the client area (the scroll area's own hint is capped), and the
 // smallest that shows it unclipped, both within the screen.
 QSize Window::sizeHint() const {
   if (!IsBuilt()) return QWidget::sizeHint();
-  return OnScreen(AroundClient(client_->sizeHint().expandedTo(client_->minimumSizeHint())));
+  return OnScreen(AroundClient(
+      WithSidePanel(client_->sizeHint().expandedTo(client_->minimumSizeHint()), false)));
 }
 
 QSize Window::minimumSizeHint() const {
   if (!IsBuilt()) return QWidget::minimumSizeHint();
-  return OnScreen(AroundClient(client_->minimumSizeHint()));
+  return OnScreen(AroundClient(WithSidePanel(client_->minimumSizeHint(), true)));
+}
+
+// The screen a window opens on: the main window's for a window placed over it, else the one
+// holding its position, else the primary screen.
+QScreen* Window::TargetScreen() const {
+  if (placement_ == Placement::CentreOverMainWindow) {
+    const QWidget* main = MainWindow();
+    if (main && main != this && main->isVisible() && main->screen()) return main->screen();
+  }
+  if (placement_ == Placement::AtScreenPosition) {
+    if (QScreen* at = QGuiApplication::screenAt(screen_position_)) return at;
+  }
+  return QGuiApplication::primaryScreen();
 }
 
 QRect Window::AvailableArea() const {
@@ -194,12 +469,17 @@ QRect Window::AvailableArea() const {
   return screen ? screen->availableGeometry() : QRect();
 }
 
-// The layout's size hint, at least the documented size, never larger than the screen: a
-// window whose content does not fit scrolls it.
+// The layout's size hint, at least the documented size, never larger than the screen less the
+// frame: a window whose content does not fit scrolls it.
 void Window::ApplyOpeningSize() {
-  const QSize frame = frameGeometry().size() - geometry().size();
   setMinimumSize(minimumSizeHint());
-  QSize size = sizeHint();
+  resize(OpeningSize());
+}
+
+QSize Window::OpeningSize() const {
+  const QSize frame = Extent(FrameMargins());
+  QSize size = AroundClient(
+      WithSidePanel(client_->sizeHint().expandedTo(client_->minimumSizeHint()), false));
   if (outer_size_) size = size.expandedTo(*outer_size_ - frame);
   // Wide enough for the title beside the title bar's buttons. Window managers often draw the
   // title in bold, up to about a seventh wider than the window's font: measured in that font with
@@ -207,12 +487,26 @@ void Window::ApplyOpeningSize() {
   const QFontMetrics title_metrics(font());
   const int title =
       title_metrics.horizontalAdvance(windowTitle()) * 5 / 4 + title_metrics.height() * 8;
-  size = OnScreen(size.expandedTo(QSize(title, 0)));
-  resize(size);
+  size = size.expandedTo(QSize(title, 0));
+  const QSize room = OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  // Content whose height follows its width (text that wraps) is as tall as it is at the width
+  // the screen gives it.
+  if (client_->hasHeightForWidth()) {
+    const int client_width =
+        std::min(size.width(), room.width()) - WithSidePanel(QSize(0, 0), false).width();
+    size =
+        size.expandedTo(AroundClient(QSize(client_width, client_->heightForWidth(client_width))));
+  }
+  // Where one side does not fit, its scroll bar takes room from the other side, which would
+  // then scroll too.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+  if (size.height() > room.height()) size.rwidth() += bar;
+  if (size.width() > room.width()) size.rheight() += bar;
+  return size.boundedTo(room);
 }
 
 void Window::Place() {
-  const QSize outer = frameGeometry().size();
+  const QSize outer = size() + Extent(FrameMargins());
   QPoint top_left;
   switch (placement_) {
     case Placement::AtScreenPosition:
@@ -227,22 +521,27 @@ void Window::Place() {
       [[fallthrough]];
     }
     case Placement::CentreOnDesktop: {
-      const QScreen* screen = QGuiApplication::primaryScreen();
-      if (!screen) return;
-      top_left =
-          screen->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
+      const QRect area = AvailableArea();
+      if (!area.isValid()) return;
+      top_left = area.center() - QPoint(outer.width() / 2, outer.height() / 2);
       break;
     }
   }
-  // Never off the screen: the title bar stays reachable.
-  const QRect area = AvailableArea();
-  if (area.isValid()) {
-    top_left.setX(std::clamp(top_left.x(), area.left(),
-                             std::max(area.left(), area.right() + 1 - outer.width())));
-    top_left.setY(std::clamp(top_left.y(), area.top(),
-                             std::max(area.top(), area.bottom() + 1 - outer.height())));
-  }
   move(top_left);
+  KeepOnScreen();
+}
+
+// The whole window, frame included, on its screen's free area: the title bar stays reachable.
+void Window::KeepOnScreen() {
+  const QRect area = AvailableArea();
+  if (!area.isValid()) return;
+  const QSize outer = size() + Extent(FrameMargins());
+  QPoint top_left = pos();
+  top_left.setX(std::clamp(top_left.x(), area.left(),
+                           std::max(area.left(), area.right() + 1 - outer.width())));
+  top_left.setY(std::clamp(top_left.y(), area.top(),
+                           std::max(area.top(), area.bottom() + 1 - outer.height())));
+  if (top_left != pos()) move(top_left);
 }
 
 void ShowForm(Window& window) { ShowWindow(window); }

@@ -1,18 +1,24 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QSize>
+#include <QVariant>
 #include <QWidget>
 
 #include <optional>
 
 #include "toolkit/window_registry.h"
 
-class QHBoxLayout;
+class QAction;
+class QMenu;
 class QMimeData;
 class QMenuBar;
+class QScreen;
 class QScrollArea;
+class QSplitter;
 class QStatusBar;
+class QTimer;
 
 namespace toolkit {
 
@@ -29,6 +35,15 @@ enum class TitleButtons { MinimiseMaximiseClose, MinimiseClose, CloseOnly };
 
 enum class Placement { CentreOnDesktop, CentreOverMainWindow, AtScreenPosition };
 
+// What a screen reader announces the window as: a frame (the main window and the editors) or
+// a dialog.
+enum class WindowRole { Frame, Dialog };
+
+// Quit, as every window offers it: one command for the whole program, with its key, made by
+// the main window, which decides whether the program may end.
+void SetQuitCommand(QAction* quit);
+QAction* QuitCommand();
+
 // A top-level window of the program: created once at start-up, hidden until shown through
 // the show rule, hidden again when closed. Controls stand in the client area at the
 // positions the window's layout gives; the menu bar and status bar, where a window has them,
@@ -42,6 +57,7 @@ class Window : public QWidget, public ManagedWindow {
 
  public:
   Window(const QString& name, const QString& caption);
+  ~Window() override;
 
   // Builds the controls unless they are built already.
   void EnsureBuilt();
@@ -50,24 +66,44 @@ class Window : public QWidget, public ManagedWindow {
   void setVisible(bool visible) override;
 
   // The documented outer size, frame included: the window opens at least this large, or at
-  // its layout's size hint where that is larger, and never larger than the screen.
+  // its layout's size hint where that is larger, and never larger than the screen less the
+  // window's frame.
   void SetOuterSize(int width, int height);
   void SetTitleButtons(TitleButtons buttons);
   // Applied when the window is first shown.
   void SetPlacement(Placement placement, QPoint screen_position = {});
+  void SetRole(WindowRole role) { role_ = role; }
+  WindowRole Role() const { return role_; }
 
   QMenuBar* MenuBar();
   // "About" as a command on the menu bar itself (About1), showing the shared About window.
   void AddAboutCommand(const WindowLinks& links, const QString& caption = QStringLiteral("&About"));
   QStatusBar* StatusBar();
-  // A panel beside the client area, such as the list of changes.
+  // A panel beside the client area, such as the list of changes, behind a splitter the user
+  // can drag. Shown, it widens the window by its width where the screen has room, and gives
+  // that room back when hidden; its width is kept as the window's layout preference.
   void AddSidePanel(QWidget* panel);
+  // A bar across the window above the client area and its side panel, such as the checks.
+  void AddTopBar(QWidget* bar);
+  // Close (Ctrl+W) and Quit (Ctrl+Q) at the end of a File menu.
+  void AddCloseAndQuit(QMenu* file);
+
+  // A layout preference of this window (a splitter's place, a pane folded away), kept in the
+  // platform's settings store under the program's name; nothing else is kept there.
+  QVariant LayoutPreference(const QString& key, const QVariant& fallback = {}) const;
+  void SetLayoutPreference(const QString& key, const QVariant& value) const;
+  // After the content's own size changed: the window's smallest size follows it, and the
+  // window grows to show all of it where the screen has room.
+  void FitToContent();
   // The client area; builds the controls first.
   QWidget* Client();
 
-  // Sized for the client area's layout, within the screen.
+  // Sized for the client area's layout and the side panel, within the screen less the frame.
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  // The frame the window manager draws around the window: as it is, once known, else as it
+  // was around another window.
+  QMargins FrameMargins() const;
 
   std::string WindowName() const override;
   bool IsShown() const override;
@@ -81,24 +117,49 @@ class Window : public QWidget, public ManagedWindow {
   // Runs each time the window goes from hidden to visible.
   virtual void FormShow() {}
   void keyPressEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QSize AroundClient(QSize client) const;
+  QSize WithSidePanel(QSize size, bool minimum) const;
   QSize OnScreen(QSize size) const;
+  QScreen* TargetScreen() const;
   QRect AvailableArea() const;
   void ApplyOpeningSize();
+  // The size that shows all of the window's content, within the screen, with scroll bars where
+  // it does not fit.
+  QSize OpeningSize() const;
+  // The bar above the client area appeared or went: the window grows to keep its controls in
+  // view where the screen has room.
+  void TopBarChanged();
   void Place();
+  void KeepOnScreen();
+  void FocusFirstControl();
   void BuildFrame();
+  void SidePanelShown();
+  void SidePanelHidden();
+  int SavedPanelWidth() const;
+  void SavePanelWidth();
 
   QWidget* client_ = nullptr;  // made first as the controls are built
   QScrollArea* scroll_ = nullptr;
-  QHBoxLayout* body_ = nullptr;
+  QSplitter* body_ = nullptr;
+  QWidget* side_panel_ = nullptr;
+  QWidget* top_bar_ = nullptr;
   QMenuBar* menu_bar_ = nullptr;
   QStatusBar* status_bar_ = nullptr;
   std::optional<QSize> outer_size_;
   Placement placement_ = Placement::CentreOverMainWindow;
   QPoint screen_position_;
+  WindowRole role_ = WindowRole::Frame;
   bool placed_ = false;
+  // The frame assumed when the window was last sized and placed; once the window manager
+  // gives the real one, a different frame sizes and places the window again.
+  std::optional<QMargins> fitted_frame_;
+  int width_before_panel_ = 0;  // given back when the side panel is hidden
+  int panel_width_ = 0;         // as the user left it, 0 before any drag
+  QTimer* save_panel_width_ = nullptr;
 };
 
 // Shows a window by the show rule.

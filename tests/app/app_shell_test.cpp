@@ -142,12 +142,12 @@ class AppShellTest : public QObject {
       const char* button;
       const char* caption;
     } buttons[] = {
-        {"GroupBox1", "Button1", "Customize Outer LCD Display"},
-        {"GroupBox1", "Button4", "Color Scheme Editor"},
-        {"GroupBox1", "Button5", "Remove GPRS Text"},
-        {"GroupBox2", "Button2", "0032_0001.seem"},
-        {"GroupBox2", "Button6", "004a_0001.seem"},
-        {"GroupBox2", "Button3", "Gain Table"},
+        {"GroupBox1", "Button1", "&Customize Outer LCD Display"},
+        {"GroupBox1", "Button4", "Color &Scheme Editor"},
+        {"GroupBox1", "Button5", "&Remove GPRS Text"},
+        {"GroupBox2", "Button2", "00&32_0001.seem"},
+        {"GroupBox2", "Button6", "00&4a_0001.seem"},
+        {"GroupBox2", "Button3", "&Gain Table"},
     };
     QCOMPARE(Find<QGroupBox>(main, "GroupBox1")->title(), QStringLiteral("Fun Stuff"));
     QCOMPARE(Find<QGroupBox>(main, "GroupBox2")->title(), QStringLiteral("Editors"));
@@ -156,7 +156,7 @@ class AppShellTest : public QObject {
       QCOMPARE(button->text(), QString::fromUtf8(b.caption));
       QCOMPARE(button->parent()->objectName(), QString::fromUtf8(b.group));
     }
-    QCOMPARE(Find<QPushButton>(main, "Button7")->text(), QStringLiteral("mma_ucp Editor"));
+    QCOMPARE(Find<QPushButton>(main, "Button7")->text(), QStringLiteral("&mma_ucp Editor"));
     QCOMPARE(Find<QAction>(main, "Quit1")->text(), QStringLiteral("&Quit"));
     // "About" is a command on the bar itself, with no submenu.
     auto* about = Find<QAction>(main, "About1");

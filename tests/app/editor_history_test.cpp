@@ -193,8 +193,12 @@ class EditorHistoryTest : public QObject {
     QVERIFY(form->isWindowModified());
     QCOMPARE(form->UndoStack()->count(), 1);
     QCOMPARE(Rows(form), c.rows);
+    // Undo and Redo say what they take back, in the words of the Changes row.
+    const QString step = c.rows.front().section(QStringLiteral("  ("), 0, 0);
+    QCOMPARE(Find<QAction>(form, "Undo")->text(), QStringLiteral("&Undo ") + step);
 
     Trigger(form, "Undo");
+    QCOMPARE(Find<QAction>(form, "Redo")->text(), QStringLiteral("&Redo ") + step);
     QVERIFY(!form->isWindowModified());
     QVERIFY(Rows(form).isEmpty());
     fixture.dialogs->paths = {folder.Path("undone")};

@@ -1,18 +1,50 @@
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
+#include <functional>
 #include <vector>
 
 #include "app/application.h"
+#include "app/main_window.h"
+#include "colours/scheme_window.h"
+#include "display/category_window.h"
+#include "display/lcd_text_window.h"
+#include "display/startup_options_window.h"
+#include "features/feature_editor.h"
+#include "gain/gain_window.h"
+#include "menu/menu_window.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/test_files.h"
+#include "toolkit/changes_panel.h"
+#include "toolkit/editor_window.h"
+#include "toolkit/stand_ins.h"
 #include "toolkit/window.h"
 #include "toolkit/window_registry.h"
 
 using testing_support::AppFixture;
+using testing_support::Find;
+using testing_support::TestFolder;
+using testing_support::Trigger;
 
 namespace {
 
@@ -30,11 +62,119 @@ QWidget* Shown(AppFixture& fixture, int index) {
   return window;
 }
 
+// The whole window, its frame included, lies on the screen's free area.
+void VerifyOnScreen(QWidget* window) {
+  const QRect area = window->screen()->availableGeometry();
+  QVERIFY2(area.contains(window->frameGeometry()),
+           qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 leaves %6x%7")
+                          .arg(window->objectName())
+                          .arg(window->frameGeometry().x())
+                          .arg(window->frameGeometry().y())
+                          .arg(window->frameGeometry().width())
+                          .arg(window->frameGeometry().height())
+                          .arg(area.width())
+                          .arg(area.height())));
+}
+
+// Each editor with the sample file of its kind from tests/cli/golden/, which holds control
+// codes in its names where the kind has names.
+struct Sample {
+  const char* form;
+  const char* file;
+  const char* open;  // its Open command; none where showing the window reads the file
+  std::function<toolkit::EditorWindow*(const app::FormSet&)> editor;
+};
+
+const std::vector<Sample>& Samples() {
+  static const std::vector<Sample> samples = {
+      {"Form2", "0061_0001.seem", nullptr, [](const app::FormSet& f) { return f.Form2; }},
+      {"Form3", "0032_0001.seem", "Openseemfile1", [](const app::FormSet& f) { return f.Form3; }},
+      {"Form5", "gain_table.bin", "OpenGainTable1", [](const app::FormSet& f) { return f.Form5; }},
+      {"Form8", "004a_0001.seem", "Openseemfile1", [](const app::FormSet& f) { return f.Form8; }},
+      {"Form9", "mma_ucp", "Openmmaucp1", [](const app::FormSet& f) { return f.Form9; }},
+      {"Form10", "spcolor.sch", "Opencolorscheme1", [](const app::FormSet& f) { return f.Form10; }},
+  };
+  return samples;
+}
+
+// Shows the editor and reads its sample file into it.
+toolkit::EditorWindow* ShowSample(AppFixture& fixture, TestFolder& folder, const Sample& sample) {
+  toolkit::EditorWindow* form = sample.editor(*fixture.forms);
+  const QString file = QString::fromUtf8(sample.file);
+  const QString path = folder.Write(
+      file, testing_support::ReadFile(QFINDTESTDATA(QStringLiteral("../cli/golden/") + file)));
+  if (sample.open) {
+    toolkit::ShowForm(*form);
+    fixture.dialogs->paths = {path};
+    Trigger(form, sample.open);
+  } else {
+    fixture.dialogs->paths = {path};
+    toolkit::ShowForm(*form);
+  }
+  QCoreApplication::processEvents();
+  return form;
+}
+
+// Every text the window shows: no character in it shows as nothing or as an empty box.
+void VerifyEveryByteVisible(QWidget* window) {
+  QStringList texts;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window)) continue;
+    if (auto* label = qobject_cast<QLabel*>(w)) texts << label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) texts << edit->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) texts << button->text();
+    if (auto* box = qobject_cast<QComboBox*>(w)) texts << box->currentText();
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+      for (QTreeWidgetItemIterator it(tree); *it; ++it) texts << (*it)->text(0);
+    }
+    if (auto* list = qobject_cast<QListWidget*>(w)) {
+      for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+    }
+  }
+  for (const QString& text : texts) {
+    for (const QChar c : text) {
+      QVERIFY2(!toolkit::NeedsStandIn(c.unicode()),
+               qPrintable(QStringLiteral("U+%1 in \"%2\"").arg(c.unicode(), 4, 16).arg(text)));
+    }
+  }
+}
+
+// A control's value as a screen reader hears it, against the value the control holds.
+void VerifyValueHeard(QWidget* control) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+  QVERIFY(accessible);
+  const QString name = control->objectName();
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    QCOMPARE(accessible->text(QAccessible::Value), edit->text());
+  } else if (auto* box = qobject_cast<QComboBox*>(control)) {
+    QVERIFY2(!box->currentText().isEmpty(), qPrintable(name));
+    QCOMPARE(accessible->text(QAccessible::Value), box->currentText());
+  } else if (auto* slider = qobject_cast<QAbstractSlider*>(control)) {
+    QVERIFY2(accessible->valueInterface(), qPrintable(name));
+    QCOMPARE(accessible->valueInterface()->currentValue().toInt(), slider->value());
+  } else if (auto* button = qobject_cast<QAbstractButton*>(control);
+             button && button->isCheckable()) {
+    QCOMPARE(static_cast<bool>(accessible->state().checked), button->isChecked());
+  }
+}
+
+toolkit::ChangesPanel* PanelOf(QWidget* form) {
+  return form->findChild<toolkit::ChangesPanel*>(QStringLiteral("ChangesPanel"));
+}
+
+// The room a window has on its screen, less its frame.
+int RoomWidth(QWidget* window) {
+  return window->screen()->availableGeometry().width() -
+         (window->frameGeometry().width() - window->width());
+}
+
 }  // namespace
 
-// Every window of the program, as start-up makes it, at its opening size and at its smallest:
-// nothing clipped, overlapping or off the window; every control reachable with Tab carries a
-// name. The same test runs at scale factor 2.
+// Every window of the program, as start-up makes it, on the screen the test runs on (CTest runs
+// it on a laptop's 1366x768, on 1920x1080, and on 2048x1280 and 2560x1440 at scale factor 2):
+// the window and its frame on the screen, nothing clipped or overlapping at its opening size and
+// at its smallest, every byte of the sample files visible, every control reachable with Tab
+// named with its value heard, and the Changes panel making room beside the controls.
 class WindowLayoutTest : public QObject {
   Q_OBJECT
 
@@ -47,27 +187,53 @@ class WindowLayoutTest : public QObject {
     }
   }
 
+  void SampleRows() {
+    QTest::addColumn<int>("sample");
+    for (int i = 0; i < static_cast<int>(Samples().size()); ++i) {
+      QTest::newRow(Samples()[static_cast<std::size_t>(i)].form) << i;
+    }
+  }
+
  private slots:
   void nothingClipsAtOpeningOrSmallestSize_data() { WindowRows(); }
   void nothingClipsAtOpeningOrSmallestSize() {
     QFETCH(int, index);
     AppFixture fixture;
     QWidget* window = Shown(fixture, index);
-    const QRect area = window->screen()->availableGeometry();
-    QVERIFY(window->frameGeometry().width() <= area.width());
-    QVERIFY(window->frameGeometry().height() <= area.height());
+    VerifyOnScreen(window);
     testing_support::VerifyLaidOut(window);
     window->resize(1, 1);  // held at its smallest
     QCoreApplication::processEvents();
     QCOMPARE(window->size(), window->minimumSize());
+    VerifyOnScreen(window);
     testing_support::VerifyLaidOut(window);
   }
 
-  void everyControlReachedWithTabHasAName_data() { WindowRows(); }
-  void everyControlReachedWithTabHasAName() {
+  // The names read from the sample files hold control codes: no window shows an empty box or
+  // nothing for them.
+  void samplesShowEveryByte_data() { SampleRows(); }
+  void samplesShowEveryByte() {
+    QFETCH(int, sample);
+    AppFixture fixture;
+    TestFolder folder;
+    toolkit::EditorWindow* form = ShowSample(fixture, folder, Samples()[sample]);
+    QVERIFY(fixture.dialogs->Messages().empty());
+    VerifyOnScreen(form);
+    testing_support::VerifyLaidOut(form);
+    VerifyEveryByteVisible(form);
+  }
+
+  void everyControlReachedWithTabHasANameAndItsValue_data() { WindowRows(); }
+  void everyControlReachedWithTabHasANameAndItsValue() {
     QFETCH(int, index);
     AppFixture fixture;
+    TestFolder folder;
     QWidget* window = Shown(fixture, index);
+    for (const Sample& sample : Samples()) {
+      if (window->objectName() == QLatin1String(sample.form)) {
+        window = ShowSample(fixture, folder, sample);
+      }
+    }
     QWidget* first = nullptr;
     for (QWidget* w : window->findChildren<QWidget*>()) {
       if (w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
@@ -75,7 +241,10 @@ class WindowLayoutTest : public QObject {
         break;
       }
     }
-    QVERIFY(first);
+    if (!first) {
+      QCOMPARE(window->objectName(), QStringLiteral("Form4"));  // About: nothing to change
+      return;
+    }
     first->setFocus(Qt::OtherFocusReason);
     QWidget* current = first;
     int steps = 0;
@@ -83,19 +252,171 @@ class WindowLayoutTest : public QObject {
       if (current->isVisibleTo(window) && (current->focusPolicy() & Qt::TabFocus)) {
         QVERIFY2(!SpokenName(current).isEmpty(),
                  qPrintable(QStringLiteral("no name: %1").arg(current->objectName())));
+        VerifyValueHeard(current);
+        if (QTest::currentTestFailed()) return;
+        // A field that cannot be changed is read where it stands, not stopped at with Tab.
+        if (auto* edit = qobject_cast<QLineEdit*>(current)) QVERIFY(!edit->isReadOnly());
+        if (auto* text = qobject_cast<QPlainTextEdit*>(current)) QVERIFY(!text->isReadOnly());
       }
       current = current->nextInFocusChain();
       QVERIFY(++steps < 2000);
     } while (current != first);
   }
 
+  // A screen reader announces the main window and the editors as frames, the small windows
+  // that ask one thing as dialogs, each by its title.
+  void windowsAreAnnouncedAsFramesOrDialogs() {
+    AppFixture fixture;
+    const QStringList dialogs{"Form4", "Form6", "Form7"};
+    for (toolkit::ManagedWindow* managed : toolkit::Windows().Windows()) {
+      auto* window = dynamic_cast<toolkit::Window*>(managed);
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
+      QVERIFY(accessible);
+      QCOMPARE(accessible->role(),
+               dialogs.contains(window->objectName()) ? QAccessible::Dialog : QAccessible::Window);
+      QCOMPARE(accessible->text(QAccessible::Name), window->windowTitle());
+    }
+  }
+
+  // As a window opens, its first control has the focus, drawn as after a Tab.
+  void focusShowsWhenAWindowOpens_data() { WindowRows(); }
+  void focusShowsWhenAWindowOpens() {
+    QFETCH(int, index);
+    AppFixture fixture;
+    QWidget* window = Shown(fixture, index);
+    QWidget* first = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+      if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled()) {
+        first = w;
+        break;
+      }
+    }
+    if (!first) return;  // About shows text only
+    QCOMPARE(window->focusWidget(), first);
+    QVERIFY(window->testAttribute(Qt::WA_KeyboardFocusChange));
+  }
+
+  // View > Changes widens the window by the panel where the screen has room, and keeps the
+  // editor's controls at their own width; hidden again, the window gives the room back.
+  void changesPanelMakesRoom_data() { SampleRows(); }
+  void changesPanelMakesRoom() {
+    QFETCH(int, sample);
+    if (!Samples()[sample].open) QSKIP("this window has no View menu");
+    AppFixture fixture;
+    TestFolder folder;
+    toolkit::EditorWindow* form = ShowSample(fixture, folder, Samples()[sample]);
+    auto* scroll = Find<QScrollArea>(form, qPrintable(form->objectName() + "Scroll"));
+    auto* splitter = Find<QSplitter>(form, qPrintable(form->objectName() + "Splitter"));
+    toolkit::ChangesPanel* panel = PanelOf(form);
+    const int before = form->width();
+    const int controls = scroll->widget()->minimumSizeHint().width();
+    const int wanted = panel->sizeHint().width() + splitter->handleWidth();
+
+    Trigger(form, "ShowChanges");
+    QCoreApplication::processEvents();
+    QVERIFY(panel->isVisible());
+    VerifyOnScreen(form);
+    testing_support::VerifyLaidOut(form);
+    const int room = RoomWidth(form);
+    QCOMPARE(form->width(), std::min(before + wanted, std::max(room, before)));
+    QVERIFY(panel->width() >= panel->minimumSizeHint().width());
+    if (room >= controls + panel->minimumSizeHint().width() + splitter->handleWidth()) {
+      // The controls keep their width; nothing of them is scrolled out of sight sideways.
+      QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    }
+    if (room >= before + wanted) {
+      // All sixteen bytes of a row are in view.
+      QCOMPARE(panel->width(), panel->sizeHint().width());
+      auto* bytes = Find<QTableView>(form, "ChangedBytes");
+      Find<QTabWidget>(form, "ChangesTabs")->setCurrentWidget(bytes);
+      QCoreApplication::processEvents();
+      QVERIFY(bytes->isVisible());
+      QVERIFY(bytes->columnViewportPosition(15) + bytes->columnWidth(15) <=
+              bytes->viewport()->width());
+    }
+
+    Trigger(form, "ShowChanges");
+    QCoreApplication::processEvents();
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(form->width(), before);
+    VerifyOnScreen(form);
+  }
+
+  // The panel's width, dragged by the user, is kept for the window: shown again, or in the
+  // next session, it comes back as left.
+  void changesPanelWidthIsKept() {
+    int dragged = 0;
+    bool fits = false;
+    {
+      AppFixture fixture;
+      gain::GainTableEditor* form = fixture.forms->Form5;
+      toolkit::ShowForm(*form);
+      Trigger(form, "ShowChanges");
+      QCoreApplication::processEvents();
+      auto* splitter = Find<QSplitter>(form, "Form5Splitter");
+      QSplitterHandle* handle = splitter->handle(1);
+      const int start = PanelOf(form)->width();
+      const QPoint middle = handle->rect().center();
+      QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+      QTest::mouseMove(handle, middle - QPoint(30, 0));
+      QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(30, 0));
+      QCoreApplication::processEvents();
+      dragged = PanelOf(form)->width();
+      QVERIFY(dragged > start);
+      Trigger(form, "ShowChanges");
+      Trigger(form, "ShowChanges");
+      QCoreApplication::processEvents();
+      // On a screen too small for both, the controls keep their width and the panel gives way.
+      fits = RoomWidth(form) >=
+             form->Client()->minimumSizeHint().width() + splitter->handleWidth() + dragged;
+      if (fits) QCOMPARE(PanelOf(form)->width(), dragged);
+    }
+    testing_support::ScopedScriptedDialogs dialogs;  // the same settings: no fixture clears them
+    app::FormSet forms;
+    toolkit::ShowForm(*forms.Form5);
+    Trigger(forms.Form5, "ShowChanges");
+    QCoreApplication::processEvents();
+    if (fits) QCOMPARE(PanelOf(forms.Form5)->width(), dragged);
+    QCOMPARE(forms.Form5->LayoutPreference(QStringLiteral("SidePanelWidth")).toInt(), dragged);
+  }
+
+  // The colour scheme editor's three columns of rows and its preview fit a laptop's screen
+  // side by side; on a narrower one the preview folds away.
+  void schemeEditorFitsWithoutSidewaysScroll() {
+    AppFixture fixture;
+    colours::ColourSchemeEditor* form = fixture.forms->Form10;
+    toolkit::ShowForm(*form);
+    QCoreApplication::processEvents();
+    auto* scroll = Find<QScrollArea>(form, "Form10Scroll");
+    auto* preview = Find<QWidget>(form, "PreviewPane");
+    QVERIFY(preview->isVisible());
+    if (form->screen()->availableGeometry().width() >= 1366) {
+      QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+      QVERIFY(scroll->viewport()->rect().contains(
+          QRect(preview->mapTo(scroll->viewport(), QPoint(0, 0)), preview->size())));
+    }
+    const int smallest = scroll->widget()->minimumSizeHint().width();
+    Trigger(form, "ShowPreview");
+    QVERIFY(!preview->isVisible());
+    QVERIFY(scroll->widget()->minimumSizeHint().width() <= smallest - preview->width());
+    QCOMPARE(form->minimumWidth(), std::min(form->minimumSizeHint().width(), RoomWidth(form)));
+    testing_support::VerifyLaidOut(form);
+    Trigger(form, "ShowPreview");
+    QVERIFY(preview->isVisible());
+    testing_support::VerifyLaidOut(form);
+  }
+
   // Ctrl+W and Escape close (hide) a window; Escape leaves the main window open. Open and
-  // Save carry the standard keys, and Quit works from every window.
+  // Save carry the standard keys, every File menu ends with Close and Quit, and Quit works
+  // from every window.
   void standardKeys() {
     AppFixture fixture;
     QWidget* main = Shown(fixture, 0);
     QTest::keyClick(main, Qt::Key_Escape);
     QVERIFY(main->isVisible());
+    QAction* quit = testing_support::Find<QAction>(main, "Quit1");
+    QCOMPARE(quit->shortcut(), QKeySequence(QKeySequence::Quit));
+    QCOMPARE(quit->shortcutContext(), Qt::ApplicationShortcut);
 
     for (int index : {2, 4, 7, 8, 9}) {  // Form3, 5, 8, 9 and 10: the editors with a File menu
       QWidget* window = Shown(fixture, index);
@@ -104,6 +425,11 @@ class WindowLayoutTest : public QObject {
         if (action->shortcut() == QKeySequence(QKeySequence::Open)) has_open = true;
       }
       QVERIFY2(has_open, qPrintable(window->objectName()));
+      const QList<QAction*> file = Find<QMenu>(window, "File1")->actions();
+      QVERIFY(file.size() >= 2);
+      QCOMPARE(file.at(file.size() - 2)->objectName(), QStringLiteral("CloseWindow"));
+      QCOMPARE(file.at(file.size() - 2)->shortcut(), QKeySequence(QKeySequence::Close));
+      QCOMPARE(file.at(file.size() - 1), quit);
       QTest::keyClick(window, Qt::Key_Escape);
       QVERIFY(!window->isVisible());
     }
@@ -113,10 +439,32 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(close->shortcut(), QKeySequence(QKeySequence::Close));
     close->trigger();
     QVERIFY(!about->isVisible());
+  }
 
-    QAction* quit = testing_support::Find<QAction>(main, "Quit1");
-    QCOMPARE(quit->shortcut(), QKeySequence(QKeySequence::Quit));
-    QCOMPARE(quit->shortcutContext(), Qt::ApplicationShortcut);
+  // Every button of the main window and every menu of its bar answers to Alt and its own
+  // letter; the category name window has a command besides its key.
+  void mainWindowHasMnemonicsAndACategoryCommand() {
+    AppFixture fixture;
+    QWidget* main = Shown(fixture, 0);
+    QStringList captions;
+    for (QPushButton* button : main->findChildren<QPushButton*>()) captions << button->text();
+    for (QAction* menu : Find<QMenuBar>(main, "Form1MenuBar")->actions()) {
+      captions << menu->text();
+    }
+    QCOMPARE(captions.size(), 9);
+    QSet<QChar> letters;
+    for (const QString& caption : captions) {
+      const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+      QVERIFY2(amp >= 0 && amp + 1 < caption.size(), qPrintable(caption));
+      const QChar letter = caption.at(amp + 1).toLower();
+      QVERIFY2(!letters.contains(letter), qPrintable(caption));
+      letters.insert(letter);
+    }
+    QAction* category = Find<QAction>(main, "CategoryName1");
+    QVERIFY(Find<QMenu>(main, "File1")->actions().contains(category));
+    QCOMPARE(category->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+    category->trigger();
+    QVERIFY(fixture.forms->Form7->isVisible());
   }
 };
 

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -104,7 +105,11 @@ class SchemePreviewPaneTest : public QObject {
 
     auto* views = rows.pane->findChild<QComboBox*>(QStringLiteral("PreviewView"));
     QCOMPARE(views->count(), static_cast<int>(colours::kPreviewViews.size()));
-    QVERIFY(!views->accessibleName().isEmpty());
+    // Labelled "Preview", by its name and by its label.
+    QCOMPARE(views->accessibleName(), QStringLiteral("Preview"));
+    const auto labels = QAccessible::queryAccessibleInterface(views)->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.front().first->text(QAccessible::Name), QStringLiteral("Preview:"));
   }
 };
 

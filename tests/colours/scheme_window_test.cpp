@@ -200,10 +200,13 @@ class SchemeWindowTest : public QObject {
     auto* file = Find<QMenu>(form, "File1");
     QCOMPARE(file->title().remove('&'), QStringLiteral("File"));
     QStringList items;
-    for (QAction* action : file->actions()) items << action->objectName() + "=" + action->text();
+    for (QAction* action : file->actions()) {
+      if (!action->isSeparator()) items << action->objectName() + "=" + action->text();
+    }
     QCOMPARE(items.join(',').remove('&'),
              QStringLiteral("Newcolorscheme1=New color scheme,Opencolorscheme1=Open color scheme,"
-                            "Savecolorscheme1=Save color scheme"));
+                            "Savecolorscheme1=Save color scheme,ExportSettings=Export Settings\u2026,"
+                            "ApplyPatch=Apply Patch\u2026,CloseWindow=Close,Quit1=Quit"));
     const struct {
       const char* action;
       QKeySequence::StandardKey key;
@@ -625,13 +628,31 @@ class SchemeWindowTest : public QObject {
     QVERIFY2(unnamed.isEmpty(), qPrintable("no name: " + unnamed.join(' ')));
 
     QVERIFY(AccessibleName(edit1).contains(QStringLiteral("Style Name")));
-    QCOMPARE(AccessibleName(ExtraOf(form, 1)), QStringLiteral("Background Color Messages extra"));
-    QCOMPARE(AccessibleName(BoxOf(form, 1)), QStringLiteral("Background Color Messages colour"));
-    QCOMPARE(AccessibleName(Find<ColourBox>(form, "ColorBox23")),
-             QStringLiteral("Color right line of horizontal bar at files colour"));
-    // The name stays the row's whatever colour the box shows.
+    // An extra field in the words of the Changes panel and the messages.
+    QCOMPARE(AccessibleName(ExtraOf(form, 1)),
+             QStringLiteral("Extra of Background Color Messages"));
+    // A colour box as the platform presents a combo box: labelled by its row's caption through
+    // the label relation, named by the colour it shows, which is also its value.
+    const struct {
+      const char* box;
+      const char* label;
+    } boxes[] = {{"ColorBox1", "Label2"}, {"ColorBox23", "Label24"}, {"ColorBox24", "Label25"}};
+    for (const auto& b : boxes) {
+      auto* box = Find<ColourBox>(form, b.box);
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+      QCOMPARE(AccessibleName(box), QStringLiteral("Black"));
+      QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("Black"));
+      const auto labels = accessible->relations(QAccessible::Label);
+      QCOMPARE(labels.size(), 1);
+      QCOMPARE(labels.front().first->object(), Find<QLabel>(form, b.label));
+    }
+    // The name follows the colour, a custom one by its value.
     BoxOf(form, 1)->SetSelected(QColor(0x12, 0x34, 0x56));
-    QCOMPARE(AccessibleName(BoxOf(form, 1)), QStringLiteral("Background Color Messages colour"));
+    QCOMPARE(AccessibleName(BoxOf(form, 1)), QStringLiteral("#123456"));
+    Choose(BoxOf(form, 1), QStringLiteral("Fuchsia"));
+    QCOMPARE(AccessibleName(BoxOf(form, 1)), QStringLiteral("Fuchsia"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(BoxOf(form, 1))->text(QAccessible::Value),
+             QStringLiteral("Fuchsia"));
   }
 
   // Showing the window again clears it; with unsaved changes it asks first, and Cancel

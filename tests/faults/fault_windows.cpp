@@ -271,6 +271,12 @@ QStringList WindowState(QWidget* window, bool without_tree_items) {
   QStringList state;
   for (QWidget* w : window->findChildren<QWidget*>()) {
     const QString name = w->objectName();
+    // What the checks say about a file is no state of the window's controls.
+    if (w->objectName() == QStringLiteral("ChecksBar") ||
+        (w->parentWidget() && w->parentWidget()->parentWidget() &&
+         w->parentWidget()->parentWidget()->objectName() == QStringLiteral("ChecksBar"))) {
+      continue;
+    }
     if (auto* box = qobject_cast<colours::ColourBox*>(w)) {
       state << name + " colour " + box->Selected().name();
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {

@@ -84,6 +84,7 @@ QString Plain(const QAction* action) { return QString(action->text()).remove(u'&
 void VerifyMnemonics(const QList<QAction*>& actions) {
   QSet<QChar> keys;
   for (const QAction* action : actions) {
+    if (action->isSeparator()) continue;
     const QString text = action->text();
     const qsizetype amp = text.indexOf(u'&');
     QVERIFY2(amp >= 0 && amp + 1 < text.size() && text[amp + 1].isLetterOrNumber(),
@@ -174,12 +175,22 @@ class FeatureEditorTest : public QObject {
     QVERIFY(!top[4]->menu());
     const QList<QAction*> file = top[0]->menu()->actions();
     VerifyMnemonics(file);
-    QCOMPARE(file.size(), 2);
+    // The editor's own commands, then what every editor's File menu has.
+    QCOMPARE(file.size(), 8);
     QCOMPARE(file[0]->objectName(), QStringLiteral("Openseemfile1"));
     QCOMPARE(Plain(file[0]), QStringLiteral("Open seem file"));
     QCOMPARE(file[1]->objectName(), QStringLiteral("Saveseemfile1"));
     QCOMPARE(Plain(file[1]), QStringLiteral("Save seem file"));
     QVERIFY(!file[1]->isEnabled());
+    QVERIFY(file[2]->isSeparator());
+    QCOMPARE(file[3]->objectName(), QStringLiteral("ExportSettings"));
+    QCOMPARE(file[4]->objectName(), QStringLiteral("ApplyPatch"));
+    // Close and Quit end the menu, as items and not only as keys.
+    QVERIFY(file[5]->isSeparator());
+    QCOMPARE(Plain(file[6]), QStringLiteral("Close"));
+    QCOMPARE(file[6]->shortcut(), QKeySequence(QKeySequence::Close));
+    QCOMPARE(Plain(file[7]), QStringLiteral("Quit"));
+    QCOMPARE(file[7]->shortcut(), QKeySequence(QKeySequence::Quit));
     const QList<QAction*> tools = top[3]->menu()->actions();
     VerifyMnemonics(tools);
     QCOMPARE(tools.size(), 1);

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -100,6 +101,10 @@ class MenuWindowTest : public QObject {
     QCOMPARE(Find<QAction>(form, "Openmmaucp1")->text(), QStringLiteral("&Open mma_ucp"));
     QCOMPARE(Find<QAction>(form, "Savemmaucp1")->text(), QStringLiteral("&Save mma_ucp"));
     QCOMPARE(tree->accessibleName(), QStringLiteral("Menu entries"));
+    // The hidden header still names the column to a screen reader.
+    QAccessibleInterface* column = QAccessible::queryAccessibleInterface(tree)->child(0);
+    QCOMPARE(column->role(), QAccessible::ColumnHeader);
+    QCOMPARE(column->text(QAccessible::Name), QStringLiteral("Menu entry"));
     QVERIFY(Find<QAction>(form, "Savemmaucp1")->isEnabled());
     QCOMPARE(Find<QMenu>(form, "File1")->title(), QStringLiteral("&File"));
     auto* about = Find<QAction>(form, "About1");

@@ -4,8 +4,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSettings>
 
 namespace testing_support {
+
+ClearedLayoutPreferences::ClearedLayoutPreferences() {
+  const QString name = QCoreApplication::applicationName();
+  QSettings(name, name).clear();
+}
 
 void Click(QWidget* parent, const char* name) {
   auto* button = Find<QAbstractButton>(parent, name);

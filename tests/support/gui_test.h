@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -16,8 +18,15 @@ class QLineEdit;
 
 namespace testing_support {
 
+// Forgets the windows' layout preferences (a splitter's place, a pane folded away), so that
+// every test starts from the windows' own layout.
+struct ClearedLayoutPreferences {
+  ClearedLayoutPreferences();
+};
+
 // The ten windows as the program creates them, with scripted dialogs installed.
 struct AppFixture {
+  ClearedLayoutPreferences preferences;
   ScopedScriptedDialogs dialogs;
   std::unique_ptr<app::FormSet> forms = std::make_unique<app::FormSet>();
 };
@@ -52,10 +61,13 @@ void Choose(QComboBox* box, const QString& text);
 }  // namespace testing_support
 
 // A test main that runs under the program's own application object, so errors that escape
-// event handlers are reported as in the program.
-#define FERROWYN_TEST_MAIN(TestClass)          \
-  int main(int argc, char** argv) {            \
-    app::TApplication application(argc, argv); \
-    TestClass test;                            \
-    return QTest::qExec(&test, argc, argv);    \
+// event handlers are reported as in the program. Settings go to a folder of the run's own,
+// never to the user's, nor to another run's, such as the same test on another screen.
+#define FERROWYN_TEST_MAIN(TestClass)                               \
+  int main(int argc, char** argv) {                                 \
+    QTemporaryDir settings;                                         \
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path())); \
+    app::TApplication application(argc, argv);                      \
+    TestClass test;                                                 \
+    return QTest::qExec(&test, argc, argv);                         \
   }

@@ -15,35 +15,39 @@ std::optional<T> Next(std::deque<std::optional<T>>& answers) {
 
 }  // namespace
 
-std::optional<QString> ScriptedDialogs::AskOpenPath(const QString& name, const QString& folder) {
+std::optional<QString> ScriptedDialogs::AskOpenPath(const QString& name, const QString& folder,
+                                                    const QStringList& filters) {
   asked.push_back({QStringLiteral("open"),
                    toolkit::OpenDialogTitle(name),
                    name,
                    toolkit::MessageIcon::None,
                    {},
-                   folder});
+                   folder,
+                   filters});
   return Next(paths);
 }
 
-std::optional<QString> ScriptedDialogs::AskSavePath(const QString& name, const QString& folder) {
+std::optional<QString> ScriptedDialogs::AskSavePath(const QString& name, const QString& folder,
+                                                    const QStringList& filters) {
   asked.push_back({QStringLiteral("save"),
                    toolkit::SaveDialogTitle(name),
                    name,
                    toolkit::MessageIcon::None,
                    {},
-                   folder});
+                   folder,
+                   filters});
   return Next(paths);
 }
 
 void ScriptedDialogs::ShowMessage(const QString& title, const QString& text,
                                   toolkit::MessageIcon icon) {
-  asked.push_back({QStringLiteral("message"), title, text, icon, {}, {}});
+  asked.push_back({QStringLiteral("message"), title, text, icon, {}, {}, {}});
 }
 
 bool ScriptedDialogs::AskToProceed(const QString& title, const QString& text,
                                    const QString& proceed) {
   asked.push_back(
-      {QStringLiteral("question"), title, text, toolkit::MessageIcon::Warning, proceed, {}});
+      {QStringLiteral("question"), title, text, toolkit::MessageIcon::Warning, proceed, {}, {}});
   if (answers.empty()) return false;
   const bool answer = answers.front();
   answers.pop_front();
@@ -51,8 +55,13 @@ bool ScriptedDialogs::AskToProceed(const QString& title, const QString& text,
 }
 
 std::optional<QColor> ScriptedDialogs::AskColour(const QColor& initial) {
-  asked.push_back(
-      {QStringLiteral("colour"), QString(), initial.name(), toolkit::MessageIcon::None, {}, {}});
+  asked.push_back({QStringLiteral("colour"),
+                   QString(),
+                   initial.name(),
+                   toolkit::MessageIcon::None,
+                   {},
+                   {},
+                   {}});
   return Next(colours);
 }
 

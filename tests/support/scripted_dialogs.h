@@ -21,12 +21,15 @@ class ScriptedDialogs : public toolkit::Dialogs {
     QString title;  // the dialog's or box's title
     QString text;   // the preset file name, or the message text
     toolkit::MessageIcon icon = toolkit::MessageIcon::None;
-    QString proceed;  // a question's button that goes on, such as "Replace"
-    QString folder;   // the folder a file dialog opens in
+    QString proceed;      // a question's button that goes on, such as "Replace"
+    QString folder;       // the folder a file dialog opens in
+    QStringList filters;  // the files a file dialog shows
   };
 
-  std::optional<QString> AskOpenPath(const QString& name, const QString& folder) override;
-  std::optional<QString> AskSavePath(const QString& name, const QString& folder) override;
+  std::optional<QString> AskOpenPath(const QString& name, const QString& folder,
+                                     const QStringList& filters) override;
+  std::optional<QString> AskSavePath(const QString& name, const QString& folder,
+                                     const QStringList& filters) override;
   void ShowMessage(const QString& title, const QString& text, toolkit::MessageIcon icon) override;
   std::optional<QColor> AskColour(const QColor& initial) override;
   // Answers the coming question with the next of `answers`; with none left, Cancel.

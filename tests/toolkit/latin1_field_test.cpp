@@ -40,6 +40,36 @@ class Latin1FieldTest : public QObject {
     QCOMPARE(field.text(), QStringLiteral("abcde"));
     QVERIFY(!field.hasAcceptableInput());
   }
+
+  // A pasted control code shows as its stand-in, which counts as the one code it stands for
+  // and gives that code back; an escape of a character without a code is refused as the
+  // character itself would be.
+  void standInsShowPastedCodesAndCountAsOne() {
+    QLineEdit field;
+    field.setValidator(new toolkit::Latin1Validator(&field, 4));
+    field.show();
+    field.insert(
+        QStringLiteral("a\\x1B"
+                       "b"));
+    field.insert(QStringLiteral("\\x90"));
+    QCOMPARE(field.text(), QStringLiteral("a\\x1B"
+                                          "b\\x90"));
+    const std::string codes{'a', '\x1B', 'b', '\x90'};
+    QCOMPARE(toolkit::CodesFromShown(field.text()), codes);
+    field.clear();
+    field.insert(QStringLiteral("a\u001B\u007F"));
+    QCOMPARE(field.text(), QStringLiteral("a\\x1B\\x7F"));
+    QCOMPARE(field.cursorPosition(), field.text().size());
+    QTest::keyClicks(&field, QStringLiteral("bc"));  // the fourth code fits, the fifth not
+    QCOMPARE(field.text(), QStringLiteral("a\\x1B\\x7F"
+                                          "b"));
+    QLineEdit unlimited;
+    unlimited.setValidator(new toolkit::Latin1Validator(&unlimited));
+    QTest::keyClicks(&unlimited, QStringLiteral("\\u20AC"));  // the euro sign has no 8-bit code
+    QCOMPARE(unlimited.text(), QStringLiteral("\\u20A"));
+    const std::string escape_like{'\\', 'x', '1', 'B', ' ', '\\'};
+    QCOMPARE(toolkit::ShownCodes(escape_like), QStringLiteral("\\x5Cx1B \\"));
+  }
 };
 
 FERROWYN_TEST_MAIN(Latin1FieldTest)

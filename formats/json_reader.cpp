@@ -1,0 +1,302 @@
+#include "formats/json_reader.h"
+
+#include <cstdio>
+#include <limits>
+
+#include "formats/json_writer.h"
+#include "formats/text_form.h"
+#include "seemio/codes.h"
+
+namespace formats {
+namespace {
+
+// Deeper than any text form or patch: a document nested further is not one, and the parser
+// must not run out of stack on it.
+constexpr int kMostDepth = 64;
+
+class Parser {
+ public:
+  explicit Parser(std::string_view text) : text_(text) {}
+
+  JsonValue Document() {
+    JsonValue value = Value(0);
+    Blank();
+    if (at_ != text_.size()) Fail("more text after the document");
+    return value;
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) const {
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < at_ && i < text_.size(); ++i) {
+      if (text_[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    throw MalformedText("the document is not JSON: line " + std::to_string(line) + ", column " +
+                        std::to_string(column) + ": " + what);
+  }
+
+  void Blank() {
+    while (at_ < text_.size() &&
+           (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t')) {
+      ++at_;
+    }
+  }
+
+  char Peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+
+  void Expect(char c) {
+    if (Peek() != c) Fail(std::string("expected '") + c + "'");
+    ++at_;
+  }
+
+  bool Word(std::string_view word) {
+    if (text_.substr(at_, word.size()) != word) return false;
+    at_ += word.size();
+    return true;
+  }
+
+  JsonValue Value(int depth) {
+    if (depth > kMostDepth) Fail("nested too deeply");
+    Blank();
+    JsonValue value;
+    const char c = Peek();
+    if (c == '{') {
+      value.type = JsonValue::Type::kObject;
+      value.members.reserve(6);
+      ++at_;
+      Blank();
+      if (Peek() == '}') {
+        ++at_;
+        return value;
+      }
+      for (;;) {
+        Blank();
+        if (Peek() != '"') Fail("expected a member's name in quotes");
+        std::string key = String();
+        Blank();
+        Expect(':');
+        value.members.emplace_back(std::move(key), Value(depth + 1));
+        Blank();
+        if (Peek() == ',') {
+          ++at_;
+          continue;
+        }
+        Expect('}');
+        return value;
+      }
+    }
+    if (c == '[') {
+      value.type = JsonValue::Type::kArray;
+      ++at_;
+      Blank();
+      if (Peek() == ']') {
+        ++at_;
+        return value;
+      }
+      for (;;) {
+        value.items.push_back(Value(depth + 1));
+        Blank();
+        if (Peek() == ',') {
+          ++at_;
+          continue;
+        }
+        Expect(']');
+        return value;
+      }
+    }
+    if (c == '"') {
+      value.type = JsonValue::Type::kString;
+      value.text = String();
+      return value;
+    }
+    if (Word("true") || Word("false")) {
+      value.type = JsonValue::Type::kBool;
+      value.boolean = text_[at_ - 1] == 'e' && text_[at_ - 2] == 'u';
+      return value;
+    }
+    if (Word("null")) return value;
+    if (c == '-' || (c >= '0' && c <= '9')) return Number();
+    Fail(at_ < text_.size() ? "unexpected character" : "the text ends early");
+  }
+
+  JsonValue Number() {
+    const std::size_t start = at_;
+    if (Peek() == '-') ++at_;
+    if (Peek() == '0') {
+      ++at_;
+    } else if (Peek() >= '1' && Peek() <= '9') {
+      while (Peek() >= '0' && Peek() <= '9') ++at_;
+    } else {
+      Fail("a number needs digits");
+    }
+    bool whole = true;
+    if (Peek() == '.') {
+      whole = false;
+      ++at_;
+      if (!(Peek() >= '0' && Peek() <= '9')) Fail("a number needs digits after its point");
+      while (Peek() >= '0' && Peek() <= '9') ++at_;
+    }
+    if (Peek() == 'e' || Peek() == 'E') {
+      whole = false;
+      ++at_;
+      if (Peek() == '+' || Peek() == '-') ++at_;
+      if (!(Peek() >= '0' && Peek() <= '9')) Fail("a number needs digits in its exponent");
+      while (Peek() >= '0' && Peek() <= '9') ++at_;
+    }
+    JsonValue value;
+    value.type = JsonValue::Type::kNumber;
+    value.text = std::string(text_.substr(start, at_ - start));
+    if (whole) {
+      // Whole numbers that fit 64 bits are integers; larger ones stay numbers.
+      const bool negative = value.text[0] == '-';
+      std::uint64_t magnitude = 0;
+      bool fits = true;
+      for (std::size_t i = negative ? 1 : 0; i < value.text.size(); ++i) {
+        const auto digit = static_cast<std::uint64_t>(value.text[i] - '0');
+        if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) fits = false;
+        magnitude = magnitude * 10 + digit;
+      }
+      const std::uint64_t most = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
+      if (fits && magnitude <= most) {
+        value.type = JsonValue::Type::kInteger;
+        value.integer = negative ? static_cast<std::int64_t>(0 - magnitude)
+                                 : static_cast<std::int64_t>(magnitude);
+      }
+    }
+    return value;
+  }
+
+  unsigned Hex4() {
+    unsigned value = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char c = Peek();
+      unsigned digit;
+      if (c >= '0' && c <= '9') {
+        digit = static_cast<unsigned>(c - '0');
+      } else if (c >= 'a' && c <= 'f') {
+        digit = static_cast<unsigned>(c - 'a' + 10);
+      } else if (c >= 'A' && c <= 'F') {
+        digit = static_cast<unsigned>(c - 'A' + 10);
+      } else {
+        Fail("\\u needs four hex digits");
+      }
+      value = value * 16 + digit;
+      ++at_;
+    }
+    return value;
+  }
+
+  std::string String() {
+    Expect('"');
+    std::string out;
+    bool wide = false;  // a byte past ASCII, so the text must be checked as UTF-8
+    for (;;) {
+      if (at_ >= text_.size()) Fail("a text that does not end");
+      // The plain run up to the next quote, escape or control character, taken at once.
+      const std::size_t start = at_;
+      while (at_ < text_.size() && text_[at_] != '"' && text_[at_] != '\\' &&
+             static_cast<unsigned char>(text_[at_]) >= 0x20) {
+        wide |= static_cast<unsigned char>(text_[at_]) >= 0x80;
+        ++at_;
+      }
+      out.append(text_.substr(start, at_ - start));
+      if (at_ >= text_.size()) Fail("a text that does not end");
+      const char c = text_[at_++];
+      if (c == '"') break;
+      if (c != '\\') Fail("a control character in a text must be escaped");
+      const char e = Peek();
+      ++at_;
+      switch (e) {
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'u': {
+          char32_t code = Hex4();
+          if (code >= 0xD800 && code <= 0xDBFF) {
+            if (!Word("\\u")) Fail("a high surrogate without its low half");
+            const unsigned low = Hex4();
+            if (low < 0xDC00 || low > 0xDFFF) Fail("a high surrogate without its low half");
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+          } else if (code >= 0xDC00 && code <= 0xDFFF) {
+            Fail("a low surrogate alone");
+          }
+          out += seemio::CharactersToUtf8(std::u32string(1, code));
+          break;
+        }
+        default:
+          Fail("an unknown escape");
+      }
+    }
+    if (wide && !seemio::IsUtf8(out)) Fail("a text that is not UTF-8");
+    return out;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+const JsonValue* JsonValue::Find(std::string_view key) const {
+  for (const auto& [name, value] : members) {
+    if (name == key) return &value;
+  }
+  return nullptr;
+}
+
+std::string JsonValue::Shown() const {
+  std::string shown;
+  switch (type) {
+    case Type::kNull:
+      return "null";
+    case Type::kBool:
+      return boolean ? "true" : "false";
+    case Type::kInteger:
+      return std::to_string(integer);
+    case Type::kNumber:
+      return text;
+    case Type::kString:
+      shown = JsonWriter().String(text).Text();
+      break;
+    case Type::kArray:
+      return "a list";
+    case Type::kObject:
+      return "an object";
+  }
+  if (shown.size() <= 60) return shown;
+  // Cut between characters, never inside one.
+  std::size_t cut = 57;
+  while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+  return shown.substr(0, cut) + "...\"";
+}
+
+JsonValue ParseJson(std::string_view text) { return Parser(text).Document(); }
+
+}  // namespace formats

@@ -1,0 +1,198 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QSlider>
+#include <QUndoStack>
+
+#include <string>
+#include <vector>
+
+#include "colours/scheme_window.h"
+#include "formats/kinds.h"
+#include "formats/text_form.h"
+#include "gain/gain_window.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/test_files.h"
+#include "toolkit/changes_panel.h"
+#include "toolkit/checks_bar.h"
+
+using testing_support::AppFixture;
+using testing_support::Find;
+using testing_support::TestFolder;
+using testing_support::Trigger;
+using toolkit::MessageIcon;
+
+namespace {
+
+QByteArray GainFile(int earpiece, int speakerphone) {
+  QByteArray bytes(90, '\x21');
+  for (const int offset : {13, 25, 49, 73, 78}) bytes[offset] = 4;
+  bytes[13] = static_cast<char>(earpiece);
+  bytes[49] = static_cast<char>(speakerphone);
+  return bytes;
+}
+
+gain::GainTableEditor* OpenGain(AppFixture& fixture, const QString& path) {
+  gain::GainTableEditor* form = fixture.forms->Form5;
+  fixture.dialogs->paths = {path};
+  toolkit::ShowForm(*form);
+  return form;
+}
+
+void FollowLink(QLabel* label, const QString& link) {
+  QMetaObject::invokeMethod(label, "linkActivated", Q_ARG(QString, link));
+}
+
+}  // namespace
+
+// The checks, export and patches in the editors, as seemtool has them.
+class SettingsTextTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // On opening, the bar says what the checks found, with a link to the field; it never
+  // stops anything, and a file with nothing to say shows no bar.
+  void openingShowsTheChecks() {
+    AppFixture fixture;
+    TestFolder folder;
+    gain::GainTableEditor* form =
+        OpenGain(fixture, folder.Write("gain_table.bin", GainFile(3, 12)));
+    toolkit::ChecksBar* bar = form->Checks();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(
+        bar->Lines(),
+        QStringList{"Speakerphone Volume is 12; the editor shows and sets 0 to 8 Go to the field"});
+    // The open dialog shows the editor's own file first.
+    QCOMPARE(fixture.dialogs->asked.front().filters,
+             (QStringList{"Gain table (gain_table.bin)", "All files (*)"}));
+    FollowLink(bar->findChild<QLabel*>(QStringLiteral("CheckLine1")),
+               QStringLiteral("speakerphone-volume"));
+    QCOMPARE(form->focusWidget(), Find<QSlider>(form, "TrackBar3"));
+
+    fixture.dialogs->paths = {folder.Write("quiet.bin", GainFile(3, 5))};
+    Trigger(form, "OpenGainTable1");
+    // Only the name is not the kind's.
+    QCOMPARE(bar->Lines().size(), 1);
+    QVERIFY(bar->Lines()[0].startsWith(QStringLiteral("The file is named quiet.bin")));
+    fixture.dialogs->paths = {folder.Write("gain_table.bin", GainFile(3, 5))};
+    Trigger(form, "OpenGainTable1");
+    QVERIFY(!bar->isVisible());
+  }
+
+  // A colour scheme opened in the gain editor says so and opens in its own editor.
+  void aFileOfAnotherKindIsOfferedToItsEditor() {
+    AppFixture fixture;
+    TestFolder folder;
+    QByteArray scheme(304, '\0');
+    scheme.replace(0, 8, QByteArray::fromHex("0053004300480000"));
+    scheme.replace(8, 4, QByteArray::fromHex("00410042"));
+    gain::GainTableEditor* form = OpenGain(fixture, folder.Write("spcolor.sch", scheme));
+    const QStringList lines = form->Checks()->Lines();
+    QVERIFY(!lines.isEmpty());
+    QVERIFY2(lines.last().startsWith(QStringLiteral("This file looks like a colour scheme file: "
+                                                    "open it in the Color Scheme Editor")),
+             qPrintable(lines.join('\n')));
+    const QList<QLabel*> labels = form->Checks()->findChildren<QLabel*>();
+    FollowLink(labels.last(), QStringLiteral("offer"));
+    colours::ColourSchemeEditor* schemes = fixture.forms->Form10;
+    QVERIFY(schemes->isVisible());
+    QCOMPARE(Find<QLineEdit>(schemes, "Edit1")->text(), QStringLiteral("AB"));
+  }
+
+  // Export writes the text form of what Save would write; it reads back byte for byte.
+  void exportWritesTheTextForm() {
+    AppFixture fixture;
+    TestFolder folder;
+    gain::GainTableEditor* form = OpenGain(fixture, folder.Write("gain_table.bin", GainFile(3, 5)));
+    QTest::keyClick(Find<QSlider>(form, "TrackBar1"), Qt::Key_Right);
+    fixture.dialogs->paths = {folder.Path("gain.json")};
+    Trigger(form, "ExportSettings");
+    QCOMPARE(fixture.dialogs->asked.back().text, QStringLiteral("gain_table.bin.json"));
+    QCOMPARE(fixture.dialogs->asked.back().filters,
+             (QStringList{"Settings as text (*.json)", "All files (*)"}));
+    const formats::Imported imported = formats::ImportText(folder.Read("gain.json").toStdString());
+    QCOMPARE(imported.format, &formats::GainTable());
+    QByteArray expected = GainFile(3, 5);
+    expected[13] = 4;
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(imported.bytes.data()),
+                        static_cast<qsizetype>(imported.bytes.size())),
+             expected);
+    QCOMPARE(folder.Read("gain_table.bin"), GainFile(3, 5));  // nothing saved
+  }
+
+  // A patch is one step: undo takes all of it back; the Changes panel shows it; the file on
+  // disk is not touched until Save.
+  void aPatchIsOneUndoableStep() {
+    AppFixture fixture;
+    TestFolder folder;
+    const QString file = folder.Write("gain_table.bin", GainFile(3, 5));
+    gain::GainTableEditor* form = OpenGain(fixture, file);
+    const QString patch = folder.Write(
+        "tweaks.json",
+        QByteArray("{\"kind\": \"gain\", \"changes\": [{\"key\": \"earpiece-volume\", \"field\": "
+                   "\"Earpiece Volume\", \"offset\": 13, \"bit\": null, \"before\": 3, \"after\": "
+                   "6}, {\"key\": \"system-tone-volume\", \"before\": 4, \"after\": 0}]}"));
+    fixture.dialogs->paths = {patch};
+    Trigger(form, "ApplyPatch");
+    QVERIFY(fixture.dialogs->Messages().empty());
+    QCOMPARE(Find<QSlider>(form, "TrackBar1")->value(), 6);
+    QCOMPARE(Find<QSlider>(form, "TrackBar5")->value(), 0);
+    QVERIFY(form->isWindowModified());
+    QVERIFY(form->Panel()->isVisible());
+    QCOMPARE(seemio::ChangeTexts(form->Panel()->Changes()),
+             (std::vector<std::string>{"Earpiece Volume: 3 \u2192 6",
+                                       "System Tone Volume: 4 \u2192 0"}));
+    QCOMPARE(folder.Read("gain_table.bin"), GainFile(3, 5));
+    QCOMPARE(form->UndoStack()->count(), 1);
+    Trigger(form, "Undo");
+    QCOMPARE(Find<QSlider>(form, "TrackBar1")->value(), 3);
+    QCOMPARE(Find<QSlider>(form, "TrackBar5")->value(), 4);
+    QVERIFY(!form->isWindowModified());
+  }
+
+  // A patch that does not match says which fields, and changes nothing; one that is no patch
+  // of this kind says so.
+  void aPatchThatDoesNotMatchChangesNothing() {
+    AppFixture fixture;
+    TestFolder folder;
+    gain::GainTableEditor* form = OpenGain(fixture, folder.Write("gain_table.bin", GainFile(2, 5)));
+    fixture.dialogs->paths = {folder.Write(
+        "tweaks.json", QByteArray("{\"kind\": \"gain\", \"changes\": [{\"key\": "
+                                  "\"earpiece-volume\", \"before\": 3, \"after\": 6}]}"))};
+    Trigger(form, "ApplyPatch");
+    auto messages = fixture.dialogs->Messages();
+    QCOMPARE(messages.size(), std::size_t{1});
+    QCOMPARE(messages[0].icon, MessageIcon::Warning);
+    QVERIFY2(messages[0].text.contains(
+                 QStringLiteral("changes[0] (earpiece-volume): holds 2 where the patch expects 3")),
+             qPrintable(messages[0].text));
+    QCOMPARE(Find<QSlider>(form, "TrackBar1")->value(), 2);
+    QVERIFY(!form->isWindowModified());
+    QCOMPARE(form->UndoStack()->count(), 0);
+
+    fixture.dialogs->paths = {
+        folder.Write("other.json", QByteArray("{\"kind\": \"features\", \"changes\": []}"))};
+    Trigger(form, "ApplyPatch");
+    messages = fixture.dialogs->Messages();
+    QCOMPARE(messages.size(), std::size_t{2});
+    QCOMPARE(messages[1].icon, MessageIcon::Error);
+    QVERIFY2(messages[1].text.contains(QStringLiteral("a patch of features files")),
+             qPrintable(messages[1].text));
+  }
+
+  // Before a save, the bar says what the file will hold; the save goes on.
+  void savingShowsTheChecksOfWhatIsWritten() {
+    AppFixture fixture;
+    TestFolder folder;
+    gain::GainTableEditor* form = OpenGain(fixture, folder.Write("gain_table.bin", GainFile(3, 5)));
+    QVERIFY(!form->Checks()->isVisible());
+    fixture.dialogs->paths = {folder.Path("copy.bin")};
+    Trigger(form, "SaveGainTable1");
+    QVERIFY(folder.Exists("copy.bin"));
+    QVERIFY(form->Checks()->isVisible());
+    QVERIFY(form->Checks()->Lines()[0].startsWith(QStringLiteral("The file is named copy.bin")));
+  }
+};
+
+FERROWYN_TEST_MAIN(SettingsTextTest)
+#include "settings_text_test.moc"

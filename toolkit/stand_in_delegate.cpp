@@ -1,0 +1,43 @@
+#include "toolkit/stand_in_delegate.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+
+#include "toolkit/stand_ins.h"
+
+namespace toolkit {
+
+void StandInDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+  QStyleOptionViewItem item = option;
+  initStyleOption(&item, index);
+  if (StandIns(item.text).isEmpty()) {
+    QStyledItemDelegate::paint(painter, option, index);
+    return;
+  }
+  const QString text = item.text;
+  item.text.clear();
+  const QWidget* view = option.widget;
+  QStyle* style = view ? view->style() : QApplication::style();
+  // Background, selection, focus and icon as the style draws them; the text on top.
+  style->drawControl(QStyle::CE_ItemViewItem, &item, painter, view);
+  const QRect text_rect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, view);
+  const bool selected = item.state & QStyle::State_Selected;
+  const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                     : (item.state & QStyle::State_Active) ? QPalette::Active
+                                                                           : QPalette::Inactive;
+  painter->save();
+  painter->setFont(item.font);
+  painter->setPen(item.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+  const QColor under = item.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+  // The style's own margin between the text and its cell.
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+  int flags = static_cast<int>(item.displayAlignment);
+  if (item.features & QStyleOptionViewItem::WrapText) flags |= Qt::TextWordWrap;
+  DrawShownText(*painter, text_rect.adjusted(margin, 0, -margin, 0), flags, text,
+                StandInColour(under));
+  painter->restore();
+}
+
+}  // namespace toolkit
