@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up, menu, seemtool and text-command benchmarks: installs what they need where it is
 # missing, builds the editor, the two baseline windows, the menu benchmark, seemtool and its
-# baseline into build/ (or the folder given as the first argument), then prints the figures. Further arguments go to bench/startup_process.py
-# (e.g. -n 15). Figures only: the exit status does not depend on them.
+# baseline into build/ (or the folder given as the first argument), then prints the figures.
+# Further arguments go to bench/startup_process.py (e.g. -n 15). Figures only: the exit status
+# does not depend on them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
