@@ -322,8 +322,11 @@ void EditorWindow::UpdateTitle() {
   if (!HasFile()) {
     setWindowTitle(caption_);
   } else {
-    setWindowTitle(caption_ + QStringLiteral(" — ") + QFileInfo(FilePath()).fileName() +
-                   QStringLiteral("[*]"));
+    // Control codes in the name show as stand-ins; a "[*]" in it is the name's own, not the
+    // place of the modified mark, which Qt reads doubled as the text itself.
+    QString name = ShownText(QFileInfo(FilePath()).fileName());
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(caption_ + QStringLiteral(" — ") + name + QStringLiteral("[*]"));
   }
   setWindowModified(IsModified());
 }

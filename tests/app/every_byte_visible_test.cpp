@@ -1,11 +1,14 @@
 #include <QAccessible>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "colours/scheme_preview_pane.h"
 #include "colours/scheme_window.h"
 #include "display/lcd_text_window.h"
+#include "features/feature_editor.h"
 #include "menu/menu_window.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"
@@ -159,6 +162,24 @@ class EveryByteVisibleTest : public QObject {
     // Units: N i g h t ESC U+0090 ! and the zero that ends the name.
     QCOMPARE(folder.Read("renamed.sch").mid(8, 18),
              QByteArray::fromHex("004E0069006700680074001B009000210000"));
+  }
+
+  // A file's name is in the window's title as it is, its codes as stand-ins and a "[*]" in it
+  // as text, apart from the mark of unsaved edits.
+  void titleShowsTheFileName() {
+    AppFixture fixture;
+    TestFolder folder;
+    auto* form = fixture.forms->Form3;
+    toolkit::ShowForm(*form);
+    const QString name = QStringLiteral("copy\x1B[*]1.seem");
+    fixture.dialogs->paths = {folder.Write(name, Golden("0032_0001.seem"))};
+    Trigger(form, "Openseemfile1");
+    // What the window system is given: no edits yet, so no mark.
+    QCOMPARE(form->windowHandle()->title(),
+             QStringLiteral("0032_0001 Seem Editor — copy\\x1B[*]1.seem"));
+    Find<QCheckBox>(form, "CheckBox1")->click();
+    QCOMPARE(form->windowHandle()->title(),
+             QStringLiteral("0032_0001 Seem Editor — copy\\x1B[*]1.seem*"));
   }
 };
 
