@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
@@ -235,9 +236,15 @@ int Flags(Align align) {
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-// Aliased, as the handset draws it; so every pixel of a text is exactly its colour.
+// The platform's general font, as its other programs draw text; where the platform names a
+// family it does not have, the sans-serif face the font database picks. Aliased, as the
+// handset draws it; so every pixel of a text is exactly its colour.
 QFont ScreenFont() {
-  QFont font(QStringLiteral("DejaVu Sans"));
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  if (!QFontDatabase::hasFamily(font.family())) {
+    font = QFont();
+    font.setStyleHint(QFont::SansSerif);
+  }
   font.setPixelSize(10);
   font.setStyleStrategy(QFont::NoAntialias);
   return font;

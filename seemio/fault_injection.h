@@ -19,9 +19,10 @@ enum class Step {
 };
 
 // Makes the next `step` of a save, record write or in-place change fail with the system's
-// error number `error`, once. A sync or close fails after the real call, as the system reports
-// them (a failed close still closes the file); every other step before it.
-// For tests of the fault matrix only: the real save code runs around the failure.
+// error number `error` (errno on POSIX, a system error code on Windows), once. A sync or close
+// fails after the real call, as the system reports them (a failed close still closes the file);
+// every other step before it. For tests of the fault matrix only: the real save code runs around
+// the failure.
 void FailStep(Step step, int error);
 
 // Clears a failure set by FailStep that has not happened yet.

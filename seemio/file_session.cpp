@@ -38,7 +38,7 @@ Error Injected(Step step) {
   if (!injected_failure || injected_failure->first != step) return {};
   const int error = injected_failure->second;
   injected_failure.reset();
-  return Error::FromNumber(error);
+  return platform::SystemError(error);
 }
 
 // A step the system reports after the real call: an injected failure takes the place of its

@@ -9,8 +9,9 @@
 #include <system_error>
 
 // The system's file steps, behind one seam: one implementation per system, picked by the
-// build (platform_posix.cpp). The file session above it uses the standard library only, and
-// the fault seam wraps these calls there, so it covers every system's steps alike.
+// build (platform_posix.cpp, platform_windows.cpp). The file session above it uses the standard
+// library only, and the fault seam wraps these calls there, so it covers every system's steps
+// alike.
 namespace seemio::platform {
 
 // A step that failed, with the system's reason in the system's words.
@@ -18,7 +19,7 @@ class Error {
  public:
   Error() = default;
   explicit Error(std::error_code code) : code_(code) {}
-  // An error number of <cerrno>, as the fault seam's tests give them.
+  // An error number of <cerrno>.
   static Error FromNumber(int number) {
     return Error(std::error_code(number, std::generic_category()));
   }
@@ -30,6 +31,10 @@ class Error {
  private:
   std::error_code code_;
 };
+
+// An error in the system's own numbering, as the fault seam's tests give them: an errno value
+// on POSIX, a system error code (GetLastError) on Windows.
+Error SystemError(int number);
 
 enum class Kind { kMissing, kRegular, kFolder, kOther };
 

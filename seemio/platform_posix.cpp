@@ -121,6 +121,8 @@ constexpr const char* kAccessAcl = "system.posix_acl_access";
 
 }  // namespace
 
+Error SystemError(int number) { return Errno(number); }
+
 File::~File() {
   if (owned_ && native_ != kNone) ::close(static_cast<int>(native_));
 }

@@ -9,7 +9,7 @@
 
 #include "colours/scheme_entries.h"
 #include "tests/colours/scheme_fixture.h"
-#include "tests/support/test_files.h"
+#include "tests/support/hex_bytes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/test_files.h"
+#include "tests/support/hex_bytes.h"
 
 namespace {
 

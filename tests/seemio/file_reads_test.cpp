@@ -63,7 +63,7 @@ TEST(ReadWholeFile, OversizeNamesTheLimitGiven) {
   Folder folder;
   const fs::path path = folder.Write("scheme", Bytes(400, 'x'));
   EXPECT_EQ(ErrorOf([&] { seemio::ReadWholeFile(path, 304, "a colour scheme is 304 bytes"); }),
-            path.native() + " is 400 bytes; a colour scheme is 304 bytes");
+            seemio::ShownPath(path) + " is 400 bytes; a colour scheme is 304 bytes");
   EXPECT_EQ(seemio::ReadWholeFile(folder.Write("short", Bytes(3, 'y')), 304,
                                   "a colour scheme is 304 bytes"),
             Bytes(3, 'y'));
@@ -74,7 +74,7 @@ TEST(ReadWholeFile, OversizeNamesTheLimitGiven) {
 TEST(ReadWholeFile, ReadsToTheEndOfAFileThatChangedAfterItsSizeWasTaken) {
   Folder folder;
   const fs::path path = folder.Path("f.seem");
-  const std::string shown = path.native();
+  const std::string shown = seemio::ShownPath(path);
   const struct {
     const char* label;
     Bytes now;  // what the file holds when its bytes are read
@@ -118,8 +118,14 @@ TEST(ReadFilePrefix, ReadsAtMostTheCountFromTheStart) {
   EXPECT_EQ(seemio::ReadFilePrefix(folder.Write("long", {1, 2, 3, 4}), 3), (Bytes{1, 2, 3}));
   EXPECT_EQ(seemio::ReadFilePrefix(folder.Write("short", {1}), 3), Bytes{1});
   EXPECT_EQ(seemio::ReadFilePrefix(folder.Write("empty", {}), 3), Bytes{});
-  EXPECT_EQ(ErrorOf([&] { seemio::ReadFilePrefix("/dev/zero", 3); }),
-            "Could not read /dev/zero: it is not a regular file");
+  // A device that never ends.
+#ifdef _WIN32
+  const std::string device = "NUL";
+#else
+  const std::string device = "/dev/zero";
+#endif
+  EXPECT_EQ(ErrorOf([&] { seemio::ReadFilePrefix(device, 3); }),
+            "Could not read " + device + ": it is not a regular file");
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -22,9 +21,14 @@ class ScratchFolder {
 
   explicit ScratchFolder(
       const std::filesystem::path& under = std::filesystem::temp_directory_path()) {
-    std::string pattern = (under / "ferrowyn_test.XXXXXX").native();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    // A new name each time, taken only when the folder could be made under it: portable where
+    // mkdtemp is not.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      path_ = under / ("ferrowyn_test." + std::to_string(random()));
+      if (std::filesystem::create_directory(path_)) return;
+    }
+    throw std::runtime_error("cannot make a scratch folder");
   }
   ~ScratchFolder() {
     std::error_code ignored;
@@ -51,7 +55,7 @@ class ScratchFolder {
   Names Entries() const {
     Names names;
     for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-      names.insert(entry.path().filename());
+      names.insert(entry.path().filename().string());
     }
     return names;
   }
@@ -59,7 +63,7 @@ class ScratchFolder {
   Names Tree() const {
     Names names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
-      names.insert(entry.path().lexically_relative(path_));
+      names.insert(entry.path().lexically_relative(path_).string());
     }
     return names;
   }

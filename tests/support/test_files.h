@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/support/hex_bytes.h"
+
 namespace testing_support {
 
-// Bytes written as hex, spaces ignored: "00 41 FF".
-std::vector<std::uint8_t> Hex(const char* text);
 QByteArray ToQByteArray(const std::vector<std::uint8_t>& bytes);
 
 // A scratch folder for a test's files, removed afterwards.
