@@ -54,9 +54,12 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 1;
   }
+#ifndef Q_OS_MACOS
   // Every menu bar stands in its own window; none goes to a desktop's global menu. Said once
   // here, Qt also skips asking the session bus for a global menu as each menu bar is made.
+  // On macOS the menu bar is the system's: the active window's menus appear there.
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+#endif
   app::TApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ferrowyn"));
   // Lets the desktop match the windows to the installed entry and its icon.

@@ -210,7 +210,9 @@ QMenuBar* Window::MenuBar() {
   if (!menu_bar_) {
     menu_bar_ = new QMenuBar(this);
     menu_bar_->setObjectName(objectName() + QStringLiteral("MenuBar"));
+#ifndef Q_OS_MACOS
     menu_bar_->setNativeMenuBar(false);
+#endif
     layout()->setMenuBar(menu_bar_);
   }
   return menu_bar_;
