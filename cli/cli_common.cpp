@@ -203,7 +203,7 @@ std::string ReadText(const std::string& file) {
   }
   const std::vector<std::uint8_t> bytes =
       seemio::ReadWholeFile(ToPath(file), kLimit, "a text form or patch is at most 64 MiB");
-  return std::string(bytes.begin(), bytes.end());
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 void SetField(formats::Document& document, const formats::Field& field, const formats::Value& value,
@@ -233,7 +233,6 @@ std::string DiffJson(const std::string& kind, const std::vector<seemio::Change>&
   }
   return json.EndArray().EndObject().Text();
 }
-
 
 void PrintLine(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);

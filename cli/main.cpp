@@ -8,6 +8,10 @@
 #include "cli/program_io.h"
 #include "seemio/file_session.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 int Fail(int code, const std::string& message) {
@@ -57,6 +61,13 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // A command lives for milliseconds. The buffers of a large file are kept for reuse instead
+  // of being mapped, given back and faulted in again, which costs more than the work on them.
+  mallopt(M_MMAP_THRESHOLD, 16 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_TOP_PAD, 4 << 20);
+#endif
   cli::PrepareStandardStreams();
   const std::vector<std::string> arguments = cli::Arguments(argc, argv);
   std::vector<char*> words;

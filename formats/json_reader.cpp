@@ -1,5 +1,6 @@
 #include "formats/json_reader.h"
 
+#include <array>
 #include <cstdio>
 #include <limits>
 
@@ -13,6 +14,13 @@ namespace {
 // Deeper than any text form or patch: a document nested further is not one, and the parser
 // must not run out of stack on it.
 constexpr int kMostDepth = 64;
+
+// The characters a text holds as they are: all but the quote, the backslash and controls.
+constexpr auto kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 256; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+  return plain;
+}();
 
 class Parser {
  public:
@@ -231,11 +239,12 @@ class Parser {
       if (at_ >= text_.size()) Fail("a text that does not end");
       // The plain run up to the next quote, escape or control character, taken at once.
       const std::size_t start = at_;
-      while (at_ < text_.size() && text_[at_] != '"' && text_[at_] != '\\' &&
-             static_cast<unsigned char>(text_[at_]) >= 0x20) {
-        wide |= static_cast<unsigned char>(text_[at_]) >= 0x80;
+      unsigned seen = 0;
+      while (at_ < text_.size() && kPlain[static_cast<unsigned char>(text_[at_])]) {
+        seen |= static_cast<unsigned char>(text_[at_]);
         ++at_;
       }
+      wide |= (seen & 0x80) != 0;
       out.append(text_.substr(start, at_ - start));
       if (at_ >= text_.size()) Fail("a text that does not end");
       const char c = text_[at_++];

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace formats {
@@ -33,6 +34,9 @@ class JsonValue {
 
   // The member named `key` of an object, or null when there is none.
   const JsonValue* Find(std::string_view key) const;
+  JsonValue* Find(std::string_view key) {
+    return const_cast<JsonValue*>(std::as_const(*this).Find(key));
+  }
   // The value as JSON writes it, shortened for a message.
   std::string Shown() const;
 };

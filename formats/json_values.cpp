@@ -1,6 +1,7 @@
 #include "formats/json_values.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "formats/json_writer.h"
 #include "formats/scheme_fields.h"
@@ -8,21 +9,39 @@
 
 namespace formats {
 
-Value RawValue(const JsonValue& json, const std::string& place) {
+namespace {
+
+// The place a message names, put together only when there is a message.
+std::string Place(std::string_view place, std::string_view member) {
+  std::string text(place);
+  text += member;
+  return text;
+}
+
+}  // namespace
+
+Value RawValue(JsonValue&& json, std::string_view place, std::string_view member) {
+  if (json.IsString()) return std::move(json.text);
+  return RawValue(std::as_const(json), place, member);
+}
+
+Value RawValue(const JsonValue& json, std::string_view place, std::string_view member) {
   if (json.IsBool()) return json.boolean;
   if (json.IsInteger()) return json.integer;
   if (json.IsString()) return json.text;
-  throw MalformedText(place + ": true, false, a whole number or a text, not " + json.Shown());
+  throw MalformedText(Place(place, member) + ": true, false, a whole number or a text, not " +
+                      json.Shown());
 }
 
-Value FieldValue(const Field& field, const Value& value, const std::string& place,
-                 NumberRange range) {
+Value FieldValue(const Field& field, const Value& value, std::string_view at,
+                 std::string_view member, NumberRange range) {
   const auto shown = [&] { return JsonText(value); };
+  const auto place = [&] { return Place(at, member); };
   switch (field.type) {
     case FieldType::kSwitch:
     case FieldType::kChoice:
       if (!std::holds_alternative<bool>(value)) {
-        throw MalformedText(place + ": true or false, not " + shown());
+        throw MalformedText(place() + ": true or false, not " + shown());
       }
       return value;
     case FieldType::kNumber: {
@@ -30,7 +49,7 @@ Value FieldValue(const Field& field, const Value& value, const std::string& plac
       const std::int64_t high = range == NumberRange::kBytes ? 0xFF : field.max;
       if (!std::holds_alternative<std::int64_t>(value) || std::get<std::int64_t>(value) < low ||
           std::get<std::int64_t>(value) > high) {
-        throw MalformedText(place + ": a number from " + std::to_string(low) + " to " +
+        throw MalformedText(place() + ": a number from " + std::to_string(low) + " to " +
                             std::to_string(high) + ", not " + shown());
       }
       return value;
@@ -38,7 +57,7 @@ Value FieldValue(const Field& field, const Value& value, const std::string& plac
     case FieldType::kColour:
       if (!std::holds_alternative<std::string>(value) ||
           !ColourNamed(std::get<std::string>(value))) {
-        throw MalformedText(place +
+        throw MalformedText(place() +
                             ": a colour, \"#RRGGBB\" or one of the sixteen colours' "
                             "names, not " +
                             shown());
@@ -46,7 +65,7 @@ Value FieldValue(const Field& field, const Value& value, const std::string& plac
       return value;
     case FieldType::kText: {
       if (!std::holds_alternative<std::string>(value)) {
-        throw MalformedText(place + ": a text, not " + shown());
+        throw MalformedText(place() + ": a text, not " + shown());
       }
       // Characters, counted as the bytes that begin one.
       const std::string& text = std::get<std::string>(value);
@@ -54,13 +73,13 @@ Value FieldValue(const Field& field, const Value& value, const std::string& plac
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
       });
       if (range == NumberRange::kEditor && characters > field.max) {
-        throw MalformedText(place + ": a text of at most " + std::to_string(field.max) +
+        throw MalformedText(place() + ": a text of at most " + std::to_string(field.max) +
                             " characters, not " + std::to_string(characters));
       }
       return value;
     }
   }
-  throw MalformedText(place + ": a value");
+  throw MalformedText(place() + ": a value");
 }
 
 void WriteValue(JsonWriter& json, const Value& value) {

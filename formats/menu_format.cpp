@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <string>
 
 #include "formats/kinds.h"
@@ -18,19 +20,28 @@ std::size_t NameOffset(std::size_t position) {
 // The name in the record's 16 bytes: the bytes before the first zero, all 16 without one.
 // A record whose end lies past the buffer's has zeros there.
 std::string NameAt(std::span<const std::uint8_t> bytes, std::size_t position) {
-  std::string name;
-  for (std::size_t i = NameOffset(position);
-       i < std::min(NameOffset(position) + menu::kNameFieldSize, bytes.size()) && bytes[i] != 0;
-       ++i) {
-    name.push_back(static_cast<char>(bytes[i]));
-  }
-  return name;
+  const std::size_t start = std::min(NameOffset(position), bytes.size());
+  const auto field = bytes.subspan(start, std::min(menu::kNameFieldSize, bytes.size() - start));
+  const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
+  return std::string(reinterpret_cast<const char*>(field.data()),
+                     static_cast<std::size_t>(end - field.begin()));
+}
+
+// "menu entry N": made for every record of a large file, so without passing strings about.
+std::string EntryLabel(std::size_t position) {
+  constexpr std::string_view kLabel = "menu entry ";
+  char digits[20];
+  char* const end = std::to_chars(std::begin(digits), std::end(digits), position).ptr;
+  std::string label;
+  label.reserve(kLabel.size() + static_cast<std::size_t>(end - digits));
+  label.append(kLabel).append(digits, end);
+  return label;
 }
 
 Field NameField(std::size_t position) {
   Field field;
   field.key = MenuNameKey(position);
-  field.label = "menu entry " + std::to_string(position);
+  field.label = EntryLabel(position);
   field.offset = NameOffset(position);
   field.size = menu::kNameFieldSize;
   field.type = FieldType::kText;
@@ -78,7 +89,8 @@ class MenuFormat : public Format {
         (number.size() > 1 && number[0] == '0')) {
       return std::nullopt;
     }
-    const std::size_t position = std::stoul(std::string(number));
+    std::size_t position = 0;
+    std::from_chars(number.data(), number.data() + number.size(), position);
     if (position >= menu::RecordCount(buffer.Length())) return std::nullopt;
     return NameField(position);
   }
@@ -216,7 +228,12 @@ class MenuFormat : public Format {
 }  // namespace
 
 std::string MenuNameKey(std::size_t position) {
-  return std::string(kKeyPrefix) + std::to_string(position) + std::string(kKeySuffix);
+  char digits[20];
+  char* const end = std::to_chars(std::begin(digits), std::end(digits), position).ptr;
+  std::string key;
+  key.reserve(kKeyPrefix.size() + static_cast<std::size_t>(end - digits) + kKeySuffix.size());
+  key.append(kKeyPrefix).append(digits, end).append(kKeySuffix);
+  return key;
 }
 
 const Format& MenuTree() {

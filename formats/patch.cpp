@@ -56,14 +56,14 @@ Patch ParsePatch(std::string_view text) {
     try {
       PatchChange change;
       change.place = "changes[" + std::to_string(n) + "]";
-      const JsonValue* before = entry.Find("before");
-      const JsonValue* after = entry.Find("after");
+      JsonValue* before = entry.Find("before");
+      JsonValue* after = entry.Find("after");
       if (!entry.IsObject() || !before || !after) {
         throw MalformedText(change.place + ": a change with \"before\" and \"after\"");
       }
-      const JsonValue* key = entry.Find("key");
+      JsonValue* key = entry.Find("key");
       if (key && key->IsString()) {
-        change.key = key->text;
+        change.key = std::move(key->text);
       } else if (key && !key->IsNull()) {
         throw MalformedText(change.place + ".key: a text or null");
       } else {
@@ -81,8 +81,8 @@ Patch ParsePatch(std::string_view text) {
       // Kept before its values are read, so that a fault in its offset, which is named first,
       // is still found.
       PatchChange& kept = patch.changes.emplace_back(std::move(change));
-      kept.before = RawValue(*before, kept.place + ".before");
-      kept.after = RawValue(*after, kept.place + ".after");
+      kept.before = RawValue(std::move(*before), kept.place, ".before");
+      kept.after = RawValue(std::move(*after), kept.place, ".after");
     } catch (MalformedText& error) {
       fault = std::move(error);
     }
@@ -120,18 +120,17 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
                         std::string(format.Name()) + " files");
   }
   // Every change is checked against the patch's own shape before any is made. A step keeps
-  // the values as its field takes them; its field is found again when it is made, so that a
-  // long patch does not hold a copy of every field.
+  // its field and the values as the field takes them.
   struct Step {
     const PatchChange* change;
     Value before;
     Value after;
-    bool choice = false;  // a radio button
+    std::optional<Field> field;  // none for the length and for a byte no field shows
   };
   std::vector<Step> steps;
   steps.reserve(patch.changes.size());
   for (const PatchChange& change : patch.changes) {
-    Step step{&change, change.before, change.after};
+    Step step{&change, change.before, change.after, std::nullopt};
     if (change.key && *change.key == kLengthKey) {
       for (const Value* value : {&change.before, &change.after}) {
         if (!std::holds_alternative<std::int64_t>(*value)) {
@@ -139,16 +138,15 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
         }
       }
     } else if (change.key) {
-      const std::optional<Field> field = document.Find(*change.key);
+      std::optional<Field> field = document.Find(*change.key);
       if (!field || field->key != *change.key) {
         throw MalformedText(change.place + ".key: a " + std::string(format.Name()) + " file of " +
                             std::to_string(document.Length()) + " bytes has no field \"" +
                             seemio::ShownText(*change.key) + "\"");
       }
-      step.before =
-          FieldValue(*field, change.before, change.place + ".before", NumberRange::kBytes);
-      step.after = FieldValue(*field, change.after, change.place + ".after", NumberRange::kEditor);
-      step.choice = field->type == FieldType::kChoice;
+      step.before = FieldValue(*field, change.before, change.place, ".before", NumberRange::kBytes);
+      step.after = FieldValue(*field, change.after, change.place, ".after", NumberRange::kEditor);
+      step.field = std::move(field);
     } else {
       for (const Value* value : {&change.before, &change.after}) {
         if (!std::holds_alternative<std::int64_t>(*value) || std::get<std::int64_t>(*value) < 0 ||
@@ -195,7 +193,7 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
       }
       continue;
     }
-    const Field field = *document.Find(*change.key);
+    const Field& field = *step.field;
     const Value now = document.Get(field);
     if (Same(&field, now, step.after)) {
       ++outcome.already;
@@ -215,8 +213,8 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
   // its partner is missing from it.
   if (outcome.refusals.empty()) {
     for (const Step& step : steps) {
-      if (!step.choice) continue;
-      const Field field = *document.Find(*step.change->key);
+      if (!step.field || step.field->type != FieldType::kChoice) continue;
+      const Field& field = *step.field;
       const Value now = document.Get(field);
       if (Same(&field, now, step.after)) continue;
       refuse(*step.change, "the patch leaves it " + Shown(now) +

@@ -243,8 +243,8 @@ Imported ImportText(std::string_view text) {
     if (!seen.emplace(key, n).second) {
       throw MalformedText(place + ".key: \"" + key + "\" is listed twice");
     }
-    wanted.emplace_back(*field, FieldValue(*field, RawValue(*value, place + ".value"),
-                                           place + ".value", NumberRange::kBytes));
+    wanted.emplace_back(*field, FieldValue(*field, RawValue(*value, place, ".value"), place,
+                                           ".value", NumberRange::kBytes));
   }
   std::vector<std::uint8_t> file = Rebuild(*format, other, wanted);
   // What the file says now is what the document says, field by field, or the values could

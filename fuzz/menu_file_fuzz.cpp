@@ -68,7 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(refusal.empty() == fits);
   const auto now = document.Buffer().Bytes();
   const std::size_t field_end = std::min(name_at + menu::kNameFieldSize, now.size());
-  if (!refusal.empty()) {
+  // The name the field held: the codes before its first zero.
+  std::string held;
+  for (std::size_t i = name_at; i < field_end && before[i] != 0; ++i) {
+    held.push_back(static_cast<char>(before[i]));
+  }
+  if (!refusal.empty() || codes == held) {
+    // Refused, or given the name it holds: no byte changes, not even those after its zero.
     FUZZ_CHECK(std::equal(before.begin(), before.end(), now.begin(), now.end()));
   } else {
     FUZZ_CHECK(std::equal(before.begin(), before.begin() + name_at, now.begin()));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace seemio {
 namespace {
@@ -31,17 +32,39 @@ std::string ChangeText(const Change& change) {
 
 namespace {
 
-// The rows of the changed bits `shown` lets through, then the length.
-template <class Shown>
+// The first offset from `from` on where the two differ, or `common`. Runs of equal bytes,
+// which most of a file is, are passed over eight at a time.
+std::size_t NextDifference(std::span<const std::uint8_t> before,
+                           std::span<const std::uint8_t> after, std::size_t from,
+                           std::size_t common) {
+  std::size_t offset = from;
+  while (common - offset >= 8) {
+    std::uint64_t a;
+    std::uint64_t b;
+    std::memcpy(&a, before.data() + offset, 8);
+    std::memcpy(&b, after.data() + offset, 8);
+    if (a != b) break;
+    offset += 8;
+  }
+  while (offset < common && before[offset] == after[offset]) ++offset;
+  return offset;
+}
+
+// The rows of the changed bits of the bytes `byte_shown` lets through that `bit_shown` lets
+// through, then the length.
+template <class ByteShown, class BitShown>
 std::vector<Change> ChangedBits(std::span<const std::uint8_t> before,
-                                std::span<const std::uint8_t> after, const Shown& shown) {
+                                std::span<const std::uint8_t> after, const ByteShown& byte_shown,
+                                const BitShown& bit_shown) {
   std::vector<Change> changes;
   const std::size_t common = std::min(before.size(), after.size());
   for (std::size_t offset = 0; offset < common; ++offset) {
+    offset = NextDifference(before, after, offset, common);
+    if (offset == common) break;
+    if (!byte_shown(offset)) continue;
     const unsigned differing = before[offset] ^ after[offset];
-    if (differing == 0) continue;
     for (int bit = 0; bit < 8; ++bit) {
-      if ((differing & (1u << bit)) == 0 || !shown(offset, bit)) continue;
+      if ((differing & (1u << bit)) == 0 || !bit_shown(offset, bit)) continue;
       changes.push_back({"", offset, bit, std::int64_t{(before[offset] >> bit) & 1},
                          std::int64_t{(after[offset] >> bit) & 1}});
     }
@@ -55,24 +78,18 @@ std::vector<Change> ChangedBits(std::span<const std::uint8_t> before,
 std::vector<Change> UncoveredChanges(
     std::span<const std::uint8_t> before, std::span<const std::uint8_t> after,
     const std::function<bool(std::size_t offset, int bit)>& covered) {
-  return ChangedBits(before, after, [&](std::size_t offset, int bit) {
-    return !(covered && covered(offset, bit));
-  });
+  return ChangedBits(
+      before, after, [](std::size_t) { return true; },
+      [&](std::size_t offset, int bit) { return !(covered && covered(offset, bit)); });
 }
 
 std::vector<Change> UncoveredByteChanges(std::span<const std::uint8_t> before,
                                          std::span<const std::uint8_t> after,
                                          const std::function<bool(std::size_t offset)>& covered) {
-  // One question a byte: a byte a field claims is skipped with all its bits.
-  std::size_t asked = static_cast<std::size_t>(-1);
-  bool claimed = false;
-  return ChangedBits(before, after, [&](std::size_t offset, int) {
-    if (offset != asked) {
-      asked = offset;
-      claimed = covered && covered(offset);
-    }
-    return !claimed;
-  });
+  // A byte a field claims is skipped with all its bits.
+  return ChangedBits(
+      before, after, [&](std::size_t offset) { return !(covered && covered(offset)); },
+      [](std::size_t, int) { return true; });
 }
 
 std::optional<Change> LengthChange(std::size_t before, std::size_t after) {

@@ -1,5 +1,6 @@
 #include "seemio/codes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -178,6 +179,11 @@ std::string ComposeLatin1(std::string_view utf8) {
 }
 
 std::string CodesToUtf8(std::string_view codes) {
+  // Most names are ASCII, which is its own UTF-8.
+  if (std::all_of(codes.begin(), codes.end(),
+                  [](char c) { return static_cast<std::uint8_t>(c) < 0x80; })) {
+    return std::string(codes);
+  }
   std::string out;
   out.reserve(codes.size());
   for (const char code : codes) AppendUtf8(out, static_cast<std::uint8_t>(code));
@@ -201,6 +207,11 @@ std::string ShownCharacter(char32_t character) {
 }
 
 std::string Utf8ToCodes(std::string_view utf8, std::string_view what) {
+  // ASCII but the zero is its own code.
+  if (std::all_of(utf8.begin(), utf8.end(),
+                  [](char c) { return c != 0 && static_cast<std::uint8_t>(c) < 0x80; })) {
+    return std::string(utf8);
+  }
   std::string codes;
   codes.reserve(utf8.size());
   for (std::size_t at = 0; at < utf8.size();) {
