@@ -27,7 +27,6 @@ endif()
 endfunction()
 
 ferrowyn_cross_header_package(CLI11 CLI11::CLI11 CLI/CLI.hpp)
-ferrowyn_cross_header_package(nlohmann_json nlohmann_json::nlohmann_json nlohmann/json.hpp)
 
 # A Windows program run under wine reaches the build machine's files through wine's Z: drive;
 # a path handed to a test is written that way.

@@ -8,19 +8,8 @@ cd "$(dirname "$0")/.."
 dir=${1:-build-windows}
 start=$SECONDS
 
-packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev
-          nlohmann-json3-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev)
+bash scripts/install_packages.sh "${packages[@]}"
 
 wine=/usr/lib/wine/wine64
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
