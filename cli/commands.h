@@ -2,6 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <string_view>
+#include <vector>
+
 namespace cli {
 
 // Each adds its subcommands to the program; they run as their callbacks.
@@ -15,5 +18,13 @@ void AddDiffCommand(CLI::App& app, int& exit_code);
 // export, import, apply and check; apply sets `exit_code` to 1 when the patch does not match,
 // check to 4 for warnings and 1 for errors.
 void AddTextCommands(CLI::App& app, int& exit_code);
+
+// Adds the commands. When `first_argument` names one, only its group is added: building every
+// command's options cost a short command such as `features FILE` a third of its time. Anything
+// else (--help, --version, a word that is no command) gets them all, so that help lists every
+// command and a mistake is answered as before.
+void AddCommands(CLI::App& app, int& exit_code, std::string_view first_argument);
+// Every command's name, in the order help lists them.
+std::vector<std::string_view> CommandNames();
 
 }  // namespace cli

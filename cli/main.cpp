@@ -31,14 +31,8 @@ int Run(int argc, char** argv) {
       "the files differ, check 4 when it has only warnings. A path that is not valid UTF-8 is\n"
       "a usage error: it is refused before any file is opened.\n"
       "Run 'seemtool COMMAND --help' for a command's options and examples.");
-  cli::AddFeatureCommands(app);
-  cli::AddDisplayCommands(app);
-  cli::AddGainCommand(app);
-  cli::AddMenuCommand(app);
-  cli::AddSchemeCommand(app);
   int exit_code = 0;
-  cli::AddDiffCommand(app, exit_code);
-  cli::AddTextCommands(app, exit_code);
+  cli::AddCommands(app, exit_code, argc > 1 ? std::string_view(argv[1]) : std::string_view());
 
   try {
     app.parse(argc, argv);

@@ -72,9 +72,16 @@ class Parser {
   }
 
   JsonValue Value(int depth) {
+    JsonValue value;
+    ValueInto(value, depth);
+    return value;
+  }
+
+  // Reads a value into `value`, a fresh one, in its place: a member or an item is never moved
+  // after it is read.
+  void ValueInto(JsonValue& value, int depth) {
     if (depth > kMostDepth) Fail("nested too deeply");
     Blank();
-    JsonValue value;
     const char c = Peek();
     if (c == '{') {
       value.type = JsonValue::Type::kObject;
@@ -83,19 +90,20 @@ class Parser {
       Blank();
       if (Peek() == '}') {
         ++at_;
-        return value;
+        return;
       }
       for (;;) {
         Blank();
         if (Peek() != '"') Fail("expected a member's name in quotes");
-        std::string key = String();
+        JsonMember& member = value.members.emplace_back();
+        String(member.name);
         Blank();
         Expect(':');
-        if (depth == 0 && on_item_ && !streaming_done_ && key == streamed_) {
+        if (depth == 0 && on_item_ && !streaming_done_ && member.name == streamed_) {
           streaming_done_ = true;
-          value.members.push_back(JsonMember{std::move(key), StreamedList(depth + 1)});
+          StreamedList(member.value, depth + 1);
         } else {
-          value.members.push_back(JsonMember{std::move(key), Value(depth + 1)});
+          ValueInto(member.value, depth + 1);
         }
         Blank();
         if (Peek() == ',') {
@@ -103,7 +111,7 @@ class Parser {
           continue;
         }
         Expect('}');
-        return value;
+        return;
       }
     }
     if (c == '[') {
@@ -112,45 +120,44 @@ class Parser {
       Blank();
       if (Peek() == ']') {
         ++at_;
-        return value;
+        return;
       }
       for (;;) {
-        value.items.push_back(Value(depth + 1));
+        ValueInto(value.items.emplace_back(), depth + 1);
         Blank();
         if (Peek() == ',') {
           ++at_;
           continue;
         }
         Expect(']');
-        return value;
+        return;
       }
     }
     if (c == '"') {
       value.type = JsonValue::Type::kString;
-      value.text = String();
-      return value;
+      String(value.text);
+      return;
     }
     if (Word("true") || Word("false")) {
       value.type = JsonValue::Type::kBool;
       value.boolean = text_[at_ - 1] == 'e' && text_[at_ - 2] == 'u';
-      return value;
+      return;
     }
-    if (Word("null")) return value;
-    if (c == '-' || (c >= '0' && c <= '9')) return Number();
+    if (Word("null")) return;
+    if (c == '-' || (c >= '0' && c <= '9')) return Number(value);
     Fail(at_ < text_.size() ? "unexpected character" : "the text ends early");
   }
 
   // A list whose items go to the sink one by one; anything else is read as it is.
-  JsonValue StreamedList(int depth) {
+  void StreamedList(JsonValue& list, int depth) {
     Blank();
-    if (Peek() != '[') return Value(depth);
+    if (Peek() != '[') return ValueInto(list, depth);
     ++at_;
-    JsonValue list;
     list.type = JsonValue::Type::kArray;
     Blank();
     if (Peek() == ']') {
       ++at_;
-      return list;
+      return;
     }
     for (std::size_t index = 0;; ++index) {
       (*on_item_)(index, Value(depth + 1));
@@ -160,17 +167,26 @@ class Parser {
         continue;
       }
       Expect(']');
-      return list;
+      return;
     }
   }
 
-  JsonValue Number() {
+  void Number(JsonValue& value) {
     const std::size_t start = at_;
-    if (Peek() == '-') ++at_;
+    const bool negative = Peek() == '-';
+    if (negative) ++at_;
+    // Whole numbers that fit 64 bits are integers; any other stays a number, as its text.
+    std::uint64_t magnitude = 0;
+    bool fits = true;
     if (Peek() == '0') {
       ++at_;
     } else if (Peek() >= '1' && Peek() <= '9') {
-      while (Peek() >= '0' && Peek() <= '9') ++at_;
+      while (Peek() >= '0' && Peek() <= '9') {
+        const auto digit = static_cast<std::uint64_t>(Peek() - '0');
+        if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) fits = false;
+        magnitude = magnitude * 10 + digit;
+        ++at_;
+      }
     } else {
       Fail("a number needs digits");
     }
@@ -188,27 +204,15 @@ class Parser {
       if (!(Peek() >= '0' && Peek() <= '9')) Fail("a number needs digits in its exponent");
       while (Peek() >= '0' && Peek() <= '9') ++at_;
     }
-    JsonValue value;
+    const std::uint64_t most = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
+    if (whole && fits && magnitude <= most) {
+      value.type = JsonValue::Type::kInteger;
+      value.integer = negative ? static_cast<std::int64_t>(0 - magnitude)
+                               : static_cast<std::int64_t>(magnitude);
+      return;
+    }
     value.type = JsonValue::Type::kNumber;
     value.text = std::string(text_.substr(start, at_ - start));
-    if (whole) {
-      // Whole numbers that fit 64 bits are integers; larger ones stay numbers.
-      const bool negative = value.text[0] == '-';
-      std::uint64_t magnitude = 0;
-      bool fits = true;
-      for (std::size_t i = negative ? 1 : 0; i < value.text.size(); ++i) {
-        const auto digit = static_cast<std::uint64_t>(value.text[i] - '0');
-        if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) fits = false;
-        magnitude = magnitude * 10 + digit;
-      }
-      const std::uint64_t most = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
-      if (fits && magnitude <= most) {
-        value.type = JsonValue::Type::kInteger;
-        value.integer = negative ? static_cast<std::int64_t>(0 - magnitude)
-                                 : static_cast<std::int64_t>(magnitude);
-      }
-    }
-    return value;
   }
 
   unsigned Hex4() {
@@ -231,9 +235,8 @@ class Parser {
     return value;
   }
 
-  std::string String() {
+  void String(std::string& out) {
     Expect('"');
-    std::string out;
     bool wide = false;  // a byte past ASCII, so the text must be checked as UTF-8
     for (;;) {
       if (at_ >= text_.size()) Fail("a text that does not end");
@@ -295,7 +298,6 @@ class Parser {
       }
     }
     if (wide && !seemio::IsUtf8(out)) Fail("a text that is not UTF-8");
-    return out;
   }
 
   std::string_view text_;

@@ -146,9 +146,8 @@ class MenuFormat : public Format {
       const std::string was = NameAt(old_buffer.Bytes(), position);
       const std::string is = NameAt(new_buffer.Bytes(), position);
       if (was == is) continue;
-      const Field field = NameField(position);
-      changes.push_back({field.label, field.offset, std::nullopt, seemio::CodesToUtf8(was),
-                         seemio::CodesToUtf8(is), field.key});
+      changes.push_back({EntryLabel(position), NameOffset(position), std::nullopt,
+                         seemio::CodesToUtf8(was), seemio::CodesToUtf8(is), MenuNameKey(position)});
       listed[position] = true;
     }
     // A listed name accounts for its whole field; a change the name does not show (a byte

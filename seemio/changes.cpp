@@ -20,14 +20,18 @@ std::string ValueText(const ChangeValue& value) {
 }  // namespace
 
 std::string ChangeText(const Change& change) {
-  std::string name = change.field;
-  if (name.empty()) {
+  std::string text;
+  text.reserve(64);
+  if (change.field.empty()) {
     char hex[24];
     std::snprintf(hex, sizeof hex, "byte 0x%02zX", change.offset.value_or(0));
-    name = hex;
-    if (change.bit) name += ", bit " + std::to_string(*change.bit);
+    text += hex;
+    if (change.bit) text.append(", bit ").append(std::to_string(*change.bit));
+  } else {
+    text += change.field;
   }
-  return name + ": " + ValueText(change.before) + " \u2192 " + ValueText(change.after);
+  text.append(": ").append(ValueText(change.before)).append(" \u2192 ");
+  return text.append(ValueText(change.after));
 }
 
 namespace {

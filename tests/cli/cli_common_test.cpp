@@ -2,10 +2,12 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "cli/cli_common.h"
+#include "cli/commands.h"
 #include "formats/json_writer.h"
 #include "formats/kinds.h"
 #include "seemio/codes.h"
@@ -137,6 +139,34 @@ TEST(CliJson, KeepsKeyOrderAndEscapesControlsAsJson) {
   EXPECT_EQ(json.Text(),
             "{\"z\": \"q\\\"\\\\/\\u0001\\u001b\\n\\t\\r\x7F\xC3\xA9\", \"a\": 5, \"list\": [true, "
             "-3]}");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> SubcommandNames(CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : app.get_subcommands({})) names.push_back(command->get_name());
+  return names;
+}
+
+// A command line naming a command builds only that command's group; the table that picks the
+// group must name every command the groups add, or a command would be missing from it.
+TEST(CliCommands, TheTableOfGroupsNamesEveryCommandInHelpOrder) {
+  int exit_code = 0;
+  CLI::App all;
+  cli::AddCommands(all, exit_code, "--help");
+  const std::vector<std::string_view> listed = cli::CommandNames();
+  EXPECT_EQ(SubcommandNames(all), std::vector<std::string>(listed.begin(), listed.end()));
+
+  for (const std::string_view name : listed) {
+    CLI::App one;
+    cli::AddCommands(one, exit_code, name);
+    const std::vector<std::string> added = SubcommandNames(one);
+    EXPECT_NE(std::find(added.begin(), added.end(), name), added.end()) << name;
+    EXPECT_LT(added.size(), listed.size()) << name;
+  }
 }
 
 }  // namespace
