@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+
+#include <algorithm>
 
 #include "colours/scheme_preview.h"
 #include "tests/cli/run_tool.h"
@@ -55,6 +58,40 @@ TEST(SeemtoolSchemePreview, DrawsTheEditedSchemeToAPng) {
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
   EXPECT_FALSE(folder.Exists("x.png"));
+}
+
+// What the tool draws is what the editor's preview draws for the same scheme, pixel for
+// pixel: one view at a scale, and the sheet of every view.
+TEST(SeemtoolSchemePreview, DrawsTheSamePicturesAsTheEditorsPreview) {
+  TestFolder folder;
+  const auto saved =
+      RunTool({"scheme", "--new", "--name", "Night", "--colour", "1=#FF0000", "--colour",
+               "26=#00FF00", "--colour", "40=#102030", "-o", folder.Path("spcolor.sch")});
+  ASSERT_EQ(saved.exit_code, 0) << saved.err;
+  const QByteArray bytes = folder.Read("spcolor.sch");
+  ASSERT_EQ(bytes.size(), static_cast<qsizetype>(colours::kSchemeSize));
+  colours::SchemeImage image{};
+  std::copy(bytes.begin(), bytes.end(), image.begin());
+
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "scheme_preview_tool_test";
+  char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  const colours::ColorScheme scheme = colours::DecodeColorScheme(image);
+
+  const auto one = RunTool({"scheme", folder.Path("spcolor.sch"), "--preview",
+                            folder.Path("home.png"), "--view", "home", "--scale", "2"});
+  ASSERT_EQ(one.exit_code, 0) << one.err;
+  EXPECT_EQ(QImage(folder.Path("home.png")).convertToFormat(QImage::Format_ARGB32),
+            colours::RenderPreview(scheme, *colours::PreviewViewNamed("home"), 2)
+                .convertToFormat(QImage::Format_ARGB32));
+
+  const auto all =
+      RunTool({"scheme", folder.Path("spcolor.sch"), "--preview", folder.Path("all.png")});
+  ASSERT_EQ(all.exit_code, 0) << all.err;
+  EXPECT_EQ(QImage(folder.Path("all.png")).convertToFormat(QImage::Format_ARGB32),
+            colours::RenderPreviewSheet(scheme, 1).convertToFormat(QImage::Format_ARGB32));
 }
 
 }  // namespace
