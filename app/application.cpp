@@ -19,19 +19,10 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
+#include "toolkit/file_steps.h"
 #include "toolkit/window_registry.h"
 
 namespace app {
-namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
-             .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
-                      Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
-
 template <class Form, class... Args>
 Form* FormSet::Create(Args&&... args) {
   auto form = std::make_unique<Form>(std::forward<Args>(args)...);
@@ -76,8 +67,7 @@ FormSet::~FormSet() {
 toolkit::EditorWindow* FormSet::EditorFor(const QString& path) const {
   const std::string name = QFileInfo(path).fileName().toStdString();
   for (toolkit::EditorWindow* editor : Editors()) {
-    const std::vector<std::string_view> names = editor->Kind().FileNames();
-    if (editor->Kind().Owns(name) && EqualsIgnoringCase(names.front(), name)) return editor;
+    if (formats::SameFileName(editor->Kind().FileNames().front(), name)) return editor;
   }
   return nullptr;
 }
@@ -91,8 +81,7 @@ QString FormSet::KnownNames() const {
   for (const formats::Format* format : formats::AllFormats()) {
     for (const toolkit::EditorWindow* editor : Editors()) {
       if (&editor->Kind() != format) continue;
-      const std::string_view name = format->FileNames().front();
-      names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+      names << toolkit::HandsetName(*format);
     }
   }
   const QString last = names.takeLast();

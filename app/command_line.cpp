@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
+#include "seemio/codes.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report_text.h"
 
@@ -19,51 +21,24 @@ namespace {
 // argument that was not valid UTF-8, followed by its index in argv.
 constexpr char16_t kRefusedMark = 0xDC00;
 
-// The length of the valid UTF-8 sequence that starts at `at`, with its code point, or 0.
-int SequenceLength(std::string_view bytes, std::size_t at, char32_t& code) {
-  const auto lead = static_cast<unsigned char>(bytes[at]);
-  int length = 0;
-  char32_t smallest = 0;
-  if (lead < 0x80) {
-    code = lead;
-    return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code = lead & 0x1F, smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code = lead & 0x0F, smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code = lead & 0x07, smallest = 0x10000;
-  } else {
-    return 0;
-  }
-  if (at + length > bytes.size()) return 0;
-  for (int i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(bytes[at + i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (next & 0x3F);
-  }
-  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  return code < smallest || surrogate || code > 0x10FFFF ? 0 : length;
-}
-
 // The argument as text that can be shown anywhere: bytes that are not valid UTF-8, and
-// control characters, which could move a terminal's cursor, as \xHH.
+// control characters, which could move a terminal's cursor, as \xHH, each of a control
+// character's bytes.
 QString EscapedPath(std::string_view bytes) {
   std::string shown;
   for (std::size_t at = 0; at < bytes.size();) {
-    char32_t code = 0;
-    int length = SequenceLength(bytes, at, code);
-    const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
-    if (length > 0 && !control) {
-      shown.append(bytes.substr(at, length));
-      at += length;
+    const std::size_t start = at;
+    const std::optional<char32_t> code = seemio::NextCharacter(bytes, at);
+    const bool control = code && (*code < 0x20 || (*code >= 0x7F && *code <= 0x9F));
+    if (code && !control) {
+      shown.append(bytes.substr(start, at - start));
       continue;
     }
-    for (int i = 0; i < std::max(length, 1); ++i) {
+    if (!code) at = start + 1;
+    for (std::size_t i = start; i < at; ++i) {
       char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(bytes[at]));
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(bytes[i]));
       shown += escaped;
-      ++at;
     }
   }
   return QString::fromStdString(shown);

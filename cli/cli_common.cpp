@@ -6,6 +6,7 @@
 #include "formats/json_values.h"
 #include "formats/kinds.h"
 #include "formats/read_file.h"
+#include "formats/text_form.h"
 #include "seemio/codes.h"
 
 namespace cli {
@@ -190,8 +191,7 @@ std::string KindNames() {
 }
 
 std::string ReadText(const std::string& file) {
-  // A text form of the largest file is a few megabytes; a larger one is not one.
-  constexpr std::size_t kLimit = 64 * 1024 * 1024;
+  constexpr std::size_t kLimit = formats::kMostTextBytes;
   if (file == kStandardOutput) {
     std::string text;
     char chunk[65536];
@@ -210,6 +210,16 @@ void SetField(formats::Document& document, const formats::Field& field, const fo
               const std::string& file) {
   if (const std::string refusal = document.Set(field, value); !refusal.empty()) {
     throw ContentError(Shown(file) + ": " + refusal + "; nothing was written");
+  }
+}
+
+void PrintChanges(const std::string& kind, const std::vector<seemio::Change>& changes, bool json) {
+  if (json) {
+    PrintLine(DiffJson(kind, changes));
+    return;
+  }
+  for (const seemio::Change& change : changes) {
+    PrintLine(seemio::ShownText(seemio::ChangeText(change)));
   }
 }
 

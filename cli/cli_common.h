@@ -124,6 +124,8 @@ void PrintLine(const std::string& text);
 // The rows of a Changes panel as diff --json prints them: "kind" and "changes", each with its
 // key (null for a byte no field shows), field, offset, bit, before and after.
 std::string DiffJson(const std::string& kind, const std::vector<seemio::Change>& changes);
+// The changes in the Changes panel's words, a line each, or as DiffJson with `json`.
+void PrintChanges(const std::string& kind, const std::vector<seemio::Change>& changes, bool json);
 
 // The field of a kind named by its key, control name or exact caption; UsageError otherwise.
 formats::Field FindField(const formats::Document& document, const std::string& name);

@@ -32,13 +32,7 @@ int RunDiff(const DiffArgs& args) {
   const formats::Document after = ReadDocument(format, args.after, after_session);
   const std::vector<seemio::Change> changes =
       format.Differences(before_session.Bytes(), after_session.Bytes());
-  if (args.common.json) {
-    PrintLine(DiffJson(args.kind, changes));
-  } else {
-    for (const seemio::Change& change : changes) {
-      PrintLine(seemio::ShownText(seemio::ChangeText(change)));
-    }
-  }
+  PrintChanges(args.kind, changes, args.common.json);
   return changes.empty() ? 0 : 3;
 }
 

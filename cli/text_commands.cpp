@@ -62,10 +62,6 @@ struct ApplyArgs {
   std::string kind;
 };
 
-// What a change is, as the Changes panel and diff say it.
-void PrintChanges(const formats::Format& format, const std::vector<seemio::Change>& changes,
-                  bool json);
-
 int RunApply(const ApplyArgs& args) {
   formats::Patch patch;
   try {
@@ -103,27 +99,17 @@ int RunApply(const ApplyArgs& args) {
   }
   const std::vector<std::uint8_t> read(session.Bytes().begin(), session.Bytes().end());
   Save(args.common, session, document);
-  PrintChanges(*patch.kind, patch.kind->Differences(read, document.Bytes()), args.common.json);
+  PrintChanges(std::string(patch.kind->Name()), patch.kind->Differences(read, document.Bytes()),
+               args.common.json);
   return 0;
-}
-
-void PrintChanges(const formats::Format& format, const std::vector<seemio::Change>& changes,
-                  bool json) {
-  if (json) {
-    PrintLine(DiffJson(std::string(format.Name()), changes));
-    return;
-  }
-  for (const seemio::Change& change : changes) {
-    PrintLine(seemio::ShownText(seemio::ChangeText(change)));
-  }
 }
 
 int RunCheck(const KindArgs& args) {
   const formats::Format& format = KindOf(args.file, args.kind);
   seemio::FileSession session;
   const std::vector<std::uint8_t> bytes = formats::ReadFile(format, session, ToPath(args.file));
-  const std::vector<formats::Finding> findings = formats::CheckFile(
-      format, bytes, seemio::PathToUtf8(ToPath(args.file).filename()));
+  const std::vector<formats::Finding> findings =
+      formats::CheckFile(format, bytes, seemio::PathToUtf8(ToPath(args.file).filename()));
   if (args.common.json) {
     JsonWriter json;
     json.BeginObject().Field("kind", format.Name()).Key("findings").BeginArray();
@@ -168,8 +154,7 @@ void AddTextCommands(CLI::App& app, int& exit_code) {
     auto args = std::make_shared<ImportArgs>();
     CLI::App* command =
         app.add_subcommand("import", "Write the file a text form made by export describes");
-    command->add_option("DOC", args->document, "The text form; - reads standard input")
-        ->required();
+    command->add_option("DOC", args->document, "The text form; - reads standard input")->required();
     AddOutOption(*command, args->common, true);
     command->footer(
         "A value changed in the text is written as the bits it stands for, or as the editor\n"

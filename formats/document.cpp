@@ -40,10 +40,7 @@ void Document::SetBit(std::size_t offset, int bit, bool on) {
 std::vector<std::uint8_t> Document::Snapshot() const { return {Bytes().begin(), Bytes().end()}; }
 
 void Document::Restore(std::span<const std::uint8_t> snapshot) {
-  if (snapshot.size() > buffer_.Capacity()) {
-    throw std::invalid_argument("a snapshot larger than the buffer");
-  }
-  buffer_.Restore(snapshot, static_cast<std::uint32_t>(snapshot.size()));
+  if (!buffer_.Assign(snapshot)) throw std::invalid_argument("a snapshot larger than the buffer");
 }
 
 }  // namespace formats

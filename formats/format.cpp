@@ -8,16 +8,13 @@
 #include <variant>
 
 namespace formats {
-namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
+bool SameFileName(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) ==
            std::tolower(static_cast<unsigned char>(y));
   });
 }
-
-}  // namespace
 
 std::string BeyondEndOfFile(std::size_t length) {
   return "beyond the end of this " + std::to_string(length) + "-byte file";
@@ -43,6 +40,15 @@ std::string CodesTextRefusal(std::string_view utf8, std::int64_t max) {
            std::to_string(max);
   }
   return {};
+}
+
+std::optional<std::string> TextCodes(const Value& value) {
+  if (!std::holds_alternative<std::string>(value)) return std::nullopt;
+  try {
+    return seemio::Utf8ToCodes(std::get<std::string>(value), "The text");
+  } catch (const seemio::CodesError&) {
+    return std::nullopt;
+  }
 }
 
 // A file shorter than its kind's files: the fields past its end are not in it.
@@ -72,7 +78,7 @@ std::string Format::Refusal(std::span<const std::uint8_t> /*file*/) const { retu
 bool Format::Owns(std::string_view file_name) const {
   const std::vector<std::string_view> names = FileNames();
   return std::any_of(names.begin(), names.end(),
-                     [&](std::string_view name) { return SameName(name, file_name); });
+                     [&](std::string_view name) { return SameFileName(name, file_name); });
 }
 
 std::vector<std::uint8_t> Format::Image(std::span<const std::uint8_t> file) const {

@@ -58,6 +58,12 @@ std::string RequireInFile(std::size_t offset, std::size_t length);
 // character '€' (U+20AC), which has no 8-bit code", "has 17 characters; it holds at most
 // 16"; empty when it can.
 std::string CodesTextRefusal(std::string_view utf8, std::int64_t max);
+// The 8-bit codes of a text value; none for a value that is no text, or a text with a
+// character that has no code.
+std::optional<std::string> TextCodes(const Value& value);
+// Whether two file names are the same but for the case of their ASCII letters, as the
+// handset's names are matched.
+bool SameFileName(std::string_view a, std::string_view b);
 // "Could not read PATH: REASON", the words of every refused read.
 std::string CouldNotRead(std::string_view shown_path, std::string_view reason);
 

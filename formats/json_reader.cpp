@@ -7,6 +7,7 @@
 #include "formats/json_writer.h"
 #include "formats/text_form.h"
 #include "seemio/codes.h"
+#include "seemio/hex_digit.h"
 
 namespace formats {
 namespace {
@@ -77,6 +78,23 @@ class Parser {
     return value;
   }
 
+  // The items of an object or a list, after its opening: `item` reads each, up to `close`.
+  template <class Item>
+  void Items(char close, const Item& item) {
+    Blank();
+    if (Peek() == close) {
+      ++at_;
+      return;
+    }
+    for (;;) {
+      item();
+      Blank();
+      if (Peek() != ',') break;
+      ++at_;
+    }
+    Expect(close);
+  }
+
   // Reads a value into `value`, a fresh one, in its place: a member or an item is never moved
   // after it is read.
   void ValueInto(JsonValue& value, int depth) {
@@ -84,15 +102,10 @@ class Parser {
     Blank();
     const char c = Peek();
     if (c == '{') {
+      ++at_;
       value.type = JsonValue::Type::kObject;
       value.members.reserve(6);
-      ++at_;
-      Blank();
-      if (Peek() == '}') {
-        ++at_;
-        return;
-      }
-      for (;;) {
+      Items('}', [&] {
         Blank();
         if (Peek() != '"') Fail("expected a member's name in quotes");
         JsonMember& member = value.members.emplace_back();
@@ -105,33 +118,14 @@ class Parser {
         } else {
           ValueInto(member.value, depth + 1);
         }
-        Blank();
-        if (Peek() == ',') {
-          ++at_;
-          continue;
-        }
-        Expect('}');
-        return;
-      }
+      });
+      return;
     }
     if (c == '[') {
-      value.type = JsonValue::Type::kArray;
       ++at_;
-      Blank();
-      if (Peek() == ']') {
-        ++at_;
-        return;
-      }
-      for (;;) {
-        ValueInto(value.items.emplace_back(), depth + 1);
-        Blank();
-        if (Peek() == ',') {
-          ++at_;
-          continue;
-        }
-        Expect(']');
-        return;
-      }
+      value.type = JsonValue::Type::kArray;
+      Items(']', [&] { ValueInto(value.items.emplace_back(), depth + 1); });
+      return;
     }
     if (c == '"') {
       value.type = JsonValue::Type::kString;
@@ -154,21 +148,8 @@ class Parser {
     if (Peek() != '[') return ValueInto(list, depth);
     ++at_;
     list.type = JsonValue::Type::kArray;
-    Blank();
-    if (Peek() == ']') {
-      ++at_;
-      return;
-    }
-    for (std::size_t index = 0;; ++index) {
-      (*on_item_)(index, Value(depth + 1));
-      Blank();
-      if (Peek() == ',') {
-        ++at_;
-        continue;
-      }
-      Expect(']');
-      return;
-    }
+    std::size_t index = 0;
+    Items(']', [&] { (*on_item_)(index++, Value(depth + 1)); });
   }
 
   void Number(JsonValue& value) {
@@ -218,18 +199,9 @@ class Parser {
   unsigned Hex4() {
     unsigned value = 0;
     for (int i = 0; i < 4; ++i) {
-      const char c = Peek();
-      unsigned digit;
-      if (c >= '0' && c <= '9') {
-        digit = static_cast<unsigned>(c - '0');
-      } else if (c >= 'a' && c <= 'f') {
-        digit = static_cast<unsigned>(c - 'a' + 10);
-      } else if (c >= 'A' && c <= 'F') {
-        digit = static_cast<unsigned>(c - 'A' + 10);
-      } else {
-        Fail("\\u needs four hex digits");
-      }
-      value = value * 16 + digit;
+      const int digit = seemio::HexDigit(Peek());
+      if (digit < 0) Fail("\\u needs four hex digits");
+      value = value * 16 + static_cast<unsigned>(digit);
       ++at_;
     }
     return value;

@@ -13,19 +13,8 @@ namespace {
 constexpr std::string_view kKeyPrefix = "menu.";
 constexpr std::string_view kKeySuffix = ".name";
 
-std::size_t NameOffset(std::size_t position) {
-  return menu::RecordOffset(position) + menu::kNameByte;
-}
-
-// The name in the record's 16 bytes: the bytes before the first zero, all 16 without one.
-// A record whose end lies past the buffer's has zeros there.
-std::string NameAt(std::span<const std::uint8_t> bytes, std::size_t position) {
-  const std::size_t start = std::min(NameOffset(position), bytes.size());
-  const auto field = bytes.subspan(start, std::min(menu::kNameFieldSize, bytes.size() - start));
-  const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
-  return std::string(reinterpret_cast<const char*>(field.data()),
-                     static_cast<std::size_t>(end - field.begin()));
-}
+using menu::NameAt;
+using menu::NameOffset;
 
 // "menu entry N": made for every record of a large file, so without passing strings about.
 std::string EntryLabel(std::size_t position) {
@@ -59,10 +48,6 @@ class MenuFormat : public Format {
   std::string_view Title() const override { return "Main menu"; }
   std::vector<std::string_view> FileNames() const override { return {"mma_ucp"}; }
   std::size_t Capacity() const override { return menu::kMenuCapacity; }
-
-  std::string LimitText() const override {
-    return "this editor opens files of at most " + std::to_string(menu::kMenuCapacity) + " bytes";
-  }
 
   std::string Refusal(std::span<const std::uint8_t> file) const override {
     return menu::TMenuFile::LoadRefusal(file.size());
@@ -130,18 +115,6 @@ class MenuFormat : public Format {
     const std::size_t common = std::min(count(before), count(after));
     std::vector<seemio::Change> changes;
     std::vector<bool> listed(common, false);
-    // Room for every name whose bytes differ, at most one row each.
-    std::size_t differing = 0;
-    for (std::size_t position = 0; position < common; ++position) {
-      const auto field = [&](std::span<const std::uint8_t> bytes) {
-        const std::size_t at = std::min(NameOffset(position), bytes.size());
-        return bytes.subspan(at, std::min(menu::kNameFieldSize, bytes.size() - at));
-      };
-      const auto a = field(old_buffer.Bytes());
-      const auto b = field(new_buffer.Bytes());
-      differing += std::equal(a.begin(), a.end(), b.begin(), b.end()) ? 0 : 1;
-    }
-    changes.reserve(differing);
     for (std::size_t position = 0; position < common; ++position) {
       const std::string was = NameAt(old_buffer.Bytes(), position);
       const std::string is = NameAt(new_buffer.Bytes(), position);
@@ -166,16 +139,10 @@ class MenuFormat : public Format {
   // The name and the zero after it, where the field has room for one.
   void WriteExact(const Field& /*field*/, const Value& value,
                   std::span<std::uint8_t> bytes) const override {
-    if (!std::holds_alternative<std::string>(value)) return;
-    std::string codes;
-    try {
-      codes = seemio::Utf8ToCodes(std::get<std::string>(value), "The name");
-    } catch (const seemio::CodesError&) {
-      return;
-    }
-    if (codes.size() > std::min(bytes.size(), menu::kNameFieldSize)) return;
-    std::copy(codes.begin(), codes.end(), bytes.begin());
-    if (codes.size() < std::min(bytes.size(), menu::kNameFieldSize)) bytes[codes.size()] = 0;
+    const std::optional<std::string> codes = TextCodes(value);
+    if (!codes || codes->size() > std::min(bytes.size(), menu::kNameFieldSize)) return;
+    std::copy(codes->begin(), codes->end(), bytes.begin());
+    if (codes->size() < std::min(bytes.size(), menu::kNameFieldSize)) bytes[codes->size()] = 0;
   }
 
   // Records that fit the file, and a parent for every entry that names one.
@@ -200,7 +167,7 @@ class MenuFormat : public Format {
       if (at >= file.size()) break;
       const std::uint8_t code = file[at];
       if (code == menu::kTopLevelCode) continue;
-      const std::size_t parent = code <= 1 ? 0 : code;
+      const std::size_t parent = menu::ParentPosition(code);
       // An entry's parent comes before it in the file; the tree has no other.
       if (parent >= position) {
         findings.push_back({Severity::kError, MenuNameKey(position),

@@ -9,6 +9,7 @@
 #include "formats/json_writer.h"
 #include "formats/kinds.h"
 #include "seemio/codes.h"
+#include "seemio/hex_digit.h"
 
 namespace formats {
 namespace {
@@ -51,13 +52,6 @@ std::string Hex(std::size_t value, int digits) {
   }
   for (; value != 0; value >>= 4) text.insert(text.begin(), kDigits[value & 0xF]);
   return text;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 std::string Text(const Format& format, std::span<const std::uint8_t> file,
@@ -122,7 +116,7 @@ std::vector<std::uint8_t> OtherBytes(const JsonValue& lines, std::size_t length)
     std::size_t offset =
         colon == 0 || colon == std::string::npos || colon > 8 ? std::string::npos : 0;
     for (std::size_t i = 0; offset != std::string::npos && i < colon; ++i) {
-      const int digit = HexDigit(line[i]);
+      const int digit = seemio::HexDigit(line[i]);
       offset = digit < 0 ? std::string::npos : offset * 16 + static_cast<std::size_t>(digit);
     }
     if (offset != bytes.size()) {
@@ -134,8 +128,8 @@ std::vector<std::uint8_t> OtherBytes(const JsonValue& lines, std::size_t length)
         ++at;
         continue;
       }
-      const int high = HexDigit(line[at]);
-      const int low = at + 1 < line.size() ? HexDigit(line[at + 1]) : -1;
+      const int high = seemio::HexDigit(line[at]);
+      const int low = at + 1 < line.size() ? seemio::HexDigit(line[at + 1]) : -1;
       if (high < 0 || low < 0) {
         throw MalformedText(place + ": \"" + seemio::ShownText(line.substr(at, 2)) +
                             "\" is not a hex byte");

@@ -11,6 +11,10 @@
 
 namespace formats {
 
+// The most bytes a text form or a patch is read in: that of the largest file is a few
+// megabytes, so a larger one is not one.
+inline constexpr std::size_t kMostTextBytes = 64 * 1024 * 1024;
+
 // A text form, a patch or a value in one that cannot be taken as it stands: the document is
 // not JSON, names another kind or a field its kind has not, or holds a value of the wrong
 // type or range. The text names the place first ("fields[3].value: ...").

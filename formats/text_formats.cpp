@@ -79,16 +79,10 @@ class TextRecordFormat : public Format {
   // The characters and the zero unit after them; the fill after them is not the text's.
   void WriteExact(const Field& /*field*/, const Value& value,
                   std::span<std::uint8_t> bytes) const override {
-    if (!std::holds_alternative<std::string>(value)) return;
-    std::string codes;
-    try {
-      codes = seemio::Utf8ToCodes(std::get<std::string>(value), "The text");
-    } catch (const seemio::CodesError&) {
-      return;
-    }
-    if (2 * codes.size() + 2 > bytes.size()) return;
+    const std::optional<std::string> codes = TextCodes(value);
+    if (!codes || 2 * codes->size() + 2 > bytes.size()) return;
     std::size_t at = 0;
-    for (const char c : codes) {
+    for (const char c : *codes) {
       bytes[at++] = 0;
       bytes[at++] = static_cast<std::uint8_t>(c);
     }

@@ -21,6 +21,14 @@ std::size_t RecordCount(std::size_t length) {
   return end > RecordOffset(1) ? 1 + (end - RecordOffset(1) - 1) / kRecordSize + 1 : 1;
 }
 
+std::string NameAt(std::span<const std::uint8_t> file, std::size_t position) {
+  const std::size_t start = std::min(NameOffset(position), file.size());
+  const auto field = file.subspan(start, std::min(kNameFieldSize, file.size() - start));
+  const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
+  return std::string(reinterpret_cast<const char*>(field.data()),
+                     static_cast<std::size_t>(end - field.begin()));
+}
+
 std::string TMenuRecord::Name() const {
   const auto first = Bytes.begin() + kNameByte;
   const auto end = std::find(first, Bytes.end(), std::uint8_t{0});
@@ -61,7 +69,7 @@ void TMenuFile::LoadRecords() {
 
     const std::uint8_t code = record.ParentCode();
     TMenuEntry* parent = nullptr;
-    if (code != kTopLevelCode) parent = FindEntry(code == 1 ? 0 : code);
+    if (code != kTopLevelCode) parent = FindEntry(ParentPosition(code));
 
     TMenuEntry& entry = entries_.emplace_back();
     entry.Label = record.Name();

@@ -33,6 +33,17 @@ constexpr std::size_t RecordOffset(std::size_t position) {
   return kHeaderSize + position * kRecordSize;
 }
 
+// The position of the entry a record's parent code names: 1 names the first entry, as 0
+// does; 255 (kTopLevelCode) names none.
+constexpr std::size_t ParentPosition(std::uint8_t code) { return code == 1 ? 0 : code; }
+// Where the name of the record at `position` starts.
+constexpr std::size_t NameOffset(std::size_t position) {
+  return RecordOffset(position) + kNameByte;
+}
+// The name of the record at `position` in a file's bytes: the bytes before the first zero of
+// its 16, all 16 without one. What lies past the end of the bytes reads as zeros.
+std::string NameAt(std::span<const std::uint8_t> file, std::size_t position);
+
 // One 22-byte record of the file, copied out of the buffer.
 struct TMenuRecord {
   std::array<std::uint8_t, kRecordSize> Bytes{};

@@ -11,8 +11,9 @@ cmake --build "$build" -j "$(nproc)"
 rm -rf "$build/seeds"
 "$build/fixtures/write_seeds" "$build/seeds"
 status=0
-for target in menu_file seem_text colour_scheme feature_buffer gain_table startup_options \
-              hex_offset integer_text read_loop formats; do
+# Every target the build made: fuzz/CMakeLists.txt lists them.
+for fuzzer in "$build"/*_fuzz; do
+  target=$(basename "$fuzzer" _fuzz)
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   echo "== fuzzing $target for ${seconds}s"

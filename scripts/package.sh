@@ -5,7 +5,8 @@
 # flags, library dependencies found by dpkg-shlibdeps, and neither tests nor benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+# CPack runs file(1) on every staged file to find library dependencies and debug symbols.
+bash scripts/setup.sh file
 dir=${1:-build-package}
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERROWYN_TESTS=OFF \
   -DFERROWYN_BENCHMARKS=OFF >/dev/null

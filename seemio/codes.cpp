@@ -7,9 +7,7 @@
 #include <utility>
 
 namespace seemio {
-namespace {
 
-// Decodes the character at `at` and moves past it; nothing for a malformed sequence.
 std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at) {
   const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
   const std::uint8_t lead = byte(at);
@@ -40,6 +38,8 @@ std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at) {
   at += count + 1;
   return value;
 }
+
+namespace {
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {

@@ -15,6 +15,9 @@ std::string CodesToUtf8(std::string_view codes);
 
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsUtf8(std::string_view text);
+// Decodes the UTF-8 character at `at` and moves past it; nothing, and `at` unmoved, for a
+// malformed sequence.
+std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at);
 
 // The characters of a UTF-8 text, or none when it is not well-formed.
 std::optional<std::u32string> Utf8ToCharacters(std::string_view utf8);

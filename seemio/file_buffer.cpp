@@ -44,11 +44,4 @@ bool TFileBuffer::Assign(std::span<const std::uint8_t> file) {
   return true;
 }
 
-void TFileBuffer::Restore(std::span<const std::uint8_t> snapshot, std::uint32_t length) {
-  CheckRange(0, snapshot.size(), data_.size());
-  CheckRange(0, length, data_.size());
-  std::copy(snapshot.begin(), snapshot.end(), data_.begin());
-  length_ = length;
-}
-
 }  // namespace seemio

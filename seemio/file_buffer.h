@@ -34,8 +34,6 @@ class TFileBuffer {
   // Takes the bytes of a whole file. Refuses (returns false, changes nothing) a file that
   // does not fit the capacity; it is never cut.
   bool Assign(std::span<const std::uint8_t> file);
-  // Puts back every byte and the length as an earlier Snapshot() and Length() held them.
-  void Restore(std::span<const std::uint8_t> snapshot, std::uint32_t length);
 
  private:
   std::vector<std::uint8_t> data_;

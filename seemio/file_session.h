@@ -22,8 +22,8 @@ class FileError : public std::runtime_error {
 
 // A path as a message shows it: its UTF-8 text, with control characters (codes 0 to 31, 127
 // and 128 to 159) and bytes that are not UTF-8 as \xHH, so a name cannot move the cursor or
-// clear the terminal. A control character of two bytes shows both (U+0085 as \xC2\x85), so
-// the text names the bytes on disk. Folders are separated as the system separates them.
+// clear the terminal; a control character past ASCII by its code (U+0085 as \x85). Folders
+// are separated as the system separates them.
 std::string ShownPath(const std::filesystem::path& path);
 
 // The path a UTF-8 text names. None when the text is not UTF-8 or holds a zero character:

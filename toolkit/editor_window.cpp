@@ -35,11 +35,10 @@ EditorWindow::EditorFinder& Finder() {
 
 QStringList KindFilters(const formats::Format& kind) {
   QStringList names;
-  for (const std::string_view name : kind.FileNames()) {
-    names << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  for (std::size_t which = 0; which < kind.FileNames().size(); ++which) {
+    names << HandsetName(kind, which);
   }
-  const std::string_view title = kind.Title();
-  return FileFilters(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())), names);
+  return FileFilters(FromUtf8(kind.Title()), names);
 }
 
 const QStringList& TextFilters() {
@@ -403,11 +402,9 @@ void EditorWindow::ShowChecks(const QString& path, std::span<const std::uint8_t>
     if (EditorWindow* editor = Finder() ? Finder()(*other) : nullptr) {
       offered_editor_ = editor;
       offered_path_ = path;
-      const std::string_view title = other->Title();
-      offer =
-          QStringLiteral("This file looks like a %1 file: open it in the %2")
-              .arg(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())).toLower(),
-                   editor->windowTitle().section(QStringLiteral(" \u2014 "), 0, 0));
+      offer = QStringLiteral("This file looks like a %1 file: open it in the %2")
+                  .arg(FromUtf8(other->Title()).toLower(),
+                       editor->windowTitle().section(QStringLiteral(" \u2014 "), 0, 0));
     }
   }
   checks_->Show(findings, offer);
@@ -433,7 +430,7 @@ void EditorWindow::ApplyPatchFile() {
   if (!path) return;
   std::vector<std::uint8_t> bytes;
   if (!TryFileOperation([&] {
-        bytes = seemio::ReadWholeFile(FsPath(*path, "read"), 64 * 1024 * 1024,
+        bytes = seemio::ReadWholeFile(FsPath(*path, "read"), formats::kMostTextBytes,
                                       "a patch is at most 64 MiB");
       })) {
     return;

@@ -32,9 +32,12 @@ QString ShownPath(const QString& path) {
       seemio::ShownText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
 }
 
+QString FromUtf8(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 QString HandsetName(const formats::Format& format, std::size_t which) {
-  const std::string_view name = format.FileNames().at(which);
-  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  return FromUtf8(format.FileNames().at(which));
 }
 
 std::vector<std::uint8_t> ReadFileOf(const formats::Format& format, seemio::FileSession& session,

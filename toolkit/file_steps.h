@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "formats/format.h"
@@ -21,6 +22,9 @@ std::filesystem::path FsPath(const QString& path, const char* verb);
 // The path as a window shows it, with the system's separators.
 QString ShownPath(const std::filesystem::path& path);
 QString ShownPath(const QString& path);
+
+// A text of the formats, which speak UTF-8, as a window shows it.
+QString FromUtf8(std::string_view utf8);
 
 // The kind's file name on the handset (the first of them, or the one given), as the file
 // dialogs propose it: "0032_0001.seem".

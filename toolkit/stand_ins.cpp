@@ -8,15 +8,14 @@
 
 #include <optional>
 
+#include "seemio/hex_digit.h"
+
 namespace toolkit {
 namespace {
 
 int HexValue(QChar c) {
   const char16_t u = c.unicode();
-  if (u >= '0' && u <= '9') return u - '0';
-  if (u >= 'a' && u <= 'f') return u - 'a' + 10;
-  if (u >= 'A' && u <= 'F') return u - 'A' + 10;
-  return -1;
+  return u < 0x80 ? seemio::HexDigit(static_cast<char>(u)) : -1;
 }
 
 // The escape that starts at `at` in `text` ("\x1B", "\u200B"): its length and the unit it

@@ -12,6 +12,7 @@
 
 #include "seemio/fault_injection.h"
 #include "seemio/file_session.h"
+#include "tests/support/error_of.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -24,14 +25,7 @@ using Names = Folder::Names;
 
 std::string Reason(int error) { return std::strerror(error); }
 
-std::string ErrorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const seemio::FileError& error) {
-    return error.what();
-  }
-  return {};
-}
+using testing_support::ErrorOf;
 
 // Clears an injected failure that no step took, so it cannot leak into the next case.
 struct InjectionGuard {

@@ -8,6 +8,7 @@
 #include "seemio/fault_injection.h"
 #include "seemio/file_buffer.h"
 #include "seemio/file_session.h"
+#include "tests/support/error_of.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -18,16 +19,7 @@ using seemio::FileSession;
 using Bytes = std::vector<std::uint8_t>;
 using Folder = testing_support::ScratchFolder;
 
-// The text of the FileError that `operation` throws, or "" when it throws none.
-template <class Operation>
-std::string ErrorOf(Operation&& operation) {
-  try {
-    operation();
-  } catch (const FileError& error) {
-    return error.what();
-  }
-  return {};
-}
+using testing_support::ErrorOf;
 
 // Files read one after another into one editor's buffer: each read replaces only its own
 // length, so what a shorter file does not cover keeps what the longer one left.

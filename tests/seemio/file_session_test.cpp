@@ -30,6 +30,7 @@
 #include "seemio/fault_injection.h"
 #include "seemio/file_buffer.h"
 #include "seemio/platform.h"
+#include "tests/support/error_of.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -45,16 +46,7 @@ Bytes B(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 std::string Reason(int error) { return std::strerror(error); }
 
-// The text of the FileError that `operation` throws, or "" when it throws none.
-template <class Operation>
-std::string ErrorOf(Operation&& operation) {
-  try {
-    operation();
-  } catch (const FileError& error) {
-    return error.what();
-  }
-  return {};
-}
+using testing_support::ErrorOf;
 
 using Folder = testing_support::ScratchFolder;
 
@@ -96,6 +88,31 @@ FileId IdOf(const fs::path& path) {
   EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
   return {status.st_dev, status.st_ino};
 }
+
+// A save of `bytes` over `path` on a thread of its own, answering questions with `asker`,
+// so that a test can act while it waits for a lock.
+class BackgroundSave {
+ public:
+  BackgroundSave(FileSession& session, const fs::path& path, const Bytes& bytes, Asker& asker)
+      : thread_([&session, path, bytes, &asker, this] {
+          saved_ = session.Save(path, bytes, asker.Options());
+          done_ = true;
+        }) {}
+  ~BackgroundSave() {
+    if (thread_.joinable()) thread_.join();
+  }
+  bool Done() const { return done_; }
+  // Waits for the save to end; whether it saved.
+  bool Saved() {
+    thread_.join();
+    return saved_;
+  }
+
+ private:
+  std::atomic<bool> done_ = false;
+  bool saved_ = true;
+  std::thread thread_;
+};
 
 // Holds the exclusive advisory lock on a file, as another save would, until it goes.
 class HeldLock {
@@ -264,15 +281,10 @@ TEST(SaveLock, ASaveThatWaitedSeesWhatTheHolderWrote) {
     FileSession session;
     session.Read(path, 64);
     HeldLock holder(path);
-    std::atomic<bool> done = false;
-    bool saved = true;
     Asker asker;
-    std::thread saver([&] {
-      saved = session.Save(path, B("mine"), asker.Options());
-      done = true;
-    });
+    BackgroundSave saver(session, path, B("mine"), asker);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(done);
+    EXPECT_FALSE(saver.Done());
     EXPECT_EQ(folder.Read("f.seem"), B("read"));
     if (by_rename) {
       ReplaceByRename(path, B("theirs"));
@@ -280,8 +292,7 @@ TEST(SaveLock, ASaveThatWaitedSeesWhatTheHolderWrote) {
       folder.Write("f.seem", B("theirs"));
     }
     holder.Release();
-    saver.join();
-    EXPECT_FALSE(saved);
+    EXPECT_FALSE(saver.Saved());
     EXPECT_EQ(asker.asked, std::vector{SaveQuestion::kChangedOnDisk});
     EXPECT_EQ(folder.Read("f.seem"), B("theirs"));
     EXPECT_EQ(folder.Entries(), Names{"f.seem"});
@@ -297,23 +308,17 @@ TEST(SaveLock, AWaitingSaveLocksTheFileThatTookTheNameMeanwhile) {
   FileSession session;
   session.Read(path, 64);
   HeldLock first(path);
-  std::atomic<bool> done = false;
-  bool saved = true;
   Asker asker;
-  std::thread saver([&] {
-    saved = session.Save(path, B("mine"), asker.Options());
-    done = true;
-  });
+  BackgroundSave saver(session, path, B("mine"), asker);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   ReplaceByRename(path, B("same"));
   HeldLock third(path);
   first.Release();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_FALSE(done);
+  EXPECT_FALSE(saver.Done());
   folder.Write("f.seem", B("theirs"));
   third.Release();
-  saver.join();
-  EXPECT_FALSE(saved);
+  EXPECT_FALSE(saver.Saved());
   EXPECT_EQ(asker.asked, std::vector{SaveQuestion::kChangedOnDisk});
   EXPECT_EQ(folder.Read("f.seem"), B("theirs"));
   EXPECT_EQ(folder.Entries(), Names{"f.seem"});

@@ -17,6 +17,7 @@
 
 #include "seemio/fault_injection.h"
 #include "seemio/platform.h"
+#include "tests/support/error_of.h"
 
 namespace {
 
@@ -40,15 +41,7 @@ std::string Utf8(const fs::path& path) {
   return std::string(text.begin(), text.end());
 }
 
-template <class Operation>
-std::string ErrorOf(Operation&& operation) {
-  try {
-    operation();
-  } catch (const FileError& error) {
-    return error.what();
-  }
-  return {};
-}
+using testing_support::ErrorOf;
 
 // A scratch folder, removed with everything in it afterwards.
 class Folder {

@@ -10,6 +10,7 @@
 
 #include "formats/kinds.h"
 #include "seemio/file_session.h"
+#include "tests/support/error_of.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -17,16 +18,7 @@ namespace {
 using testing_support::TestFolder;
 using Bytes = std::vector<std::uint8_t>;
 
-// The text of the FileError that `operation` throws, or "" when it throws none.
-template <class Operation>
-std::string ErrorOf(Operation&& operation) {
-  try {
-    operation();
-  } catch (const seemio::FileError& error) {
-    return error.what();
-  }
-  return {};
-}
+using testing_support::ErrorOf;
 
 const std::string kUnwritable = ": the name cannot be written in the system's file name encoding";
 
