@@ -238,12 +238,10 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
 }
 
 // Unlike the other editors, showing this window asks for no file: it clears the window,
-// which then holds a new scheme. Unsaved changes are kept if the user says so.
-void ColourSchemeEditor::FormShow() {
-  if (!MayDiscardChanges()) return;
-  StartNewFile();
-}
+// which then holds a new scheme, as New does.
+void ColourSchemeEditor::FormShow() { NewScheme(); }
 
+// Unsaved changes are kept if the user says so.
 void ColourSchemeEditor::NewScheme() {
   if (!MayDiscardChanges()) return;
   StartNewFile();
@@ -281,7 +279,6 @@ void ColourSchemeEditor::ShowFile() {
     row.colour->SetSelected(QColor(entry.Red, entry.Green, entry.Blue));
     row.extra->setText(QString::number(std::get<std::int64_t>(Document().Get(row.extra_field))));
   }
-  ShowPreview();
 }
 
 void ColourSchemeEditor::ShowPreview() {

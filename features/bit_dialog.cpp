@@ -83,7 +83,7 @@ void BitSettingDialog::BuildContent() {
 
 void BitSettingDialog::FormShow() {
   const QScopedValueRollback<bool> refreshing(refreshing_, true);
-  sought_ = false;
+  seek_offset_.reset();
   for (QCheckBox* box : bit_boxes_) {
     box->setEnabled(false);
     box->setChecked(false);
@@ -117,14 +117,13 @@ void BitSettingDialog::Seek() {
     return;
   }
   seek_offset_ = offset;
-  sought_ = true;
   ShowByte();
 }
 
 void BitSettingDialog::ShowByte() {
-  if (!sought_ || !IsBuilt()) return;
+  if (!seek_offset_ || !IsBuilt()) return;
   const formats::Document& document = editor_.Document();
-  const auto offset = static_cast<std::size_t>(seek_offset_);
+  const auto offset = static_cast<std::size_t>(*seek_offset_);
   // A file read since the Seek may end before the byte: its bits cannot be saved there.
   const bool inside = !editor_.HasFile() || offset < document.Length();
   const QString why =
@@ -138,9 +137,9 @@ void BitSettingDialog::ShowByte() {
 }
 
 void BitSettingDialog::BitClicked(int bit, bool checked) {
-  if (refreshing_) return;
+  if (refreshing_ || !seek_offset_) return;
   // One step in the feature editor's history; its controls show the bit at once.
-  editor_.SetBit(static_cast<std::size_t>(seek_offset_), bit, checked);
+  editor_.SetBit(static_cast<std::size_t>(*seek_offset_), bit, checked);
 }
 
 }  // namespace features

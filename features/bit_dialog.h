@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "toolkit/window.h"
 
@@ -34,8 +35,8 @@ class BitSettingDialog : public toolkit::Window {
   std::array<QCheckBox*, 8> bit_boxes_{};  // "Bit 0" to "Bit 7"
 
   FeatureEditor& editor_;
-  std::int32_t seek_offset_ = 0;
-  bool sought_ = false;  // a Seek has been made since the dialog was last shown
+  // The byte of the last Seek since the dialog was last shown; none before one.
+  std::optional<std::int32_t> seek_offset_;
   bool refreshing_ = false;
 };
 

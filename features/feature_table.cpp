@@ -97,8 +97,7 @@ std::span<const FeatureRow> FeatureTable() { return kFeatureTable; }
 std::span<const FeatureFrame> FeatureFrames() { return kFeatureFrames; }
 
 bool ControlState(const FeatureRow& row, const seemio::TFileBuffer& buffer) {
-  const bool bit = (buffer.At(static_cast<std::size_t>(row.byte)) &
-                    FeatureBuffer::BitMask(row.bits.Shown())) != 0;
+  const bool bit = buffer.Bit(static_cast<std::size_t>(row.byte), row.bits.Shown());
   switch (row.kind) {
     case FeatureKind::Inverted:
       return !bit;
@@ -123,12 +122,7 @@ void ApplyControlState(const FeatureRow& row, seemio::TFileBuffer& buffer, bool 
     case FeatureKind::Plain:
       break;
   }
-  const auto offset = static_cast<std::size_t>(row.byte);
-  for (int bit : row.bits) {
-    const std::uint8_t mask = FeatureBuffer::BitMask(bit);
-    const std::uint8_t byte = buffer.At(offset);
-    buffer.Put(offset, static_cast<std::uint8_t>(on ? byte | mask : byte & ~mask));
-  }
+  for (int bit : row.bits) buffer.PutBit(static_cast<std::size_t>(row.byte), bit, on);
 }
 
 }  // namespace features

@@ -26,14 +26,9 @@ void Document::StartNew() {
   baseline_.Set(Bytes());
 }
 
-bool Document::Bit(std::size_t offset, int bit) const { return (buffer_.At(offset) >> bit) & 1u; }
+bool Document::Bit(std::size_t offset, int bit) const { return buffer_.Bit(offset, bit); }
 
-void Document::SetBit(std::size_t offset, int bit, bool on) {
-  if (bit < 0 || bit > 7) throw std::out_of_range("a bit is numbered 0 to 7");
-  const auto mask = static_cast<std::uint8_t>(1u << bit);
-  const std::uint8_t byte = buffer_.At(offset);
-  buffer_.Put(offset, static_cast<std::uint8_t>(on ? byte | mask : byte & ~mask));
-}
+void Document::SetBit(std::size_t offset, int bit, bool on) { buffer_.PutBit(offset, bit, on); }
 
 // The file's own bytes: no change reaches past its end, so the rest of the buffer stays as
 // the last read left it.

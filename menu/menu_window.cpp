@@ -109,9 +109,7 @@ void MenuEditor::BuildEditor() {
   layout->addWidget(tree_);
 
   AddFileMenu(QStringLiteral("&File"),
-              // Every open empties the tree first, also one that is cancelled or fails.
-              {{"Openmmaucp1", QStringLiteral("&Open mma_ucp"), FileCommand::Own,
-                [this] { EmptyAndOpen(); }, QKeySequence::Open},
+              {{"Openmmaucp1", QStringLiteral("&Open mma_ucp"), FileCommand::Open},
                {"Savemmaucp1", QStringLiteral("&Save mma_ucp"), FileCommand::Save}});
   AddAboutCommand(links_);
 }
@@ -120,15 +118,11 @@ void MenuEditor::BuildEditor() {
 // record table for that.
 MenuEditor::~MenuEditor() { delete tree_; }
 
-void MenuEditor::FormShow() { EmptyAndOpen(); }
+void MenuEditor::FormShow() { OpenFile(); }
 
-// Once unsaved changes may go, the tree is emptied, also when the open dialog is then
+// Every open empties the tree once unsaved changes may go, also when the open dialog is then
 // cancelled or the file cannot be read.
-void MenuEditor::EmptyAndOpen() {
-  if (!MayDiscardChanges()) return;
-  EmptyTree();
-  AskAndRead();
-}
+void MenuEditor::BeforeRead() { EmptyTree(); }
 
 void MenuEditor::ShowFile() {
   EmptyTree();

@@ -27,12 +27,12 @@ class MenuEditor : public toolkit::EditorWindow {
  protected:
   void BuildEditor() override;
   void FormShow() override;
+  void BeforeRead() override;
   void ShowFile() override;
 
  private:
   const toolkit::WindowLinks& links_;
   void EmptyTree();
-  void EmptyAndOpen();
 
   // The tree of the document's records, rebuilt from its bytes whenever they are shown.
   TMenuFile menu_file_;

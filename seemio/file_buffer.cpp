@@ -37,6 +37,23 @@ void TFileBuffer::Write(std::size_t offset, std::span<const std::uint8_t> bytes)
   std::copy(bytes.begin(), bytes.end(), data_.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
+namespace {
+
+std::uint8_t Mask(int bit) {
+  if (bit < 0 || bit > 7) throw std::out_of_range("a bit is numbered 0 to 7");
+  return static_cast<std::uint8_t>(1u << bit);
+}
+
+}  // namespace
+
+bool TFileBuffer::Bit(std::size_t offset, int bit) const { return (At(offset) & Mask(bit)) != 0; }
+
+void TFileBuffer::PutBit(std::size_t offset, int bit, bool on) {
+  const std::uint8_t mask = Mask(bit);
+  const std::uint8_t byte = At(offset);
+  Put(offset, static_cast<std::uint8_t>(on ? byte | mask : byte & ~mask));
+}
+
 bool TFileBuffer::Assign(std::span<const std::uint8_t> file) {
   if (file.size() > data_.size()) return false;
   std::copy(file.begin(), file.end(), data_.begin());

@@ -28,6 +28,10 @@ class TFileBuffer {
   // One byte; std::out_of_range at or beyond the capacity.
   std::uint8_t At(std::size_t offset) const;
   void Put(std::size_t offset, std::uint8_t value);
+  // One bit (0 the lowest) of a byte, and setting it alone; std::out_of_range for a byte at
+  // or beyond the capacity or a bit outside 0 to 7.
+  bool Bit(std::size_t offset, int bit) const;
+  void PutBit(std::size_t offset, int bit, bool on);
   // Copies `bytes` to `offset`; std::out_of_range when they would run past the capacity.
   void Write(std::size_t offset, std::span<const std::uint8_t> bytes);
 

@@ -56,8 +56,9 @@ class EditorWindow::StateStep : public QUndoCommand {
  public:
   StateStep(EditorWindow* editor, const QString& what, int merge, std::vector<std::uint8_t> before,
             std::vector<std::uint8_t> after)
-      : QUndoCommand(what),
+      : QUndoCommand(editor->StepName(what, before, after)),
         editor_(editor),
+        what_(what),
         merge_(merge),
         before_(std::move(before)),
         after_(std::move(after)) {}
@@ -77,16 +78,14 @@ class EditorWindow::StateStep : public QUndoCommand {
     if (next->merge_ != merge_) return false;
     after_ = next->after_;
     // "Level: 4 → 5" then "Level: 5 → 8" say "Level: 4 → 8".
-    const QString arrow = QStringLiteral(" \u2192 ");
-    const qsizetype mine = text().lastIndexOf(arrow);
-    const qsizetype theirs = next->text().lastIndexOf(arrow);
-    if (mine >= 0 && theirs >= 0) setText(text().left(mine) + next->text().mid(theirs));
+    setText(editor_->StepName(what_, before_, after_));
     setObsolete(after_ == before_);
     return true;
   }
 
  private:
   EditorWindow* editor_;
+  QString what_;
   int merge_;
   std::vector<std::uint8_t> before_;
   std::vector<std::uint8_t> after_;
@@ -273,16 +272,17 @@ void EditorWindow::SetBit(std::size_t offset, int bit, bool on) {
       QStringLiteral("byte 0x%1, bit %2").arg(QString::number(offset, 16).toUpper()).arg(bit), 0);
 }
 
+// Named as the Changes panel names it ("Engineering Menu: off → on") where it is one row.
+QString EditorWindow::StepName(const QString& what, std::span<const std::uint8_t> before,
+                               std::span<const std::uint8_t> after) const {
+  const std::vector<seemio::Change> rows = Kind().Differences(before, after);
+  return rows.size() == 1 ? ShownText(QString::fromStdString(seemio::ChangeText(rows.front())))
+                          : what;
+}
+
 void EditorWindow::RecordChange(const QString& what, int merge) {
   std::vector<std::uint8_t> now = document_.Snapshot();
-  if (now != state_) {
-    // Named as the Changes panel names it ("Engineering Menu: off → on"), where it is one row.
-    const std::vector<seemio::Change> rows = Kind().Differences(state_, now);
-    const QString name = rows.size() == 1
-                             ? ShownText(QString::fromStdString(seemio::ChangeText(rows.front())))
-                             : what;
-    undo_->push(new StateStep(this, name, merge, state_, now));
-  }
+  if (now != state_) undo_->push(new StateStep(this, what, merge, state_, now));
   state_ = std::move(now);
   ContentChanged();
 }
@@ -340,11 +340,7 @@ bool EditorWindow::MayDiscardChanges() {
 void EditorWindow::OpenFile() {
   EnsureBuilt();
   if (!MayDiscardChanges()) return;
-  AskAndRead();
-}
-
-void EditorWindow::AskAndRead() {
-  EnsureBuilt();
+  BeforeRead();
   const std::optional<QString> path =
       AskOpenPath(HandsetName(Kind()), FileFolder(), KindFilters(Kind()));
   if (!path) return;

@@ -79,9 +79,6 @@ class EditorWindow : public Window {
   // The save step: a value that cannot be stored is reported before the dialog; the file is
   // replaced atomically.
   void SaveFile();
-  // Asks before unsaved changes are lost; true when there are none or the user lets them go.
-  bool MayDiscardChanges();
-
   // Writes the file as text (every field by its key, and the other bytes), as seemtool export
   // does, to a file the user chooses.
   void ExportSettings();
@@ -140,8 +137,11 @@ class EditorWindow : public Window {
   // The editor holds a new file of its kind: no file is its own, and the baseline and the
   // history start again from it.
   void StartNewFile();
-  // The open step once unsaved changes may go: for an editor that does more between.
-  void AskAndRead();
+  // Asks before unsaved changes are lost; true when there are none or the user lets them go.
+  bool MayDiscardChanges();
+  // The open step's own work once unsaved changes may go, before the dialog: whatever the
+  // dialog's outcome, it has been done.
+  virtual void BeforeRead() {}
 
   // A file dropped on the window is read as the open command reads it.
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -158,6 +158,9 @@ class EditorWindow : public Window {
   class StateStep;
   void ReadPath(const QString& path);
   void RecordChange(const QString& what, int merge);
+  // An undo step's name: the Changes panel's row where the step changes one, else `what`.
+  QString StepName(const QString& what, std::span<const std::uint8_t> before,
+                   std::span<const std::uint8_t> after) const;
   void ApplyState(std::span<const std::uint8_t> state);
   void ResetHistory();
   void ContentChanged();

@@ -444,8 +444,12 @@ QSize Window::OnScreen(QSize size) const {
 // smallest that shows it unclipped, both within the screen.
 QSize Window::sizeHint() const {
   if (!IsBuilt()) return QWidget::sizeHint();
-  return OnScreen(AroundClient(
-      WithSidePanel(client_->sizeHint().expandedTo(client_->minimumSizeHint()), false)));
+  return OnScreen(ContentSize());
+}
+
+QSize Window::ContentSize() const {
+  return AroundClient(
+      WithSidePanel(client_->sizeHint().expandedTo(client_->minimumSizeHint()), false));
 }
 
 QSize Window::minimumSizeHint() const {
@@ -480,8 +484,7 @@ void Window::ApplyOpeningSize() {
 
 QSize Window::OpeningSize() const {
   const QSize frame = Extent(FrameMargins());
-  QSize size = AroundClient(
-      WithSidePanel(client_->sizeHint().expandedTo(client_->minimumSizeHint()), false));
+  QSize size = ContentSize();
   if (outer_size_) size = size.expandedTo(*outer_size_ - frame);
   // Wide enough for the title beside the title bar's buttons. Window managers often draw the
   // title in bold, up to about a seventh wider than the window's font: measured in that font with

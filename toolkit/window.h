@@ -124,6 +124,8 @@ class Window : public QWidget, public ManagedWindow {
   QSize AroundClient(QSize client) const;
   QSize WithSidePanel(QSize size, bool minimum) const;
   QSize OnScreen(QSize size) const;
+  // The size that shows all of the client area and the side panel, screen or no screen.
+  QSize ContentSize() const;
   QScreen* TargetScreen() const;
   QRect AvailableArea() const;
   void ApplyOpeningSize();
