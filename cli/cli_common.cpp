@@ -1,6 +1,9 @@
 #include "cli/cli_common.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 
 #include "formats/checks.h"
 #include "formats/json_values.h"
@@ -126,6 +129,11 @@ formats::Document ReadDocument(const formats::Format& format, const std::string&
 
 namespace {
 
+std::vector<std::string>& Saved() {
+  static std::vector<std::string> saved;
+  return saved;
+}
+
 void SaveTo(const std::string& out, seemio::FileSession& session,
             std::span<const std::uint8_t> bytes, bool force) {
   if (out == kStandardOutput) {
@@ -143,9 +151,12 @@ void SaveTo(const std::string& out, seemio::FileSession& session,
                        " changed on disk since it was read; nothing was written (--force "
                        "replaces it anyway)");
   }
+  Saved().push_back(Shown(out));
 }
 
 }  // namespace
+
+const std::vector<std::string>& SavedOutputs() { return Saved(); }
 
 void Save(const CommonOptions& options, seemio::FileSession& session,
           const formats::Document& document) {
@@ -190,19 +201,66 @@ std::string KindNames() {
   return names;
 }
 
-std::string ReadText(const std::string& file) {
+namespace {
+
+// Reads a stream to its end, refusing one that holds more than a text form or patch can.
+// `read` fills at most `most` bytes and gives how many, 0 at the end, or -1 with errno set;
+// `failure` then leads the message.
+template <typename Read>
+std::string ReadStreamText(const std::string& what, const std::string& failure, Read read) {
   constexpr std::size_t kLimit = formats::kMostTextBytes;
-  if (file == kStandardOutput) {
-    std::string text;
-    char chunk[65536];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;) {
-      text.append(chunk, n);
-      if (text.size() > kLimit) throw ContentError("standard input holds more than 64 MiB");
+  std::string text;
+  char chunk[65536];
+  for (;;) {
+    errno = 0;
+    const std::ptrdiff_t n = read(chunk, sizeof chunk);
+    if (n < 0) {
+      const int error = errno;
+      throw seemio::FileError(failure +
+                              (error != 0 ? std::string(": ") + std::strerror(error) : ""));
     }
-    return text;
+    if (n == 0) return text;
+    text.append(chunk, static_cast<std::size_t>(n));
+    if (text.size() > kLimit) {
+      throw ContentError(what + " holds more than 64 MiB");
+    }
   }
-  const std::vector<std::uint8_t> bytes =
-      seemio::ReadWholeFile(ToPath(file), kLimit, "a text form or patch is at most 64 MiB");
+}
+
+}  // namespace
+
+std::string ReadText(const std::string& file) {
+  if (file == kStandardOutput) {
+    // Said as "could not write to standard output" is.
+    return ReadStreamText("standard input", "could not read standard input",
+                          [](char* into, std::size_t most) -> std::ptrdiff_t {
+                            const std::size_t n = std::fread(into, 1, most, stdin);
+                            if (n == 0 && std::ferror(stdin)) return -1;
+                            return static_cast<std::ptrdiff_t>(n);
+                          });
+  }
+  // A pipe, a FIFO or a device (`<(...)`, /dev/stdin) is read as standard input is.
+  const std::filesystem::path path = ToPath(file);
+  std::error_code ignored;
+  const std::filesystem::file_status status = std::filesystem::status(path, ignored);
+  if (std::filesystem::is_fifo(status) || std::filesystem::is_character_file(status) ||
+      std::filesystem::is_socket(status)) {
+    errno = 0;
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) {
+      const int error = errno;
+      throw seemio::FileError("Could not read " + Shown(file) + ": " +
+                              (error != 0 ? std::strerror(error) : "it cannot be opened"));
+    }
+    return ReadStreamText(Shown(file), "Could not read " + Shown(file),
+                          [&](char* into, std::size_t most) -> std::ptrdiff_t {
+                            const std::streamsize n =
+                                stream.rdbuf()->sgetn(into, static_cast<std::streamsize>(most));
+                            return n < 0 ? -1 : static_cast<std::ptrdiff_t>(n);
+                          });
+  }
+  const std::vector<std::uint8_t> bytes = seemio::ReadWholeFile(
+      path, formats::kMostTextBytes, "a text form or patch is at most 64 MiB");
   return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 

@@ -103,6 +103,10 @@ void Save(const CommonOptions& options, seemio::FileSession& session,
 void Save(const std::string& out, std::span<const std::uint8_t> bytes,
           const formats::Format* kind = nullptr);
 
+// The outputs this command has saved so far, as messages show them: a failure after a save
+// says that the file was saved all the same.
+const std::vector<std::string>& SavedOutputs();
+
 // Prints each finding about a file of `kind` written to `out`, as "seemtool: warning: ...".
 void ReportFindings(const formats::Format& kind, std::span<const std::uint8_t> bytes,
                     const std::string& out);

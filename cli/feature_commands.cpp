@@ -1,12 +1,13 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
-#include "formats/json_writer.h"
 #include "features/feature_buffer.h"
 #include "features/feature_table.h"
+#include "formats/json_writer.h"
 #include "formats/kinds.h"
 
 namespace cli {
@@ -102,7 +103,12 @@ void RunBits(const BitsArgs& args) {
                        std::to_string(features::FeatureBuffer::kCapacity) + "-byte buffer");
   }
   const auto at = static_cast<std::size_t>(offset);
-  if (!args.set.empty() || !args.clear.empty()) {
+  // A bit asked for the value it shows is no change, also past the end of a short file.
+  const auto changes = [&](const std::vector<int>& bits, bool on) {
+    return std::any_of(bits.begin(), bits.end(),
+                       [&](int bit) { return document.Bit(at, bit) != on; });
+  };
+  if (changes(args.set, true) || changes(args.clear, false)) {
     if (const std::string refusal = formats::RequireInFile(at, document.Length());
         !refusal.empty()) {
       throw ContentError(Shown(args.file) + ": " + refusal + "; nothing was written");

@@ -70,12 +70,16 @@ int main(int argc, char** argv) {
   const int code = Run(static_cast<int>(words.size()), words.data());
   // What was printed is only complete once it has reached its file: a full disk or a closed
   // pipe shows here, and a command that could not say what it was asked must not succeed.
+  // Whatever the command found (files that differ, warnings), it could not say so: that is
+  // a failure of its own.
   errno = 0;
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     const int error = errno;
-    Fail(1, std::string("could not write to standard output") +
-                (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
-    return code == 0 ? 1 : code;
+    std::string message = "could not write to standard output";
+    if (error != 0) message += std::string(": ") + std::strerror(error);
+    for (const std::string& saved : cli::SavedOutputs()) message += "; " + saved + " was saved";
+    Fail(1, message);
+    return code == 2 ? 2 : 1;
   }
   return code;
 }

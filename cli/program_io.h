@@ -5,7 +5,8 @@
 
 namespace cli {
 
-// Standard output carries the bytes of a file (-o -) as they are.
+// Standard output carries the bytes of a file (-o -) as they are, and a standard stream the
+// caller closed stays closed to the command: no file it opens takes its place.
 void PrepareStandardStreams();
 
 // The command line as UTF-8 words, the program's name first: on POSIX the bytes as given,

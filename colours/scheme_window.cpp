@@ -158,7 +158,10 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
   button1_->setObjectName(QStringLiteral("Button1"));
   button1_->setVisible(false);
   connect(button1_, &QPushButton::clicked, this, toolkit::Guarded([this] { SaveFile(); }));
-  connect(edit1_, &QLineEdit::textEdited, this, toolkit::Guarded([this](const QString& text) {
+  // textChanged, not textEdited: a text set by an accessibility tool or any other way than
+  // typing is the document's too.
+  connect(edit1_, &QLineEdit::textChanged, this, toolkit::Guarded([this](const QString& text) {
+            if (Refreshing()) return;
             SetField(name_field_, toolkit::TextFromShown(text).toStdString(), 2000);
           }));
   top->addWidget(label1);
@@ -215,7 +218,7 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
               SetField(rows_[e].colour_field,
                        rows_[e].colour->Selected().name().toUpper().toStdString());
             }));
-    connect(row.extra, &QLineEdit::textEdited, this,
+    connect(row.extra, &QLineEdit::textChanged, this,
             toolkit::Guarded([this, e] { ExtraEdited(e); }));
     grid->addWidget(row.label, grid_row, grid_column);
     grid->addWidget(row.extra, grid_row, grid_column + 1);
@@ -248,6 +251,7 @@ void ColourSchemeEditor::NewScheme() {
 }
 
 void ColourSchemeEditor::ExtraEdited(std::size_t entry) {
+  if (Refreshing()) return;
   const Row& row = rows_[entry];
   // A text that is not yet an integer stays in the field, and a save names it.
   if (const std::optional<std::uint8_t> extra = ExtraFromText(row.extra->text().toStdString())) {

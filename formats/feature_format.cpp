@@ -105,7 +105,7 @@ class FeatureFormat : public Format {
     return changes;
   }
 
- void WriteExact(const Field& field, const Value& value,
+  void WriteExact(const Field& field, const Value& value,
                   std::span<std::uint8_t> bytes) const override {
     const FeatureRow& row = RowOf(field);
     // "Engineering Menu" shows one of the three bits it writes: its value stands for no bits

@@ -95,8 +95,7 @@ std::optional<Field> Format::Find(std::string_view name, const seemio::TFileBuff
   return std::nullopt;
 }
 
-std::string Format::Refuse(const Field& field, const Value& value,
-                           const seemio::TFileBuffer& buffer) const {
+std::string Format::Refuse(const Field& field, const Value& value) const {
   const bool boolean = std::holds_alternative<bool>(value);
   const bool number = std::holds_alternative<std::int64_t>(value);
   const bool text = std::holds_alternative<std::string>(value);
@@ -121,6 +120,11 @@ std::string Format::Refuse(const Field& field, const Value& value,
       if (!text) return "is a text";
       break;
   }
+  return {};
+}
+
+std::string Format::Reach(const Field& field, const Value& /*value*/,
+                          const seemio::TFileBuffer& buffer) const {
   return RequireInFile(field.offset, buffer.Length());
 }
 
@@ -133,11 +137,14 @@ void Format::WriteExact(const Field& /*field*/, const Value& /*value*/,
 
 std::string Format::Apply(const Field& field, const Value& value,
                           seemio::TFileBuffer& buffer) const {
-  std::string refusal = Refuse(field, value, buffer);
+  if (std::string refusal = Refuse(field, value); !refusal.empty()) return refusal;
   // A field given the value it holds is not changed: a name kept as it is keeps the bytes
-  // after its zero too.
-  if (refusal.empty() && Read(field, buffer) != value) Write(field, value, buffer);
-  return refusal;
+  // after its zero too, and a control past the end of a short file may be set to what it
+  // shows.
+  if (Read(field, buffer) == value) return {};
+  if (std::string refusal = Reach(field, value, buffer); !refusal.empty()) return refusal;
+  Write(field, value, buffer);
+  return {};
 }
 
 seemio::TFileBuffer Format::BufferOf(std::span<const std::uint8_t> file) const {

@@ -116,12 +116,16 @@ class Format {
 
   // The field's value in the buffer, which past the end of the file holds what it holds.
   virtual Value Read(const Field& field, const seemio::TFileBuffer& buffer) const = 0;
-  // Why `value` cannot be set, in words that follow the field's label ("holds at most 15
-  // characters"); empty when it can.
-  virtual std::string Refuse(const Field& field, const Value& value,
-                             const seemio::TFileBuffer& buffer) const;
+  // Why the field can never hold `value`, whatever the file, in words that follow the field's
+  // label ("holds at most 15 characters"); empty when it can.
+  virtual std::string Refuse(const Field& field, const Value& value) const;
+  // Why `value`, which Refuse lets through, cannot be written into this file: a byte it needs
+  // lies past the file's end. Empty when it can.
+  virtual std::string Reach(const Field& field, const Value& value,
+                            const seemio::TFileBuffer& buffer) const;
   // Sets the field as a user's change does, touching no byte but the field's own; gives
-  // the reason and changes nothing when Refuse does.
+  // the reason and changes nothing when Refuse or Reach does. A value the field already
+  // holds is no change, also where its bytes lie past the end of the file.
   std::string Apply(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const;
 
   // Writes `value` as the bits it stands for into `bytes`, the field's own bytes from its

@@ -84,23 +84,24 @@ class MenuFormat : public Format {
     return seemio::CodesToUtf8(NameAt(buffer.Bytes(), PositionOf(field)));
   }
 
-  std::string Refuse(const Field& field, const Value& value,
-                     const seemio::TFileBuffer& buffer) const override {
+  std::string Refuse(const Field& /*field*/, const Value& value) const override {
     if (!std::holds_alternative<std::string>(value)) return "is a text";
-    const std::string& text = std::get<std::string>(value);
     // The model's own words for a name too long, as the window has always shown them.
     std::string codes;
     try {
-      codes = seemio::Utf8ToCodes(text, "The new name");
+      codes = seemio::Utf8ToCodes(std::get<std::string>(value), "The new name");
     } catch (const seemio::CodesError& error) {
       return error.what();
     }
-    if (std::string refusal = menu::TMenuFile::RenameRefusal(codes); !refusal.empty()) {
-      return refusal;
-    }
-    // The last record may run past the end of the file; a name there would be cut on saving.
-    if (codes.empty()) return {};
-    return RequireInFile(field.offset + codes.size() - 1, buffer.Length());
+    return menu::TMenuFile::RenameRefusal(codes);
+  }
+
+  // The last record may run past the end of the file; a name there would be cut on saving.
+  std::string Reach(const Field& field, const Value& value,
+                    const seemio::TFileBuffer& buffer) const override {
+    const std::optional<std::string> codes = TextCodes(value);
+    if (!codes || codes->empty()) return {};
+    return RequireInFile(field.offset + codes->size() - 1, buffer.Length());
   }
 
   std::vector<seemio::Change> Differences(std::span<const std::uint8_t> before,

@@ -146,6 +146,16 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
       }
       step.before = FieldValue(*field, change.before, change.place, ".before", NumberRange::kBytes);
       step.after = FieldValue(*field, change.after, change.place, ".after", NumberRange::kEditor);
+      // A value the field can never hold (a name with a character that has no code) is a
+      // fault of the patch, whatever the file holds. A radio button the patch leaves is left
+      // by choosing its partner.
+      if (const std::string why =
+              field->type == FieldType::kChoice ? std::string() : format.Refuse(*field, step.after);
+          !why.empty()) {
+        const bool sentence = std::isupper(static_cast<unsigned char>(why.front()));
+        throw MalformedText(change.place +
+                            ".after: " + (sentence ? why : JsonText(step.after) + " " + why));
+      }
       step.field = std::move(field);
     } else {
       for (const Value* value : {&change.before, &change.after}) {

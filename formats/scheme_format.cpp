@@ -105,11 +105,8 @@ class SchemeFormat : public Format {
     }
   }
 
-  std::string Refuse(const Field& field, const Value& value,
-                     const seemio::TFileBuffer& buffer) const override {
-    if (std::string refusal = Format::Refuse(field, value, buffer); !refusal.empty()) {
-      return refusal;
-    }
+  std::string Refuse(const Field& field, const Value& value) const override {
+    if (std::string refusal = Format::Refuse(field, value); !refusal.empty()) return refusal;
     if (field.type == FieldType::kText) {
       return colours::StyleNameRefusal(std::get<std::string>(value));
     }

@@ -44,16 +44,14 @@ class TextRecordFormat : public Format {
     return seemio::CodesToUtf8(display::DecodeSeemText(bytes, bytes.size()));
   }
 
-  std::string Refuse(const Field& field, const Value& value,
-                     const seemio::TFileBuffer& buffer) const override {
-    if (std::string refusal = Format::Refuse(field, value, buffer); !refusal.empty()) {
-      return refusal;
-    }
-    if (std::string refusal = CodesTextRefusal(std::get<std::string>(value), field.max);
-        !refusal.empty()) {
-      return refusal;
-    }
-    // The record is written whole; in a shorter file its end would be cut.
+  std::string Refuse(const Field& field, const Value& value) const override {
+    if (std::string refusal = Format::Refuse(field, value); !refusal.empty()) return refusal;
+    return CodesTextRefusal(std::get<std::string>(value), field.max);
+  }
+
+  // The record is written whole; in a shorter file its end would be cut.
+  std::string Reach(const Field& field, const Value& /*value*/,
+                    const seemio::TFileBuffer& buffer) const override {
     return RequireInFile(field.offset + field.size - 1, buffer.Length());
   }
 

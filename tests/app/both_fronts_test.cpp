@@ -142,8 +142,18 @@ class BothFrontsTest : public QObject {
         }
         ++saved;
 
-        const std::string refusal = editor->SetField(editor->FieldOf(front.key), front.value);
+        const formats::Field field = editor->FieldOf(front.key);
+        const std::string refusal = editor->SetField(field, front.value);
         const auto edited = command(front.edit, folder.Path("tool-edited"));
+        if (field.offset >= editor->Document().Length()) {
+          // Past the end of the file each front answers by what its control shows there (the
+          // window's buffer keeps what the file before left), and neither changes a byte.
+          QVERIFY2(edited.exit_code != 0 || folder.Read("tool-edited") == bytes, what.c_str());
+          QVERIFY2(QByteArray(reinterpret_cast<const char*>(editor->Document().Bytes().data()),
+                              static_cast<int>(editor->Document().Bytes().size())) == bytes,
+                   what.c_str());
+          continue;
+        }
         QVERIFY2(refusal.empty() == (edited.exit_code == 0), (what + ": " + edited.err).c_str());
         if (!refusal.empty()) continue;
         fixture.dialogs->paths = {folder.Path("window-edited")};

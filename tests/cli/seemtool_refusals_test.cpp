@@ -52,9 +52,8 @@ TEST(SeemtoolRefusals, RefusedCommandsNameTheReasonAndWriteNothing) {
       {{"bits", seem50, "50", "--set", "1", "-o", out},
        1,
        "cannot change byte 80 (0x50): it lies beyond the end of this 50-byte file"},
-      {{"bits", seem50, "32", "--clear", "1", "-o", out}, 1, "byte 50 (0x32)"},
+      {{"bits", seem50, "32", "--set", "1", "-o", out}, 1, "byte 50 (0x32)"},
       {{"features", seem50, "--on", "CheckBox58", "-o", out}, 1, "this 50-byte file"},
-      {{"features", seem50, "--off", "CheckBox58", "-o", out}, 1, "this 50-byte file"},
       {{"options", seem50, "--on", "CheckBox3", "-o", out}, 1, "byte 128 (0x80)"},
       {{"gain", gain, "--set", "3=1", "-o", out}, 1, "byte 49 (0x31)"},
       {{"menu", menu, "--rename", "0=Games", "-o", out}, 1, "this 20-byte file"},
@@ -98,6 +97,33 @@ TEST(SeemtoolRefusals, RefusedCommandsNameTheReasonAndWriteNothing) {
   EXPECT_EQ(folder.Read("gain.bin"), Pattern(40));
   EXPECT_EQ(folder.Read("big.sch"), Pattern(400));
   EXPECT_EQ(folder.Read("mma_ucp"), MenuFile().left(20));
+}
+
+// A control set to the state it already shows is no change, also where its byte lies past
+// the end of a short file: the command succeeds and writes the same bytes.
+TEST(SeemtoolRefusals, SettingAControlToWhatItShowsIsNoChange) {
+  TestFolder folder;
+  const QByteArray features = testing_support::ReadFile(QStringLiteral(GOLDEN_DIR) +
+                                                        "/0032_0001.seem");  // 120 bytes
+  ASSERT_EQ(features.size(), 120);
+  const QString seem = folder.Write("0032_0001.seem", features);
+  const QString options = folder.Write("004a_0001.seem", Pattern(30));
+  const QString gain = folder.Write("gain.bin", QByteArray(10, '\x02'));
+  const QString out = folder.Path("out");
+  const QStringList cases[] = {
+      {"features", seem, "--off", "sms-subject", "-o", out},
+      {"bits", seem, "79", "--clear", "6", "-o", out},
+      {"bits", seem, "3FF", "--clear", "0", "--clear", "7", "-o", out},
+      {"options", options, "--off", "custom-outer-lcd-text", "--off", "CheckBox5", "-o", out},
+      {"gain", gain, "--set", "1=0", "--set", "5=0", "-o", out},
+  };
+  for (const QStringList& arguments : cases) {
+    QFile::remove(out);
+    const auto result = RunTool(arguments);
+    EXPECT_EQ(result.exit_code, 0) << arguments.join(' ').toStdString() << "\n" << result.err;
+    EXPECT_EQ(folder.Read("out"), testing_support::ReadFile(arguments[1]))
+        << arguments.join(' ').toStdString();
+  }
 }
 
 // A name whose bytes are not UTF-8 would be decoded with a replacement character and stand

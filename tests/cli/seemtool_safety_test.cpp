@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -114,6 +115,89 @@ TEST(SeemtoolSafety, StandardOutputIsAStreamNotAFileToReplace) {
   }
   const QByteArray record = QByteArray::fromHex("0000") + QByteArray(24, '\xFF');
   EXPECT_EQ(folder.Read("log"), QByteArray("old lines\n") + record + record + record);
+}
+
+// Runs a line of bash with $T standing for seemtool and the current folder at `folder`, as a
+// user types redirections and process substitutions.
+testing_support::ToolResult RunShell(const TestFolder& folder, const QString& line) {
+  QProcess process;
+  process.setProgram(QStringLiteral("bash"));
+  process.setArguments({"-c", line});
+  process.setWorkingDirectory(folder.Path(QString()));
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("T"), QStringLiteral(SEEMTOOL_PATH));
+  process.setProcessEnvironment(environment);
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.start();
+  process.waitForFinished(60000);
+  return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+          process.readAllStandardError().toStdString()};
+}
+
+// A command that cannot print what it found fails with 1, whatever it found, and says what it
+// saved all the same.
+TEST(SeemtoolSafety, OutputThatCannotBeWrittenIsAFailureOfItsOwn) {
+  TestFolder folder;
+  QByteArray loud = GainFile();
+  loud[13] = 12;  // a level above what the editor shows: check warns
+  folder.Write("gain_table.bin", GainFile());
+  folder.Write("loud.bin", loud);
+  const struct {
+    const char* line;
+    const char* said;
+  } cases[] = {
+      {"$T diff gain gain_table.bin loud.bin > /dev/full", "could not write to standard output"},
+      {"$T check loud.bin --kind gain >&-", "could not write to standard output"},
+      {"$T diff gain gain_table.bin loud.bin --json >&-", "could not write to standard output"},
+  };
+  for (const auto& c : cases) {
+    const auto result = RunShell(folder, QString::fromUtf8(c.line));
+    EXPECT_EQ(result.exit_code, 1) << c.line << result.err;
+    EXPECT_NE(result.err.find(c.said), std::string::npos) << c.line << result.err;
+  }
+  // The file is saved before the changes are printed: the message says so.
+  QByteArray tuned = GainFile();
+  tuned[13] = 7;
+  folder.Write("tuned.bin", tuned);
+  ASSERT_EQ(
+      RunShell(folder, "$T diff gain gain_table.bin tuned.bin --json > tweak.json").exit_code, 3);
+  const auto applied = RunShell(folder, "$T apply gain_table.bin tweak.json -o gain_table.bin >&-");
+  EXPECT_EQ(applied.exit_code, 1) << applied.err;
+  EXPECT_NE(applied.err.find("gain_table.bin was saved"), std::string::npos) << applied.err;
+  EXPECT_EQ(folder.Read("gain_table.bin"), tuned);
+}
+
+// A patch or text form is read from any stream as from standard input: a pipe, a process
+// substitution, a named pipe; a standard input that is closed cannot be read.
+TEST(SeemtoolSafety, PatchesAndTextFormsAreReadFromStreams) {
+  TestFolder folder;
+  QByteArray tuned = GainFile();
+  tuned[25] = 7;
+  folder.Write("gain_table.bin", GainFile());
+  folder.Write("tuned.bin", tuned);
+  ASSERT_EQ(RunShell(folder, "$T diff gain gain_table.bin tuned.bin --json > p.json").exit_code, 3);
+  const char* ways[] = {
+      "$T apply gain_table.bin <(cat p.json) -o out.bin",
+      "$T apply gain_table.bin - -o out.bin < p.json",
+      "cat p.json | $T apply gain_table.bin - -o out.bin",
+      "$T apply gain_table.bin /dev/stdin -o out.bin < p.json",
+      "mkfifo pipe && (cat p.json > pipe &) && $T apply gain_table.bin pipe -o out.bin",
+      "$T import <($T export tuned.bin --kind gain) -o out.bin",
+  };
+  for (const char* line : ways) {
+    QFile::remove(folder.Path("out.bin"));
+    QFile::remove(folder.Path("pipe"));
+    const auto result = RunShell(folder, QString::fromUtf8(line));
+    EXPECT_EQ(result.exit_code, 0) << line << result.err;
+    EXPECT_EQ(folder.Read("out.bin"), tuned) << line;
+  }
+  const auto closed = RunShell(folder, "$T apply gain_table.bin - -o out.bin <&-");
+  EXPECT_EQ(closed.exit_code, 1) << closed.err;
+  EXPECT_NE(closed.err.find("could not read standard input"), std::string::npos) << closed.err;
+  const auto endless = RunShell(folder, "$T import /dev/zero -o never.bin");
+  EXPECT_EQ(endless.exit_code, 1) << endless.err;
+  EXPECT_NE(endless.err.find("more than 64 MiB"), std::string::npos) << endless.err;
+  EXPECT_FALSE(folder.Exists("never.bin"));
 }
 
 // A dangling link is followed and its file made; a loop of links is refused.

@@ -222,4 +222,29 @@ TEST(SeemtoolText, CommandsThatWriteTellTheirWarnings) {
   EXPECT_EQ(static_cast<int>(folder.Read("gain_table.bin")[13]), 2);
 }
 
+// A value no field of its kind can take (a name with a character that has no 8-bit code) is a
+// fault of the patch, whatever the file holds: exit 2, the value named, nothing written.
+TEST(SeemtoolText, AValueTheFieldCannotTakeIsAMalformedPatch) {
+  TestFolder folder;
+  const QString file = folder.Write("mma_ucp", Golden("mma_ucp"));
+  const struct {
+    const char* after;
+    const char* says;
+  } cases[] = {
+      {"A\\u0100B", "holds the character '\xC4\x80' (U+0100), which has no 8-bit code"},
+      {"e\\u0301", "holds the character U+0301, which has no 8-bit code"},
+  };
+  for (const auto& c : cases) {
+    const QString patch = folder.Write(
+        "p.json", QByteArray("{\"kind\": \"menu\", \"changes\": [{\"key\": \"menu.1.name\", "
+                             "\"before\": \"Esc\\u001b[31mred\", \"after\": \"") +
+                      c.after + "\"}]}");
+    const auto result = RunTool({"apply", file, patch, "-o", folder.Path("out")});
+    EXPECT_EQ(result.exit_code, 2) << c.after << result.err;
+    EXPECT_NE(result.err.find("changes[0].after: "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_FALSE(folder.Exists("out"));
+  }
+}
+
 }  // namespace

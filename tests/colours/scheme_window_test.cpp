@@ -399,6 +399,30 @@ class SchemeWindowTest : public QObject {
     QVERIFY(fixture.dialogs->Messages().empty());
   }
 
+  // Voice control and automation set a field's text through the accessibility interface, not
+  // by typing: the document takes it all the same, the title shows it, Save writes it.
+  void textSetThroughAccessibilityIsTheDocuments() {
+    AppFixture fixture;
+    TestFolder folder;
+    const SchemeImage image = colours_testing::DistinctFixture();
+    fixture.dialogs->paths = {folder.Write("spcolor.sch", Bytes(image))};
+    colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
+    Trigger(form, "Opencolorscheme1");
+    QVERIFY(!form->isWindowModified());
+    for (QLineEdit* field : {ExtraOf(form, 1), Find<QLineEdit>(form, "Edit1")}) {
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+      QVERIFY(accessible);
+      accessible->setText(QAccessible::Value, field == ExtraOf(form, 1) ? QStringLiteral("7")
+                                                                        : QStringLiteral("Dusk"));
+    }
+    QVERIFY(form->isWindowModified());
+    fixture.dialogs->paths = {folder.Path("out.sch")};
+    Trigger(form, "Savecolorscheme1");
+    const QByteArray saved = folder.Read("out.sch");
+    QCOMPARE(saved.at(52 + 3), char(7));
+    QCOMPARE(saved.mid(8, 10), QByteArray::fromHex("004400750073006B0000"));
+  }
+
   void extraThatIsNoIntegerStopsTheSaveAndNamesItsRow() {
     const struct {
       int entry;
