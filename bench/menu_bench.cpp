@@ -23,9 +23,9 @@
 #include <unistd.h>
 
 #include "app/application.h"
-#include "menu/menu_file.h"
-#include "menu/menu_window.h"
-#include "tests/menu/menu_files.h"
+#include "formats/menu_file.h"
+#include "editors/menu_window.h"
+#include "tests/formats/menu_files.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/window.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/menu/menu_files.h"
+#include "tests/formats/menu_files.h"
 
 extern char** environ;
 

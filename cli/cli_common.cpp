@@ -63,13 +63,6 @@ std::filesystem::path ToPath(const std::string& argument) {
 
 std::string Shown(const std::string& argument) { return seemio::ShownText(argument); }
 
-void RequireAtMost(const std::string& codes, std::size_t limit, const std::string& what) {
-  if (codes.size() > limit) {
-    throw ContentError(what + " has " + std::to_string(codes.size()) +
-                       " characters; it holds at most " + std::to_string(limit));
-  }
-}
-
 CLI::Validator AssignmentCheck(const std::string& form, int low, int high,
                                std::function<std::string(const std::string&)> value_check) {
   const std::string key = form.substr(0, form.find('='));

@@ -57,9 +57,6 @@ std::filesystem::path ToPath(const std::string& argument);
 // The path as messages show it.
 std::string Shown(const std::string& argument);
 
-// Refuses a text of more characters than a field holds; the text is never cut.
-void RequireAtMost(const std::string& codes, std::size_t limit, const std::string& what);
-
 // A KEY=VALUE option whose KEY is a decimal number from `low` to `high`, checked by the
 // parser; a `high` of kNoLimit takes any number of up to nine digits. `form` names the parts for
 // the message ("ROW=LEVEL"); `value_check` gives an error text for a VALUE the command cannot take,

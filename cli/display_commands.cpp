@@ -4,16 +4,13 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/field_listing.h"
 #include "formats/json_writer.h"
-#include "display/seem_text.h"
-#include "display/startup_options.h"
 #include "formats/kinds.h"
 #include "seemio/codes.h"
 
 namespace cli {
 namespace {
-
-using display::StartupOptionTable;
 
 struct OptionsArgs {
   CommonOptions common;
@@ -37,30 +34,7 @@ void RunOptions(const OptionsArgs& args) {
     Save(args.common, session, document);
     return;
   }
-  const seemio::TFileBuffer& buffer = document.Buffer();
-  if (args.common.json) {
-    JsonWriter json;
-    json.BeginObject().Field("length", buffer.Length()).Key("options").BeginArray();
-    for (std::size_t row = 0; row < StartupOptionTable.size(); ++row) {
-      const auto& option = StartupOptionTable[row];
-      json.BeginObject()
-          .Field("key", option.key)
-          .Field("control", option.box)
-          .Field("caption", CodesToUtf8(option.caption))
-          .Field("offset", static_cast<unsigned long>(option.offset))
-          .Field("value", static_cast<unsigned>(buffer.At(option.offset)))
-          .Field("checked", display::OptionIsOn(buffer, row))
-          .EndObject();
-    }
-    PrintLine(json.EndArray().EndObject().Text());
-    return;
-  }
-  for (std::size_t row = 0; row < StartupOptionTable.size(); ++row) {
-    const auto& option = StartupOptionTable[row];
-    PrintLine(std::string(Mark(display::OptionIsOn(buffer, row))) + " " + option.box + "  " +
-              ShownText(option.caption) + "  (offset " + std::to_string(option.offset) +
-              ", value " + std::to_string(buffer.At(option.offset)) + ")");
-  }
+  PrintFields(document, format.Description().listing, args.common.json);
 }
 
 struct LcdTextArgs {
@@ -69,12 +43,24 @@ struct LcdTextArgs {
   std::optional<std::string> write;
 };
 
+// A new record of a text kind holding `utf8`, written to the output: a text its field cannot
+// take is refused in words that begin with `what`.
+void WriteTextRecord(const std::string& out, const formats::Format& kind, const std::string& utf8,
+                     const std::string& what) {
+  formats::Document document(kind);
+  document.StartNew();
+  const formats::Field field = document.Fields().front();
+  const std::string text = GivenText(utf8);
+  if (const std::string refusal = kind.Refuse(field, text); !refusal.empty()) {
+    throw ContentError(what + " " + refusal);
+  }
+  document.Set(field, text);
+  Save(out, document.Bytes(), &kind);
+}
+
 void RunLcdText(const LcdTextArgs& args) {
   if (args.write) {
-    const std::string codes = Utf8ToCodes(*args.write, "The new LCD text");
-    RequireAtMost(codes, display::kLcdTextRecord.MaxCharacters(), "The new LCD text");
-    Save(args.common.out, display::EncodeSeemText(codes, display::kLcdTextRecord),
-         &formats::LcdText());
+    WriteTextRecord(args.common.out, formats::LcdText(), *args.write, "The new LCD text");
     return;
   }
   if (args.file.empty()) throw UsageError("give a 0061_0001.seem FILE to read, or --write TEXT");
@@ -88,13 +74,6 @@ void RunLcdText(const LcdTextArgs& args) {
   } else {
     PrintLine(seemio::ShownText(text));
   }
-}
-
-void WriteNamedRecord(const CommonOptions& options, const std::string& utf8,
-                      display::SeemTextRecord record, const std::string& what) {
-  const std::string codes = Utf8ToCodes(utf8, what);
-  RequireAtMost(codes, record.MaxCharacters(), what);
-  Save(options.out, display::EncodeSeemText(codes, record), &formats::CategoryName());
 }
 
 }  // namespace
@@ -156,7 +135,7 @@ void AddDisplayCommands(CLI::App& app) {
         "Example:\n"
         "  seemtool lcd-enable 004a_0001.seem");
     command->callback([file] {
-      const display::BytePatch on = display::CustomLcdTextOn();
+      const formats::BytePatch on = formats::CustomLcdTextOn();
       seemio::WriteInPlace(ToPath(*file), static_cast<std::int64_t>(on.offset),
                            std::span(&on.value, 1));
     });
@@ -168,8 +147,11 @@ void AddDisplayCommands(CLI::App& app) {
     AddOutOption(*command, *options, true);
     command->footer(
         "Writes 26 bytes: 00 00 and 24 bytes FF.\n\nExample:\n  seemtool gprs -o 01a8_0001.seem");
-    command->callback(
-        [options] { Save(options->out, display::GprsTextRecord(), &formats::GprsText()); });
+    command->callback([options] {
+      formats::Document record(formats::GprsText());
+      record.StartNew();
+      Save(options->out, record.Bytes(), &formats::GprsText());
+    });
   }
   {
     auto options = std::make_shared<CommonOptions>();
@@ -183,7 +165,7 @@ void AddDisplayCommands(CLI::App& app) {
         "Upload the file to the phone and restart it.\n\n"
         "Example:\n  seemtool category \"Friends\" -o 0259_0005.seem");
     command->callback([options, name] {
-      WriteNamedRecord(*options, *name, display::kCategoryRecord, "The category name");
+      WriteTextRecord(options->out, formats::CategoryName(), *name, "The category name");
     });
   }
 }

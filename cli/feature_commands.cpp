@@ -5,28 +5,18 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
-#include "features/feature_buffer.h"
-#include "features/feature_table.h"
+#include "cli/field_listing.h"
 #include "formats/json_writer.h"
 #include "formats/kinds.h"
 
 namespace cli {
 namespace {
 
-using features::FeatureKind;
-using features::FeatureRow;
-
 struct FeaturesArgs {
   CommonOptions common;
   std::string file;
   std::vector<std::string> on, off;
 };
-
-std::string BitsText(const FeatureRow& row) {
-  std::string text;
-  for (const int bit : row.bits) text += (text.empty() ? "" : ", ") + std::to_string(bit);
-  return text;
-}
 
 void RunFeatures(const FeaturesArgs& args) {
   const formats::Format& format = formats::FeatureBits();
@@ -50,31 +40,7 @@ void RunFeatures(const FeaturesArgs& args) {
     Save(args.common, session, document);
     return;
   }
-  const seemio::TFileBuffer& buffer = document.Buffer();
-  const auto table = features::FeatureTable();
-  if (args.common.json) {
-    JsonWriter json;
-    json.BeginObject().Field("length", buffer.Length()).Key("features").BeginArray();
-    for (const FeatureRow& row : table) {
-      json.BeginObject()
-          .Field("key", row.key)
-          .Field("control", row.control)
-          .Field("caption", CodesToUtf8(row.caption))
-          .Field("byte", row.byte)
-          .Key("bits")
-          .BeginArray();
-      for (const int bit : row.bits) json.Number(bit);
-      json.EndArray().Field("checked", features::ControlState(row, buffer)).EndObject();
-    }
-    PrintLine(json.EndArray().EndObject().Text());
-    return;
-  }
-  for (const FeatureRow& row : table) {
-    const bool state = features::ControlState(row, buffer);
-    const std::string mark = row.kind == FeatureKind::Radio ? (state ? "(*)" : "( )") : Mark(state);
-    PrintLine(mark + " " + row.control + "  " + CodesToUtf8(row.caption) + "  (byte " +
-              std::to_string(row.byte) + ", bit " + BitsText(row) + ")");
-  }
+  PrintFields(document, format.Description().listing, args.common.json);
 }
 
 struct BitsArgs {
@@ -98,9 +64,10 @@ void RunBits(const BitsArgs& args) {
   const std::int32_t offset = StrictHexOffset(args.offset);
   seemio::FileSession session;
   formats::Document document = ReadDocument(formats::FeatureBits(), args.file, session);
-  if (offset >= features::FeatureBuffer::kCapacity) {
-    throw ContentError(Shown(args.file) + ": offset " + args.offset + " lies beyond the " +
-                       std::to_string(features::FeatureBuffer::kCapacity) + "-byte buffer");
+  if (const std::string refusal = formats::ByteOutsideBuffer(formats::kFeatureCapacity,
+                                                              static_cast<std::size_t>(offset));
+      !refusal.empty()) {
+    throw ContentError(Shown(args.file) + ": offset " + args.offset + " " + refusal);
   }
   const auto at = static_cast<std::size_t>(offset);
   // A bit asked for the value it shows is no change, also past the end of a short file.

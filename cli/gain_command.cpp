@@ -4,9 +4,9 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/field_listing.h"
 #include "formats/json_writer.h"
 #include "formats/kinds.h"
-#include "gain/gain_table.h"
 
 namespace cli {
 namespace {
@@ -30,45 +30,23 @@ void RunGain(const GainArgs& args) {
     Save(args.common, session, document);
     return;
   }
-  const auto level_of = [&](int row) {
-    return std::get<std::int64_t>(document.Get(fields[static_cast<std::size_t>(row - 1)]));
-  };
-  if (args.common.json) {
-    JsonWriter json;
-    json.BeginObject().Field("length", document.Buffer().Length()).Key("levels").BeginArray();
-    for (int row = 1; row <= gain::kRowCount; ++row) {
-      const gain::TGainRow& info = gain::kGainRows[static_cast<std::size_t>(row - 1)];
-      json.BeginObject()
-          .Field("key", info.Key)
-          .Field("row", row)
-          .Field("offset", static_cast<unsigned long>(info.Offset))
-          .Field("label", CodesToUtf8(info.Label))
-          .Field("value", static_cast<long>(level_of(row)))
-          .EndObject();
-    }
-    PrintLine(json.EndArray().EndObject().Text());
-    return;
-  }
-  for (int row = 1; row <= gain::kRowCount; ++row) {
-    const gain::TGainRow& info = gain::kGainRows[static_cast<std::size_t>(row - 1)];
-    PrintLine(std::to_string(row) + " " + ShownText(info.Label) + " " +
-              std::to_string(level_of(row)) + "  (offset " + std::to_string(info.Offset) + ")");
-  }
+  PrintFields(document, document.Kind().Description().listing, args.common.json);
 }
 
 }  // namespace
 
 void AddGainCommand(CLI::App& app) {
+  const int rows = static_cast<int>(formats::GainTable().Description().fields.size());
   auto args = std::make_shared<GainArgs>();
   CLI::App* command =
       app.add_subcommand("gain", "Show or set the five volume levels of a gain_table.bin");
   AddFileArgument(*command, args->file, "The gain_table.bin to read")->required();
   CLI::Option* out = AddOutOption(*command, args->common);
   command->add_option("--set", args->sets, "ROW=LEVEL: set row 1 to 5 to a level of 0 to 8")
-      ->check(AssignmentCheck("ROW=LEVEL", 1, gain::kRowCount,
+      ->check(AssignmentCheck("ROW=LEVEL", 1, rows,
                               [](const std::string& level) {
                                 return level.size() == 1 && level[0] >= '0' &&
-                                               level[0] <= '0' + gain::kMaxLevel
+                                               level[0] <= '0' + formats::kMaxLevel
                                            ? std::string()
                                            : "LEVEL runs from 0 to 8, not \"" + level + "\"";
                               }))

@@ -6,7 +6,7 @@
 #include "cli/commands.h"
 #include "formats/json_writer.h"
 #include "formats/kinds.h"
-#include "menu/menu_file.h"
+#include "formats/menu_file.h"
 
 namespace cli {
 namespace {

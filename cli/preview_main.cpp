@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "colours/colour_scheme.h"
-#include "colours/scheme_preview.h"
+#include "formats/colour_scheme.h"
+#include "render/scheme_preview.h"
 
 namespace {
 

@@ -10,10 +10,9 @@
 #include "cli/commands.h"
 #include "cli/companion.h"
 #include "formats/json_writer.h"
-#include "colours/colour_scheme.h"
-#include "colours/integer_text.h"
-#include "colours/preview_views.h"
-#include "colours/scheme_entries.h"
+#include "formats/colour_scheme.h"
+#include "formats/integer_text.h"
+#include "formats/preview_views.h"
 #include "formats/kinds.h"
 #include "formats/scheme_fields.h"
 #include "seemio/codes.h"
@@ -94,23 +93,32 @@ void RunScheme(const SchemeArgs& args) {
     document = ReadDocument(format, args.file, session);
   }
   const std::string file = args.create_new ? std::string("the new scheme") : args.file;
+  const std::vector<formats::Field> fields = format.ListedFields(document.Buffer());
+  // The colour box or extra field of entry N, as the window numbers its rows.
+  const auto entry_field = [&](int entry, formats::ControlKind control) {
+    for (const formats::Field& field : fields) {
+      if (field.order == entry && field.control_kind == control && !field.group.empty()) {
+        return field;
+      }
+    }
+    throw UsageError("a scheme has no entry " + std::to_string(entry));
+  };
   if (args.name) {
     const std::string name = GivenText(*args.name);
-    if (const std::string refusal = colours::StyleNameRefusal(name); !refusal.empty()) {
+    const formats::Field& field = fields.front();
+    if (const std::string refusal = format.Refuse(field, name); !refusal.empty()) {
       throw ContentError(refusal);
     }
-    SetField(document, *document.Find(formats::kStyleNameKey), name, file);
+    SetField(document, field, name, file);
   }
   for (const std::string& text : args.colours) {
     const auto [entry, value] = SplitAssignment(text);
-    const colours::SchemeEntry& row = colours::kSchemeEntries[static_cast<std::size_t>(entry - 1)];
-    SetField(document, *document.Find(formats::ColourKey(row)), value, file);
+    SetField(document, entry_field(entry, formats::ControlKind::kColourBox), value, file);
   }
   for (const std::string& text : args.extras) {
     const auto [entry, value] = SplitAssignment(text);
-    const colours::SchemeEntry& row = colours::kSchemeEntries[static_cast<std::size_t>(entry - 1)];
     // The parser has checked that it is an integer; 300 gives 44.
-    SetField(document, *document.Find(formats::ExtraKey(row)),
+    SetField(document, entry_field(entry, formats::ControlKind::kLineEdit),
              std::int64_t{*colours::ExtraFromText(value)}, file);
   }
 
@@ -122,45 +130,46 @@ void RunScheme(const SchemeArgs& args) {
     Save(args.common, session, document);
     return;
   }
-  const colours::SchemeImage image = [&] {
-    colours::SchemeImage bytes{};
-    std::copy(document.Bytes().begin(), document.Bytes().end(), bytes.begin());
-    return bytes;
-  }();
-  const colours::ColorScheme scheme = colours::DecodeColorScheme(image);
+  // The style name, then each entry's colour and extra on one line.
+  const formats::Field& style = fields.front();
+  const std::string style_name = std::get<std::string>(document.Get(style));
+  JsonWriter json;
   if (args.common.json) {
-    JsonWriter json;
     json.BeginObject()
-        .Field("style_name", scheme.StyleName)
-        .Field("style_name_key", formats::kStyleNameKey)
-        .Key("entries")
+        .Field("style_name", style_name)
+        .Field("style_name_key", style.key)
+        .Key(format.Description().listing)
         .BeginArray();
-    for (std::size_t i = 0; i < colours::kEntryCount; ++i) {
-      const colours::ColorEntry& entry = scheme.Entries[i];
-      const colours::SchemeEntry& row = colours::kSchemeEntries[i];
+  } else {
+    PrintLine(style.screen_caption + seemio::ShownText(style_name));
+  }
+  for (std::size_t i = 1; i + 1 < fields.size(); i += 2) {
+    const formats::Field& colour = fields[i];
+    const formats::Field& extra_field = fields[i + 1];
+    const colours::ColorEntry entry =
+        *formats::ColourNamed(std::get<std::string>(document.Get(colour)));
+    const auto extra = static_cast<int>(std::get<std::int64_t>(document.Get(extra_field)));
+    if (args.common.json) {
       json.BeginObject()
-          .Field("key", formats::ColourKey(row))
-          .Field("extra_key", formats::ExtraKey(row))
-          .Field("entry", row.number)
-          .Field("caption", CodesToUtf8(row.caption))
+          .Field("key", colour.key)
+          .Field("extra_key", extra_field.key)
+          .Field("entry", colour.order)
+          .Field("caption", colour.screen_caption)
           .Field("red", static_cast<int>(entry.Red))
           .Field("green", static_cast<int>(entry.Green))
           .Field("blue", static_cast<int>(entry.Blue))
-          .Field("extra", static_cast<int>(entry.Extra))
+          .Field("extra", extra)
           .EndObject();
+      continue;
     }
-    PrintLine(json.EndArray().EndObject().Text());
-    return;
-  }
-  PrintLine("Style Name: " + seemio::ShownText(scheme.StyleName));
-  for (std::size_t i = 0; i < colours::kEntryCount; ++i) {
     char number[4];
-    std::snprintf(number, sizeof number, "%2d", colours::kSchemeEntries[i].number);
-    char extra[4];
-    std::snprintf(extra, sizeof extra, "%3d", scheme.Entries[i].Extra);
-    PrintLine(std::string(number) + " " + colours::HtmlColour(scheme.Entries[i]) + " " + extra +
-              "  " + ShownText(colours::kSchemeEntries[i].caption));
+    std::snprintf(number, sizeof number, "%2d", colour.order);
+    char extra_text[4];
+    std::snprintf(extra_text, sizeof extra_text, "%3d", extra);
+    PrintLine(std::string(number) + " " + colours::HtmlColour(entry) + " " + extra_text + "  " +
+              seemio::ShownText(colour.screen_caption));
   }
+  if (args.common.json) PrintLine(json.EndArray().EndObject().Text());
 }
 
 }  // namespace

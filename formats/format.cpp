@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <tuple>
 #include <variant>
 
 namespace formats {
@@ -28,6 +29,19 @@ std::string RequireInFile(std::size_t offset, std::size_t length) {
          BeyondEndOfFile(length);
 }
 
+std::string ByteOutsideBuffer(std::size_t capacity, std::size_t offset) {
+  if (offset < capacity) return {};
+  char last[24];
+  std::snprintf(last, sizeof last, "%zX", capacity - 1);
+  return "lies beyond the " + std::to_string(capacity) + "-byte buffer, which holds offsets 0 to " +
+         last;
+}
+
+std::string HoldsAtMost(std::size_t characters, std::size_t most) {
+  return "has " + std::to_string(characters) + " characters; it holds at most " +
+         std::to_string(most);
+}
+
 std::string CodesTextRefusal(std::string_view utf8, std::int64_t max) {
   std::string codes;
   try {
@@ -36,8 +50,7 @@ std::string CodesTextRefusal(std::string_view utf8, std::int64_t max) {
     return std::string(error.what()).substr(3);  // after "it "
   }
   if (static_cast<std::int64_t>(codes.size()) > max) {
-    return "has " + std::to_string(codes.size()) + " characters; it holds at most " +
-           std::to_string(max);
+    return HoldsAtMost(codes.size(), static_cast<std::size_t>(max));
   }
   return {};
 }
@@ -56,33 +69,79 @@ std::vector<Finding> ShortFile(const Format& format, std::span<const std::uint8_
                                std::size_t usual) {
   if (file.size() >= usual) return {};
   const seemio::TFileBuffer buffer = format.BufferOf(file);
-  std::size_t missing = 0;
-  for (const Field& field : format.Fields(buffer)) missing += field.offset >= file.size();
+  const std::vector<Field> fields = format.Fields(buffer);
+  const auto missing = std::count_if(fields.begin(), fields.end(),
+                                     [&](const Field& field) { return field.offset >= file.size(); });
   return {{Severity::kWarning, "",
            "The file is " + std::to_string(file.size()) + " bytes; files of this kind hold " +
                std::to_string(usual) + " or more, so " + std::to_string(missing) + " of its " +
-               std::to_string(format.Fields(buffer).size()) + " fields " +
-               (missing == 1 ? "lies" : "lie") + " past its end and cannot be changed"}};
+               std::to_string(fields.size()) + " fields " + (missing == 1 ? "lies" : "lie") +
+               " past its end and cannot be changed"}};
 }
 
 std::string CouldNotRead(std::string_view shown_path, std::string_view reason) {
   return "Could not read " + std::string(shown_path) + ": " + std::string(reason);
 }
 
+// -- Codec defaults.
+
+std::string Codec::Refuse(const Field& /*field*/, const Value& /*value*/) const { return {}; }
+
+std::string Codec::Reach(const Field& field, const Value& /*value*/, std::size_t length) const {
+  return RequireInFile(field.offset, length);
+}
+
+void Codec::WriteExact(const Field& /*field*/, const Value& /*value*/,
+                       std::span<std::uint8_t> /*bytes*/) const {}
+
+bool Codec::In(const Field& field, std::size_t length) const { return field.offset < length; }
+
+// -- The kind, over its description.
+
+Format::Format(KindDescription description) : d_(std::move(description)) {
+  // The editor's order: columns left to right, frames top to bottom, then the controls of a
+  // frame top to bottom; a field of no frame keeps its place.
+  const auto place = [&](const Field& field) {
+    for (const FieldGroup& group : d_.groups) {
+      if (group.caption == field.group) return std::tuple(group.column, group.row, field.order);
+    }
+    return std::tuple(0, 0, 0);
+  };
+  screen_order_ = d_.fields;
+  std::stable_sort(screen_order_.begin(), screen_order_.end(),
+                   [&](const Field& a, const Field& b) { return place(a) < place(b); });
+}
+
+std::vector<std::string_view> Format::FileNames() const {
+  return {d_.file_names.begin(), d_.file_names.end()};
+}
+
 std::string Format::LimitText() const {
+  if (!d_.limit_text.empty()) return d_.limit_text;
   return "this editor opens files of at most " + std::to_string(Capacity()) + " bytes";
 }
 
 std::string Format::Refusal(std::span<const std::uint8_t> /*file*/) const { return {}; }
 
 bool Format::Owns(std::string_view file_name) const {
-  const std::vector<std::string_view> names = FileNames();
-  return std::any_of(names.begin(), names.end(),
-                     [&](std::string_view name) { return SameFileName(name, file_name); });
+  return std::any_of(d_.file_names.begin(), d_.file_names.end(),
+                     [&](const std::string& name) { return SameFileName(name, file_name); });
 }
 
 std::vector<std::uint8_t> Format::Image(std::span<const std::uint8_t> file) const {
-  return {file.begin(), file.end()};
+  if (!d_.completes_from_blank) return {file.begin(), file.end()};
+  std::vector<std::uint8_t> image = Blank();
+  std::copy_n(file.begin(), std::min(file.size(), image.size()), image.begin());
+  return image;
+}
+
+std::vector<Field> Format::Fields(const seemio::TFileBuffer& /*buffer*/) const {
+  return screen_order_;
+}
+
+std::vector<Field> Format::ListedFields(const seemio::TFileBuffer& buffer) const {
+  if (d_.fields.empty()) return Fields(buffer);
+  return d_.fields;
 }
 
 std::optional<Field> Format::Find(std::string_view name, const seemio::TFileBuffer& buffer) const {
@@ -93,6 +152,10 @@ std::optional<Field> Format::Find(std::string_view name, const seemio::TFileBuff
     }
   }
   return std::nullopt;
+}
+
+Value Format::Read(const Field& field, const seemio::TFileBuffer& buffer) const {
+  return field.codec->Read(field, buffer);
 }
 
 std::string Format::Refuse(const Field& field, const Value& value) const {
@@ -120,20 +183,13 @@ std::string Format::Refuse(const Field& field, const Value& value) const {
       if (!text) return "is a text";
       break;
   }
-  return {};
+  return field.codec->Refuse(field, value);
 }
 
-std::string Format::Reach(const Field& field, const Value& /*value*/,
+std::string Format::Reach(const Field& field, const Value& value,
                           const seemio::TFileBuffer& buffer) const {
-  return RequireInFile(field.offset, buffer.Length());
+  return field.codec->Reach(field, value, buffer.Length());
 }
-
-std::vector<Finding> Format::KindFindings(std::span<const std::uint8_t> /*file*/) const {
-  return {};
-}
-
-void Format::WriteExact(const Field& /*field*/, const Value& /*value*/,
-                        std::span<std::uint8_t> /*bytes*/) const {}
 
 std::string Format::Apply(const Field& field, const Value& value,
                           seemio::TFileBuffer& buffer) const {
@@ -143,8 +199,89 @@ std::string Format::Apply(const Field& field, const Value& value,
   // shows.
   if (Read(field, buffer) == value) return {};
   if (std::string refusal = Reach(field, value, buffer); !refusal.empty()) return refusal;
-  Write(field, value, buffer);
+  field.codec->Write(field, value, buffer);
   return {};
+}
+
+void Format::WriteExact(const Field& field, const Value& value,
+                        std::span<std::uint8_t> bytes) const {
+  field.codec->WriteExact(field, value, bytes);
+}
+
+std::optional<seemio::Change> Format::FieldChange(const Field& field,
+                                                  const seemio::TFileBuffer& before,
+                                                  const seemio::TFileBuffer& after) const {
+  Value was = Read(field, before);
+  Value is = Read(field, after);
+  if (was == is) return std::nullopt;
+  return seemio::Change{field.label,
+                        field.offset,
+                        field.bits.empty() ? std::nullopt : std::optional<int>(field.bits.front()),
+                        std::move(was),
+                        std::move(is),
+                        field.key};
+}
+
+std::vector<seemio::Change> Format::Differences(std::span<const std::uint8_t> before,
+                                                std::span<const std::uint8_t> after) const {
+  // Fields read the buffer as the editor does, so a field past the end of a shorter file
+  // shows what a fresh buffer holds there; a field only one file holds is left to the length
+  // row.
+  const seemio::TFileBuffer old_buffer = BufferOf(before);
+  const seemio::TFileBuffer new_buffer = BufferOf(after);
+  const std::size_t common = std::min(old_buffer.Length(), new_buffer.Length());
+  std::vector<seemio::Change> changes;
+  // The bytes and bits of each field listed: a change there is told by the field's row.
+  struct Covered {
+    std::size_t begin;
+    std::size_t end;
+    std::uint8_t bits;
+  };
+  std::vector<Covered> covered;
+  std::size_t widest = 0;
+  for (const Field& field : Fields(common == new_buffer.Length() ? new_buffer : old_buffer)) {
+    if (!field.codec->In(field, common)) continue;
+    std::optional<seemio::Change> change = FieldChange(field, old_buffer, new_buffer);
+    if (!change) continue;
+    changes.push_back(std::move(*change));
+    std::uint8_t bits = 0xFF;
+    if (!field.bits.empty()) {
+      bits = 0;
+      for (const int bit : field.bits) bits |= static_cast<std::uint8_t>(1u << bit);
+    }
+    covered.push_back({field.offset, field.offset + field.size, bits});
+    widest = std::max(widest, field.size);
+  }
+  std::sort(covered.begin(), covered.end(),
+            [](const Covered& a, const Covered& b) { return a.begin < b.begin; });
+  // Any other changed bit, also one a field writes but does not show, is listed by itself so
+  // nothing changes unseen.
+  auto rest = seemio::UncoveredChanges(before, after, [&](std::size_t offset, int bit) {
+    auto at = std::upper_bound(covered.begin(), covered.end(), offset,
+                               [](std::size_t value, const Covered& c) { return value < c.begin; });
+    while (at != covered.begin()) {
+      --at;
+      if (at->begin + widest <= offset) break;
+      if (offset < at->end && (at->bits & (1u << bit)) != 0) return true;
+    }
+    return false;
+  });
+  changes.insert(changes.end(), rest.begin(), rest.end());
+  return changes;
+}
+
+std::vector<Finding> Format::KindFindings(std::span<const std::uint8_t> file) const {
+  // A record of one size says so; a kind of fixed offsets, how many of its fields a short
+  // file lacks.
+  if (d_.fixed_size) {
+    if (file.size() == *d_.fixed_size) return {};
+    return {{Severity::kWarning, "",
+             "The file is " + std::to_string(file.size()) + " bytes; this record is " +
+                 std::to_string(*d_.fixed_size) + " bytes"}};
+  }
+  std::size_t usual = 0;
+  for (const Field& field : d_.fields) usual = std::max(usual, field.offset + 1);
+  return ShortFile(*this, file, usual);
 }
 
 seemio::TFileBuffer Format::BufferOf(std::span<const std::uint8_t> file) const {

@@ -25,7 +25,20 @@ enum class FieldType {
   kText,    // a name, of at most `max` characters
 };
 
-// One thing a file of a kind holds that its editor shows: where it lives and what it may be.
+// The control an editor shows a field with.
+enum class ControlKind {
+  kCheckBox,   // on or off
+  kRadio,      // one of a pair: choosing it clears its partner
+  kSlider,     // a level within [min, max]
+  kLineEdit,   // a text, or a number typed as text
+  kColourBox,  // a colour from a list or the colour dialog
+  kTreeName,   // the label of an entry of a tree
+};
+
+class Codec;
+
+// One thing a file of a kind holds that its editor shows: where it lives, what it may be,
+// how its bytes read and write, and where its control stands.
 struct Field {
   // Stable, readable, independent of any window: "engineering-menu", "speakerphone-volume",
   // "colour.background-color-messages", "menu.3.name".
@@ -36,6 +49,8 @@ struct Field {
   // exact caption, it is a name a script may also use.
   std::string control;
   std::string caption;
+  // The caption as its window shows it, colons and spaces included ("Earpiece Volume: ").
+  std::string screen_caption;
   // The bytes it owns, from `offset`, and within a one-byte field the bits it writes (the
   // first is the one shown); no bits for a field of whole bytes.
   std::size_t offset = 0;
@@ -46,6 +61,23 @@ struct Field {
   std::int64_t max = 1;  // for a text: its most characters
   // The frame or column it stands in, as the editor groups its controls; may be empty.
   std::string group;
+  ControlKind control_kind = ControlKind::kCheckBox;
+  // Where it stands in its group, top to bottom.
+  int order = 0;
+  // What the field's bits or byte hold for "on" (a check box checked, a radio button
+  // selected) and what a cleared option writes.
+  std::uint8_t on_value = 1;
+  std::uint8_t off_value = 0;
+  // How its bytes read and write; the kind's own.
+  const Codec* codec = nullptr;
+};
+
+// A frame or column of an editor's controls, and where it stands: columns left to right,
+// frames top to bottom within a column.
+struct FieldGroup {
+  std::string caption;
+  int column = 0;
+  int row = 0;
 };
 
 // The words for a byte a change cannot reach: "beyond the end of this 50-byte file".
@@ -54,6 +86,11 @@ std::string BeyondEndOfFile(std::size_t length);
 // length, so a change at or past its end would be dropped. "cannot change byte 68 (0x44):
 // it lies beyond the end of this 50-byte file", or empty when the byte is inside.
 std::string RequireInFile(std::size_t offset, std::size_t length);
+// Why a byte at `offset` is none of a buffer's: "lies beyond the 1024-byte buffer, which
+// holds offsets 0 to 3FF", after the offset as the user gave it; empty when it is one.
+std::string ByteOutsideBuffer(std::size_t capacity, std::size_t offset);
+// "has 17 characters; it holds at most 16": the words for a text longer than a field holds.
+std::string HoldsAtMost(std::size_t characters, std::size_t most);
 // Why `utf8` cannot be a text of 8-bit codes of at most `max` characters: "holds the
 // character '€' (U+20AC), which has no 8-bit code", "has 17 characters; it holds at most
 // 16"; empty when it can.
@@ -77,26 +114,51 @@ struct Finding {
   std::string text;  // a sentence in the editor's words
 };
 
-// One kind of file: what it is called, how large it may be, how a file of it is recognised,
-// its fields, and the rules by which they are read, changed and compared. The editor and
-// the command line both take every rule of a kind from here, so they write the same bytes
-// for the same file and edit.
+// A kind of file as data: what it is called, how large it may be, and its fields. Reading,
+// setting, comparing, listing and checking a file of the kind are written once, over this.
+struct KindDescription {
+  // The name of the kind on the command line ("features", "gain").
+  std::string name;
+  // The name of the list of its fields in seemtool's JSON view ("features", "levels").
+  std::string listing;
+  // What a file of it is, in a few words ("Gain table"), for dialogs and messages.
+  std::string title;
+  // The names of its files on the handset, the first proposed in file dialogs.
+  std::vector<std::string> file_names;
+  // The largest file it takes.
+  std::size_t capacity = 0;
+  // The one size every file of the kind has, for a kind whose files all have one.
+  std::optional<std::size_t> fixed_size;
+  // The words that refuse a larger file, after "PATH is N bytes; "; empty for the usual.
+  std::string limit_text;
+  // The bytes a new file of this kind starts from (empty for most kinds).
+  std::vector<std::uint8_t> blank;
+  // A short file is completed from `blank`, every file of the kind having its size.
+  bool completes_from_blank = false;
+  // Its editor's frames or columns, and its fields in the order the kind lists them.
+  std::vector<FieldGroup> groups;
+  std::vector<Field> fields;
+};
+
+// One kind of file: its description, and the rules by which a file of it is read, changed
+// and compared, written once over the fields. The editor and the command line both take
+// every rule of a kind from here, so they write the same bytes for the same file and edit. A
+// kind adds code only for what its description cannot say (the menu's records).
 class Format {
  public:
+  explicit Format(KindDescription description);
   virtual ~Format() = default;
+  Format(const Format&) = delete;
+  Format& operator=(const Format&) = delete;
 
-  // The name of the kind on the command line ("features", "gain").
-  virtual std::string_view Name() const = 0;
-  // What a file of it is, in a few words ("Gain table"), for dialogs and messages.
-  virtual std::string_view Title() const = 0;
-  // The names of its files on the handset, the first proposed in file dialogs.
-  virtual std::vector<std::string_view> FileNames() const = 0;
-  // The largest file it takes.
-  virtual std::size_t Capacity() const = 0;
-  // The one size every file of the kind has, for a kind whose files all have one.
-  virtual std::optional<std::size_t> FixedSize() const { return std::nullopt; }
+  const KindDescription& Description() const { return d_; }
+  std::string_view Name() const { return d_.name; }
+  std::string_view Title() const { return d_.title; }
+  std::vector<std::string_view> FileNames() const;
+  std::size_t Capacity() const { return d_.capacity; }
+  std::optional<std::size_t> FixedSize() const { return d_.fixed_size; }
   // The words that refuse a larger file, after "PATH is N bytes; ".
-  virtual std::string LimitText() const;
+  std::string LimitText() const;
   // Why a file of these bytes is not one of this kind ("it is 4 bytes, too short to hold
   // the 10-byte header"), for "Could not read PATH: " to lead; empty when it is.
   virtual std::string Refusal(std::span<const std::uint8_t> file) const;
@@ -104,25 +166,28 @@ class Format {
   bool Owns(std::string_view file_name) const;
 
   // The bytes a new file of this kind starts from (empty for most kinds).
-  virtual std::vector<std::uint8_t> Blank() const { return {}; }
+  std::vector<std::uint8_t> Blank() const { return d_.blank; }
   // The bytes an editor holds for a file read: the file itself, or a short file completed
   // from Blank() where every file of the kind has one size.
-  virtual std::vector<std::uint8_t> Image(std::span<const std::uint8_t> file) const;
+  std::vector<std::uint8_t> Image(std::span<const std::uint8_t> file) const;
 
-  // Its fields, in the editor's order, for a file of these bytes (a menu's depend on it).
-  virtual std::vector<Field> Fields(const seemio::TFileBuffer& buffer) const = 0;
+  // Its fields, in the editor's order (columns, then frames, then top to bottom), for a
+  // file of these bytes (a menu's depend on it).
+  virtual std::vector<Field> Fields(const seemio::TFileBuffer& buffer) const;
+  // The same fields in the order the kind lists them, as seemtool prints them.
+  virtual std::vector<Field> ListedFields(const seemio::TFileBuffer& buffer) const;
   // The field whose key, control name or exact caption is `name`, or none.
   virtual std::optional<Field> Find(std::string_view name, const seemio::TFileBuffer& buffer) const;
 
   // The field's value in the buffer, which past the end of the file holds what it holds.
-  virtual Value Read(const Field& field, const seemio::TFileBuffer& buffer) const = 0;
+  Value Read(const Field& field, const seemio::TFileBuffer& buffer) const;
   // Why the field can never hold `value`, whatever the file, in words that follow the field's
   // label ("holds at most 15 characters"); empty when it can.
-  virtual std::string Refuse(const Field& field, const Value& value) const;
+  std::string Refuse(const Field& field, const Value& value) const;
   // Why `value`, which Refuse lets through, cannot be written into this file: a byte it needs
   // lies past the file's end. Empty when it can.
-  virtual std::string Reach(const Field& field, const Value& value,
-                            const seemio::TFileBuffer& buffer) const;
+  std::string Reach(const Field& field, const Value& value,
+                    const seemio::TFileBuffer& buffer) const;
   // Sets the field as a user's change does, touching no byte but the field's own; gives
   // the reason and changes nothing when Refuse or Reach does. A value the field already
   // holds is no change, also where its bytes lie past the end of the file.
@@ -132,13 +197,15 @@ class Format {
   // offset (cut at the buffer's end), and nothing else: the inverse of Read, for the text
   // form of a file. A value that stands for no bits of its own (a start-up option is "on"
   // for one byte value but "off" for many) writes nothing.
-  virtual void WriteExact(const Field& field, const Value& value,
-                          std::span<std::uint8_t> bytes) const;
+  void WriteExact(const Field& field, const Value& value, std::span<std::uint8_t> bytes) const;
 
   // What differs between two files of this kind, in the editor's words and order: one row
-  // per field, then the bytes no field shows, then the length.
-  virtual std::vector<seemio::Change> Differences(std::span<const std::uint8_t> before,
-                                                  std::span<const std::uint8_t> after) const = 0;
+  // per field, then the bits no field shows, then the length.
+  std::vector<seemio::Change> Differences(std::span<const std::uint8_t> before,
+                                          std::span<const std::uint8_t> after) const;
+  // The Changes row of one field between two buffers, or none when it reads the same.
+  std::optional<seemio::Change> FieldChange(const Field& field, const seemio::TFileBuffer& before,
+                                            const seemio::TFileBuffer& after) const;
 
   // What this kind's files usually are and hold, beyond the fields' own ranges: a length the
   // handset's files have, a header, records that fit. Each finding names the field it is
@@ -148,9 +215,30 @@ class Format {
   // A buffer holding `file` as an editor reads it (its image, in a buffer of the capacity).
   seemio::TFileBuffer BufferOf(std::span<const std::uint8_t> file) const;
 
- protected:
-  // Writes a value Refuse has let through.
+ private:
+  KindDescription d_;
+  std::vector<Field> screen_order_;
+};
+
+// How the bytes of one field read and write. One codec serves every field of its sort; what
+// differs between them (offset, bits, on and off values, range) is the field's.
+class Codec {
+ public:
+  virtual ~Codec() = default;
+  virtual Value Read(const Field& field, const seemio::TFileBuffer& buffer) const = 0;
+  // Why the field can never take `value`, beyond its type and range; empty when it can.
+  virtual std::string Refuse(const Field& field, const Value& value) const;
+  // Why `value` cannot be written into a file of `length` bytes; by default, when the field's
+  // first byte lies past its end.
+  virtual std::string Reach(const Field& field, const Value& value, std::size_t length) const;
+  // Writes a value Refuse and Reach let through, as a user's change does.
   virtual void Write(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const = 0;
+  // Writes the bits the value stands for, and nothing else (see Format::WriteExact).
+  virtual void WriteExact(const Field& field, const Value& value,
+                          std::span<std::uint8_t> bytes) const;
+  // Whether a file of `length` bytes holds the field, so that two files can be compared on
+  // it; by default, when its first byte lies inside.
+  virtual bool In(const Field& field, std::size_t length) const;
 };
 
 // A warning for a file shorter than `usual`, the length of its kind's files: how many of its

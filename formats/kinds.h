@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -8,6 +9,23 @@
 #include "formats/format.h"
 
 namespace formats {
+
+// The sizes of the kinds' buffers, and the limits their fields share with the windows.
+inline constexpr std::size_t kFeatureCapacity = 1024;         // 0032_0001.seem
+inline constexpr std::size_t kStartupOptionsCapacity = 1024;  // 004a_0001.seem
+inline constexpr std::size_t kGainCapacity = 1024;            // gain_table.bin
+inline constexpr std::int64_t kMaxLevel = 8;                  // a gain level the editor sets
+
+// Byte 39 of 004a_0001.seem, "Custom Outer LCD Text": the outer display text window sets it
+// to the option's tick value in the file itself.
+inline constexpr std::size_t kCustomLcdTextOffset = 39;
+// One byte to write where it stands in a file, the rest of the file untouched.
+struct BytePatch {
+  std::size_t offset;
+  std::uint8_t value;
+};
+// Switches the custom outer display text on.
+BytePatch CustomLcdTextOn();
 
 // The kinds of file the editor and seemtool know, one description each.
 const Format& FeatureBits();     // 0032_0001.seem: features

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "formats/kinds.h"
-#include "menu/menu_file.h"
+#include "formats/menu_file.h"
 #include "seemio/codes.h"
 
 namespace formats {
@@ -27,6 +27,60 @@ std::string EntryLabel(std::size_t position) {
   return label;
 }
 
+// A name of 8-bit codes in a 16-byte field, ended by a zero where it is shorter.
+class MenuName : public Codec {
+ public:
+  Value Read(const Field& field, const seemio::TFileBuffer& buffer) const override {
+    return seemio::CodesToUtf8(NameAt(buffer.Bytes(), PositionOf(field)));
+  }
+
+  std::string Refuse(const Field& /*field*/, const Value& value) const override {
+    // The model's own words for a name too long, as the window has always shown them.
+    std::string codes;
+    try {
+      codes = seemio::Utf8ToCodes(std::get<std::string>(value), "The new name");
+    } catch (const seemio::CodesError& error) {
+      return error.what();
+    }
+    return menu::TMenuFile::RenameRefusal(codes);
+  }
+
+  // The last record may run past the end of the file; a name there would be cut on saving.
+  std::string Reach(const Field& field, const Value& value, std::size_t length) const override {
+    const std::optional<std::string> codes = TextCodes(value);
+    if (!codes || codes->empty()) return {};
+    return RequireInFile(field.offset + codes->size() - 1, length);
+  }
+
+  // The name, then zero bytes to the end of its field; no other byte.
+  void Write(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const override {
+    const std::string codes = seemio::Utf8ToCodes(std::get<std::string>(value), "The new name");
+    std::vector<std::uint8_t> bytes(menu::kNameFieldSize, 0);
+    std::copy(codes.begin(), codes.end(), bytes.begin());
+    const std::size_t room = std::min(menu::kNameFieldSize, buffer.Capacity() - field.offset);
+    buffer.Write(field.offset, std::span(bytes).first(room));
+  }
+
+  // The name and the zero after it, where the field has room for one.
+  void WriteExact(const Field& /*field*/, const Value& value,
+                  std::span<std::uint8_t> bytes) const override {
+    const std::optional<std::string> codes = TextCodes(value);
+    if (!codes || codes->size() > std::min(bytes.size(), menu::kNameFieldSize)) return;
+    std::copy(codes->begin(), codes->end(), bytes.begin());
+    if (codes->size() < std::min(bytes.size(), menu::kNameFieldSize)) bytes[codes->size()] = 0;
+  }
+
+ private:
+  static std::size_t PositionOf(const Field& field) {
+    return (field.offset - menu::kHeaderSize - menu::kNameByte) / menu::kRecordSize;
+  }
+};
+
+const Codec& MenuNameCodec() {
+  static const MenuName codec;
+  return codec;
+}
+
 Field NameField(std::size_t position) {
   Field field;
   field.key = MenuNameKey(position);
@@ -35,19 +89,26 @@ Field NameField(std::size_t position) {
   field.size = menu::kNameFieldSize;
   field.type = FieldType::kText;
   field.max = menu::kMaxNameLength;
+  field.control_kind = ControlKind::kTreeName;
+  field.order = static_cast<int>(position);
+  field.codec = &MenuNameCodec();
   return field;
 }
 
-std::size_t PositionOf(const Field& field) {
-  return (field.offset - menu::kHeaderSize - menu::kNameByte) / menu::kRecordSize;
+KindDescription Describe() {
+  KindDescription kind;
+  kind.name = "menu";
+  kind.listing = "records";
+  kind.title = "Main menu";
+  kind.file_names = {"mma_ucp"};
+  kind.capacity = menu::kMenuCapacity;
+  return kind;
 }
 
+// The fields are the names of the records a file holds, one per record.
 class MenuFormat : public Format {
  public:
-  std::string_view Name() const override { return "menu"; }
-  std::string_view Title() const override { return "Main menu"; }
-  std::vector<std::string_view> FileNames() const override { return {"mma_ucp"}; }
-  std::size_t Capacity() const override { return menu::kMenuCapacity; }
+  MenuFormat() : Format(Describe()) {}
 
   std::string Refusal(std::span<const std::uint8_t> file) const override {
     return menu::TMenuFile::LoadRefusal(file.size());
@@ -78,72 +139,6 @@ class MenuFormat : public Format {
     std::from_chars(number.data(), number.data() + number.size(), position);
     if (position >= menu::RecordCount(buffer.Length())) return std::nullopt;
     return NameField(position);
-  }
-
-  Value Read(const Field& field, const seemio::TFileBuffer& buffer) const override {
-    return seemio::CodesToUtf8(NameAt(buffer.Bytes(), PositionOf(field)));
-  }
-
-  std::string Refuse(const Field& /*field*/, const Value& value) const override {
-    if (!std::holds_alternative<std::string>(value)) return "is a text";
-    // The model's own words for a name too long, as the window has always shown them.
-    std::string codes;
-    try {
-      codes = seemio::Utf8ToCodes(std::get<std::string>(value), "The new name");
-    } catch (const seemio::CodesError& error) {
-      return error.what();
-    }
-    return menu::TMenuFile::RenameRefusal(codes);
-  }
-
-  // The last record may run past the end of the file; a name there would be cut on saving.
-  std::string Reach(const Field& field, const Value& value,
-                    const seemio::TFileBuffer& buffer) const override {
-    const std::optional<std::string> codes = TextCodes(value);
-    if (!codes || codes->empty()) return {};
-    return RequireInFile(field.offset + codes->size() - 1, buffer.Length());
-  }
-
-  std::vector<seemio::Change> Differences(std::span<const std::uint8_t> before,
-                                          std::span<const std::uint8_t> after) const override {
-    // A file the menu cannot take (shorter than the header, larger than the buffer) has no
-    // records; its bytes and length are still compared.
-    const auto count = [&](std::span<const std::uint8_t> file) {
-      return Refusal(file).empty() ? menu::RecordCount(file.size()) : 0;
-    };
-    const seemio::TFileBuffer old_buffer = BufferOf(before);
-    const seemio::TFileBuffer new_buffer = BufferOf(after);
-    const std::size_t common = std::min(count(before), count(after));
-    std::vector<seemio::Change> changes;
-    std::vector<bool> listed(common, false);
-    for (std::size_t position = 0; position < common; ++position) {
-      const std::string was = NameAt(old_buffer.Bytes(), position);
-      const std::string is = NameAt(new_buffer.Bytes(), position);
-      if (was == is) continue;
-      changes.push_back({EntryLabel(position), NameOffset(position), std::nullopt,
-                         seemio::CodesToUtf8(was), seemio::CodesToUtf8(is), MenuNameKey(position)});
-      listed[position] = true;
-    }
-    // A listed name accounts for its whole field; a change the name does not show (a byte
-    // after its zero) is listed as bits.
-    auto rest = seemio::UncoveredByteChanges(before, after, [&](std::size_t offset) {
-      if (offset < menu::kHeaderSize) return false;
-      const std::size_t position = (offset - menu::kHeaderSize) / menu::kRecordSize;
-      const std::size_t within = (offset - menu::kHeaderSize) % menu::kRecordSize;
-      return position < common && listed[position] && within >= menu::kNameByte &&
-             within < menu::kNameByte + menu::kNameFieldSize;
-    });
-    changes.insert(changes.end(), rest.begin(), rest.end());
-    return changes;
-  }
-
-  // The name and the zero after it, where the field has room for one.
-  void WriteExact(const Field& /*field*/, const Value& value,
-                  std::span<std::uint8_t> bytes) const override {
-    const std::optional<std::string> codes = TextCodes(value);
-    if (!codes || codes->size() > std::min(bytes.size(), menu::kNameFieldSize)) return;
-    std::copy(codes->begin(), codes->end(), bytes.begin());
-    if (codes->size() < std::min(bytes.size(), menu::kNameFieldSize)) bytes[codes->size()] = 0;
   }
 
   // Records that fit the file, and a parent for every entry that names one.
@@ -181,15 +176,6 @@ class MenuFormat : public Format {
     return findings;
   }
 
- protected:
-  // The name, then zero bytes to the end of its field; no other byte.
-  void Write(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const override {
-    const std::string codes = seemio::Utf8ToCodes(std::get<std::string>(value), "The new name");
-    std::vector<std::uint8_t> bytes(menu::kNameFieldSize, 0);
-    std::copy(codes.begin(), codes.end(), bytes.begin());
-    const std::size_t room = std::min(menu::kNameFieldSize, buffer.Capacity() - field.offset);
-    buffer.Write(field.offset, std::span(bytes).first(room));
-  }
 };
 
 }  // namespace

@@ -1,90 +1,68 @@
-#include <algorithm>
-
-#include "display/startup_options.h"
+#include "formats/codecs.h"
 #include "formats/kinds.h"
 #include "seemio/codes.h"
 
 namespace formats {
 namespace {
 
-using display::StartupOptionTable;
-
-std::size_t RowOf(const Field& field) {
-  for (std::size_t row = 0; row < StartupOptionTable.size(); ++row) {
-    if (field.key == StartupOptionTable[row].key) return row;
-  }
-  throw std::invalid_argument("no start-up option has the key " + field.key);
-}
-
-class OptionFormat : public Format {
- public:
-  std::string_view Name() const override { return "options"; }
-  std::string_view Title() const override { return "Start-up options"; }
-  std::vector<std::string_view> FileNames() const override { return {"004a_0001.seem"}; }
-  std::size_t Capacity() const override { return display::kStartupOptionsCapacity; }
-
-  std::vector<Field> Fields(const seemio::TFileBuffer& /*buffer*/) const override {
-    std::vector<Field> fields;
-    for (const display::StartupOption& option : StartupOptionTable) {
-      Field field;
-      field.key = option.key;
-      field.label = seemio::CodesToUtf8(option.caption);
-      field.control = option.box;
-      field.caption = field.label;
-      field.offset = option.offset;
-      field.type = FieldType::kSwitch;
-      fields.push_back(std::move(field));
-    }
-    return fields;
-  }
-
-  Value Read(const Field& field, const seemio::TFileBuffer& buffer) const override {
-    return display::OptionIsOn(buffer, RowOf(field));
-  }
-
-  std::vector<seemio::Change> Differences(std::span<const std::uint8_t> before,
-                                          std::span<const std::uint8_t> after) const override {
-    const seemio::TFileBuffer old_buffer = BufferOf(before);
-    const seemio::TFileBuffer new_buffer = BufferOf(after);
-    std::vector<seemio::Change> changes;
-    std::vector<std::size_t> reported;
-    for (std::size_t row = 0; row < StartupOptionTable.size(); ++row) {
-      const bool was = display::OptionIsOn(old_buffer, row);
-      const bool is = display::OptionIsOn(new_buffer, row);
-      const display::StartupOption& option = StartupOptionTable[row];
-      // A byte past the end of either file is not in it: the length row tells.
-      if (was == is || option.offset >= std::min(before.size(), after.size())) continue;
-      changes.push_back(
-          {seemio::CodesToUtf8(option.caption), option.offset, std::nullopt, was, is, option.key});
-      reported.push_back(option.offset);
-    }
-    // A box shows only whether its byte is 1: a change between two "off" values (0 and 2)
-    // is listed as bits.
-    auto rest = seemio::UncoveredChanges(before, after, [&](std::size_t offset, int) {
-      return std::find(reported.begin(), reported.end(), offset) != reported.end();
-    });
-    changes.insert(changes.end(), rest.begin(), rest.end());
-    return changes;
-  }
-
-  std::vector<Finding> KindFindings(std::span<const std::uint8_t> file) const override {
-    return ShortFile(*this, file, StartupOptionTable[3].offset + 1);
-  }
-
- protected:
-  // A box already in the asked state is not clicked, so its byte keeps its value (a 0 or a
-  // 5 stays as it is while "off" is asked).
-  void Write(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const override {
-    const std::size_t row = RowOf(field);
-    const bool on = std::get<bool>(value);
-    if (display::OptionIsOn(buffer, row) != on) display::SetOption(buffer, row, on);
-  }
+// One start-up option: a byte at a fixed offset of 004a_0001.seem. Its box is ticked exactly
+// when the byte holds the tick value; a clear writes the option's own clear value.
+struct Option {
+  const char* key;  // stable, for scripts and text forms
+  const char* box;
+  const char* caption;
+  std::size_t offset;
+  std::uint8_t tick_value;
+  std::uint8_t clear_value;
 };
+
+// In the order the boxes stand, CheckBox1 on top.
+constexpr Option kOptions[] = {
+    {"custom-startup", "CheckBox1", "Custom Startup(/a/custwakeup.gif)", 35, 1, 0},
+    {"custom-outer-lcd-text", "CheckBox2", "Custom Outer LCD Text", kCustomLcdTextOffset, 1, 2},
+    {"phone-number-without-dashes", "CheckBox3", "Display phone number with no dashes", 128, 1, 0},
+    {"splash-screen-blue-hellomoto", "CheckBox4",
+     "Splash Screen(On = Blue hellomoto; Off = Original hellomoto", 448, 1, 0},
+    {"lock-phone-on-startup", "CheckBox5", "Lock phone on startup", 42, 1, 0},
+};
+
+KindDescription Describe() {
+  KindDescription kind;
+  kind.name = "options";
+  kind.listing = "options";
+  kind.title = "Start-up options";
+  kind.file_names = {"004a_0001.seem"};
+  kind.capacity = kStartupOptionsCapacity;
+  int order = 0;
+  for (const Option& option : kOptions) {
+    Field field;
+    field.key = option.key;
+    field.label = seemio::CodesToUtf8(option.caption);
+    field.control = option.box;
+    field.caption = field.label;
+    field.screen_caption = field.label;
+    field.offset = option.offset;
+    field.type = FieldType::kSwitch;
+    field.control_kind = ControlKind::kCheckBox;
+    field.order = order++;
+    field.on_value = option.tick_value;
+    field.off_value = option.clear_value;
+    field.codec = &OptionByteCodec();
+    kind.fields.push_back(std::move(field));
+  }
+  return kind;
+}
 
 }  // namespace
 
+BytePatch CustomLcdTextOn() {
+  const std::optional<Field> field =
+      StartupOptions().Find("custom-outer-lcd-text", StartupOptions().BufferOf({}));
+  return {field->offset, field->on_value};
+}
+
 const Format& StartupOptions() {
-  static const OptionFormat format;
+  static const Format format(Describe());
   return format;
 }
 

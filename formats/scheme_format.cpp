@@ -1,9 +1,10 @@
 #include <algorithm>
 #include <string>
 
-#include "colours/colour_scheme.h"
-#include "colours/scheme_entries.h"
-#include "colours/standard_colours.h"
+#include "formats/colour_scheme.h"
+#include "formats/scheme_entries.h"
+#include "formats/standard_colours.h"
+#include "formats/codecs.h"
 #include "formats/kinds.h"
 #include "formats/scheme_fields.h"
 #include "seemio/codes.h"
@@ -13,43 +14,132 @@ namespace {
 
 using colours::kSchemeEntries;
 
-// The colour as its box shows it: a standard colour by name, any other as "#RRGGBB".
-std::string ColourText(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  colours::ColorEntry entry{bytes[offset], bytes[offset + 1], bytes[offset + 2], 0};
-  const std::uint32_t rgb =
-      (std::uint32_t{entry.Red} << 16) | (std::uint32_t{entry.Green} << 8) | entry.Blue;
-  for (const colours::StandardColour& standard : colours::kStandardColours) {
-    if (standard.rgb == rgb) return standard.name;
+// The style name: 16-bit big-endian units from byte 8, ended by a zero unit.
+class StyleName : public Codec {
+ public:
+  Value Read(const Field& /*field*/, const seemio::TFileBuffer& buffer) const override {
+    return colours::DecodeStyleName(buffer.Bytes());
   }
-  return colours::HtmlColour(entry);
-}
+
+  std::string Refuse(const Field& /*field*/, const Value& value) const override {
+    return colours::StyleNameRefusal(std::get<std::string>(value));
+  }
+
+  void Write(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const override {
+    std::vector<std::uint8_t> image(buffer.Bytes().begin(), buffer.Bytes().end());
+    colours::EncodeStyleName(std::get<std::string>(value), image);
+    buffer.Write(field.offset, std::span(image).subspan(field.offset, field.size));
+  }
+
+  // The units and the zero unit after them; byte 50 is no unit's.
+  void WriteExact(const Field& /*field*/, const Value& value,
+                  std::span<std::uint8_t> bytes) const override {
+    if (!std::holds_alternative<std::string>(value)) return;
+    std::u16string units;
+    try {
+      units = colours::StyleNameUnits(std::get<std::string>(value));
+    } catch (const std::invalid_argument&) {
+      return;
+    }
+    const std::size_t room = std::min(bytes.size(), colours::kMaxStyleNameLength * 2);
+    if (units.size() * 2 > room) return;
+    units.push_back(0);
+    for (std::size_t k = 0; k < units.size() && 2 * k + 1 < room; ++k) {
+      bytes[2 * k] = static_cast<std::uint8_t>(units[k] >> 8);
+      bytes[2 * k + 1] = static_cast<std::uint8_t>(units[k] & 0xFF);
+    }
+  }
+
+  bool In(const Field& /*field*/, std::size_t /*length*/) const override { return true; }
+};
+
+// Three bytes, red, green and blue, shown as a standard colour's name or "#RRGGBB".
+class Colour : public Codec {
+ public:
+  Value Read(const Field& field, const seemio::TFileBuffer& buffer) const override {
+    const auto bytes = buffer.Bytes();
+    return ColourName(bytes[field.offset], bytes[field.offset + 1], bytes[field.offset + 2]);
+  }
+
+  std::string Refuse(const Field& /*field*/, const Value& value) const override {
+    if (ColourNamed(std::get<std::string>(value))) return {};
+    return "is a colour, #RRGGBB or one of the sixteen colours' names, not \"" +
+           std::get<std::string>(value) + "\"";
+  }
+
+  void Write(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const override {
+    const colours::ColorEntry entry = *ColourNamed(std::get<std::string>(value));
+    const std::uint8_t rgb[] = {entry.Red, entry.Green, entry.Blue};
+    buffer.Write(field.offset, rgb);
+  }
+
+  void WriteExact(const Field& /*field*/, const Value& value,
+                  std::span<std::uint8_t> bytes) const override {
+    const std::optional<colours::ColorEntry> entry =
+        std::holds_alternative<std::string>(value) ? ColourNamed(std::get<std::string>(value))
+                                                   : std::nullopt;
+    if (!entry || bytes.size() < 3) return;
+    bytes[0] = entry->Red;
+    bytes[1] = entry->Green;
+    bytes[2] = entry->Blue;
+  }
+
+  bool In(const Field& /*field*/, std::size_t /*length*/) const override { return true; }
+};
+
+// An entry's extra byte; a scheme is compared whole, a short one completed.
+class Extra : public Codec {
+ public:
+  Value Read(const Field& field, const seemio::TFileBuffer& buffer) const override {
+    return ByteNumberCodec().Read(field, buffer);
+  }
+  void Write(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const override {
+    ByteNumberCodec().Write(field, value, buffer);
+  }
+  void WriteExact(const Field& field, const Value& value,
+                  std::span<std::uint8_t> bytes) const override {
+    ByteNumberCodec().WriteExact(field, value, bytes);
+  }
+  bool In(const Field& /*field*/, std::size_t /*length*/) const override { return true; }
+};
 
 Field StyleNameField() {
+  static const StyleName codec;
   Field field;
   field.key = std::string(kStyleNameKey);
   field.label = "Style name";
   field.control = "Edit1";
   field.caption = "Style Name";
+  field.screen_caption = "Style Name: ";
   field.offset = colours::kStyleNameOffset;
   field.size = colours::kStyleNameEnd - colours::kStyleNameOffset;
   field.type = FieldType::kText;
   field.max = colours::kMaxStyleNameLength;
+  field.control_kind = ControlKind::kLineEdit;
+  field.codec = &codec;
   return field;
 }
 
 Field ColourField(const colours::SchemeEntry& entry) {
+  static const Colour codec;
   Field field;
   field.key = ColourKey(entry);
   field.label = seemio::FieldName(entry.caption);
   field.control = entry.colour_box;
   field.caption = field.label;
+  field.screen_caption = seemio::CodesToUtf8(entry.caption);
   field.offset = entry.offset;
   field.size = 3;
   field.type = FieldType::kColour;
+  field.control_kind = ControlKind::kColourBox;
+  field.group = "entries";
+  field.order = entry.number;
+  field.codec = &codec;
   return field;
 }
 
 Field ExtraField(const colours::SchemeEntry& entry) {
+  static const Extra codec;
   Field field;
   field.key = ExtraKey(entry);
   field.label = ExtraLabel(seemio::FieldName(entry.caption));
@@ -59,125 +149,37 @@ Field ExtraField(const colours::SchemeEntry& entry) {
   field.type = FieldType::kNumber;
   field.min = 0;
   field.max = 255;
+  field.control_kind = ControlKind::kLineEdit;
+  field.group = "entries";
+  field.order = entry.number;
+  field.codec = &codec;
   return field;
 }
 
+KindDescription Describe() {
+  KindDescription kind;
+  kind.name = "scheme";
+  kind.listing = "entries";
+  kind.title = "Colour scheme";
+  kind.file_names = {"spcolor.sch"};
+  kind.capacity = colours::kSchemeSize;
+  kind.fixed_size = colours::kSchemeSize;
+  kind.limit_text = "a colour scheme is " + std::to_string(colours::kSchemeSize) + " bytes";
+  const colours::SchemeImage image = colours::NewSchemeImage();
+  kind.blank.assign(image.begin(), image.end());
+  kind.completes_from_blank = true;
+  kind.fields.push_back(StyleNameField());
+  for (const colours::SchemeEntry& entry : kSchemeEntries) {
+    kind.fields.push_back(ColourField(entry));
+    kind.fields.push_back(ExtraField(entry));
+  }
+  return kind;
+}
+
+// The header and the size a scheme must have, beyond its fields.
 class SchemeFormat : public Format {
  public:
-  std::string_view Name() const override { return "scheme"; }
-  std::string_view Title() const override { return "Colour scheme"; }
-  std::vector<std::string_view> FileNames() const override { return {"spcolor.sch"}; }
-  std::size_t Capacity() const override { return colours::kSchemeSize; }
-  std::optional<std::size_t> FixedSize() const override { return colours::kSchemeSize; }
-  std::string LimitText() const override {
-    return "a colour scheme is " + std::to_string(colours::kSchemeSize) + " bytes";
-  }
-
-  std::vector<std::uint8_t> Blank() const override {
-    const colours::SchemeImage image = colours::NewSchemeImage();
-    return {image.begin(), image.end()};
-  }
-  // Every scheme is 304 bytes: a shorter file fills the start of a new scheme's image.
-  std::vector<std::uint8_t> Image(std::span<const std::uint8_t> file) const override {
-    std::vector<std::uint8_t> image = Blank();
-    std::copy_n(file.begin(), std::min(file.size(), image.size()), image.begin());
-    return image;
-  }
-
-  std::vector<Field> Fields(const seemio::TFileBuffer& /*buffer*/) const override {
-    std::vector<Field> fields{StyleNameField()};
-    for (const colours::SchemeEntry& entry : kSchemeEntries) {
-      fields.push_back(ColourField(entry));
-      fields.push_back(ExtraField(entry));
-    }
-    return fields;
-  }
-
-  Value Read(const Field& field, const seemio::TFileBuffer& buffer) const override {
-    const auto bytes = buffer.Bytes();
-    switch (field.type) {
-      case FieldType::kText:
-        return colours::DecodeStyleName(bytes);
-      case FieldType::kColour:
-        return ColourText(bytes, field.offset);
-      default:
-        return std::int64_t{bytes[field.offset]};
-    }
-  }
-
-  std::string Refuse(const Field& field, const Value& value) const override {
-    if (std::string refusal = Format::Refuse(field, value); !refusal.empty()) return refusal;
-    if (field.type == FieldType::kText) {
-      return colours::StyleNameRefusal(std::get<std::string>(value));
-    }
-    if (field.type == FieldType::kColour && !ColourNamed(std::get<std::string>(value))) {
-      return "is a colour, #RRGGBB or one of the sixteen colours' names, not \"" +
-             std::get<std::string>(value) + "\"";
-    }
-    return {};
-  }
-
-  std::vector<seemio::Change> Differences(std::span<const std::uint8_t> before,
-                                          std::span<const std::uint8_t> after) const override {
-    const seemio::TFileBuffer was = BufferOf(before);
-    const seemio::TFileBuffer is = BufferOf(after);
-    std::vector<seemio::Change> changes;
-    std::vector<std::pair<std::size_t, std::size_t>> listed;  // byte ranges [first, last)
-    for (const Field& field : Fields(is)) {
-      const Value old_value = Read(field, was);
-      const Value new_value = Read(field, is);
-      if (old_value == new_value) continue;
-      changes.push_back({field.label, field.offset, std::nullopt, old_value, new_value, field.key});
-      listed.emplace_back(field.offset, field.offset + field.size);
-    }
-    // The header, the trail byte, the hidden slots, and name bytes the name does not show.
-    auto rest = seemio::UncoveredByteChanges(before, after, [&](std::size_t offset) {
-      return std::any_of(listed.begin(), listed.end(), [&](const auto& range) {
-        return offset >= range.first && offset < range.second;
-      });
-    });
-    changes.insert(changes.end(), rest.begin(), rest.end());
-    return changes;
-  }
-
-  void WriteExact(const Field& field, const Value& value,
-                  std::span<std::uint8_t> bytes) const override {
-    switch (field.type) {
-      case FieldType::kText: {
-        if (!std::holds_alternative<std::string>(value)) return;
-        std::u16string units;
-        try {
-          units = colours::StyleNameUnits(std::get<std::string>(value));
-        } catch (const std::invalid_argument&) {
-          return;
-        }
-        // The units and the zero unit after them; byte 50 is no unit's.
-        const std::size_t room = std::min(bytes.size(), colours::kMaxStyleNameLength * 2);
-        if (units.size() * 2 > room) return;
-        units.push_back(0);
-        for (std::size_t k = 0; k < units.size() && 2 * k + 1 < room; ++k) {
-          bytes[2 * k] = static_cast<std::uint8_t>(units[k] >> 8);
-          bytes[2 * k + 1] = static_cast<std::uint8_t>(units[k] & 0xFF);
-        }
-        break;
-      }
-      case FieldType::kColour: {
-        const std::optional<colours::ColorEntry> entry =
-            std::holds_alternative<std::string>(value) ? ColourNamed(std::get<std::string>(value))
-                                                       : std::nullopt;
-        if (!entry || bytes.size() < 3) return;
-        bytes[0] = entry->Red;
-        bytes[1] = entry->Green;
-        bytes[2] = entry->Blue;
-        break;
-      }
-      default:
-        if (!bytes.empty() && std::holds_alternative<std::int64_t>(value)) {
-          bytes[0] = static_cast<std::uint8_t>(std::get<std::int64_t>(value));
-        }
-        break;
-    }
-  }
+  SchemeFormat() : Format(Describe()) {}
 
   std::vector<Finding> KindFindings(std::span<const std::uint8_t> file) const override {
     std::vector<Finding> findings;
@@ -195,32 +197,19 @@ class SchemeFormat : public Format {
     }
     return findings;
   }
-
- protected:
-  void Write(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const override {
-    switch (field.type) {
-      case FieldType::kText: {
-        std::vector<std::uint8_t> image(buffer.Bytes().begin(), buffer.Bytes().end());
-        colours::EncodeStyleName(std::get<std::string>(value), image);
-        buffer.Write(field.offset, std::span(image).subspan(field.offset, field.size));
-        break;
-      }
-      case FieldType::kColour: {
-        const colours::ColorEntry entry = *ColourNamed(std::get<std::string>(value));
-        const std::uint8_t rgb[] = {entry.Red, entry.Green, entry.Blue};
-        buffer.Write(field.offset, rgb);
-        break;
-      }
-      default:
-        buffer.Put(field.offset, static_cast<std::uint8_t>(std::get<std::int64_t>(value)));
-        break;
-    }
-  }
 };
 
 }  // namespace
 
 std::string ExtraLabel(const std::string& row_label) { return "Extra of " + row_label; }
+
+std::string ColourName(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  const std::uint32_t rgb = (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
+  for (const colours::StandardColour& standard : colours::kStandardColours) {
+    if (standard.rgb == rgb) return standard.name;
+  }
+  return colours::HtmlColour({red, green, blue, 0});
+}
 
 std::optional<colours::ColorEntry> ColourNamed(std::string_view text) {
   colours::ColorEntry entry;

@@ -1,43 +1,19 @@
 #include <string>
 
-#include "display/seem_text.h"
 #include "formats/kinds.h"
+#include "formats/seem_text.h"
 #include "seemio/codes.h"
 
 namespace formats {
 namespace {
 
-// A seem file that holds one short text record: the outer display text, the category name,
-// the GPRS text. Its one field is the text; the record's bytes after it are the field's too.
-class TextRecordFormat : public Format {
+using display::SeemTextRecord;
+
+// The text of a seem record: each character as 00 and its 8-bit code, 00 00, then the fill.
+// The record's bytes after the text are the field's too: setting the text writes them all.
+class SeemText : public Codec {
  public:
-  struct Description {
-    std::string_view name;
-    std::string_view title;
-    std::vector<std::string_view> file_names;
-    display::SeemTextRecord record;
-    std::string key;
-    std::string label;
-  };
-
-  explicit TextRecordFormat(Description description) : d_(std::move(description)) {}
-
-  std::string_view Name() const override { return d_.name; }
-  std::string_view Title() const override { return d_.title; }
-  std::vector<std::string_view> FileNames() const override { return d_.file_names; }
-  std::size_t Capacity() const override { return display::kTextFileCapacity; }
-  std::optional<std::size_t> FixedSize() const override { return d_.record.length; }
-
-  std::vector<Field> Fields(const seemio::TFileBuffer& /*buffer*/) const override {
-    Field field;
-    field.key = d_.key;
-    field.label = d_.label;
-    field.offset = 0;
-    field.size = d_.record.length;
-    field.type = FieldType::kText;
-    field.max = static_cast<std::int64_t>(d_.record.MaxCharacters());
-    return {field};
-  }
+  explicit SeemText(SeemTextRecord record) : record_(record) {}
 
   Value Read(const Field& /*field*/, const seemio::TFileBuffer& buffer) const override {
     const auto bytes = buffer.Contents();
@@ -45,33 +21,18 @@ class TextRecordFormat : public Format {
   }
 
   std::string Refuse(const Field& field, const Value& value) const override {
-    if (std::string refusal = Format::Refuse(field, value); !refusal.empty()) return refusal;
     return CodesTextRefusal(std::get<std::string>(value), field.max);
   }
 
   // The record is written whole; in a shorter file its end would be cut.
   std::string Reach(const Field& field, const Value& /*value*/,
-                    const seemio::TFileBuffer& buffer) const override {
-    return RequireInFile(field.offset + field.size - 1, buffer.Length());
+                    std::size_t length) const override {
+    return RequireInFile(field.offset + field.size - 1, length);
   }
 
-  std::vector<seemio::Change> Differences(std::span<const std::uint8_t> before,
-                                          std::span<const std::uint8_t> after) const override {
-    const std::string was = display::DecodeSeemText(before, before.size());
-    const std::string is = display::DecodeSeemText(after, after.size());
-    std::vector<seemio::Change> changes;
-    if (was != is) {
-      changes.push_back({d_.label, std::size_t{0}, std::nullopt, seemio::CodesToUtf8(was),
-                         seemio::CodesToUtf8(is), d_.key});
-    }
-    // The text row accounts for the record's bytes; other changed bytes (the fill after the
-    // text, or any byte when the text reads the same) are listed as bits.
-    const bool text_listed = !changes.empty();
-    auto rest = seemio::UncoveredByteChanges(before, after, [&](std::size_t offset) {
-      return text_listed && offset < d_.record.length;
-    });
-    changes.insert(changes.end(), rest.begin(), rest.end());
-    return changes;
+  void Write(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const override {
+    const std::string codes = seemio::Utf8ToCodes(std::get<std::string>(value), "The text");
+    buffer.Write(field.offset, display::EncodeSeemText(codes, record_));
   }
 
   // The characters and the zero unit after them; the fill after them is not the text's.
@@ -87,49 +48,60 @@ class TextRecordFormat : public Format {
     bytes[at] = bytes[at + 1] = 0;
   }
 
-  std::vector<Finding> KindFindings(std::span<const std::uint8_t> file) const override {
-    if (file.size() == d_.record.length) return {};
-    return {{Severity::kWarning, "",
-             "The file is " + std::to_string(file.size()) + " bytes; this record is " +
-                 std::to_string(d_.record.length) + " bytes"}};
-  }
-
- protected:
-  void Write(const Field& /*field*/, const Value& value,
-             seemio::TFileBuffer& buffer) const override {
-    const std::string codes = seemio::Utf8ToCodes(std::get<std::string>(value), "The text");
-    buffer.Write(0, display::EncodeSeemText(codes, d_.record));
-  }
+  // The text is read from whatever the file holds, an empty file included.
+  bool In(const Field& /*field*/, std::size_t /*length*/) const override { return true; }
 
  private:
-  Description d_;
+  SeemTextRecord record_;
 };
+
+KindDescription Describe(std::string name, std::string title, std::vector<std::string> file_names,
+                         const Codec& codec, SeemTextRecord record, std::string key,
+                         std::string label, std::string screen_caption) {
+  KindDescription kind;
+  kind.name = std::move(name);
+  kind.title = std::move(title);
+  kind.file_names = std::move(file_names);
+  kind.capacity = display::kTextFileCapacity;
+  kind.fixed_size = record.length;
+  kind.blank = display::EncodeSeemText("", record);
+  Field field;
+  field.key = std::move(key);
+  field.label = std::move(label);
+  field.screen_caption = std::move(screen_caption);
+  field.offset = 0;
+  field.size = record.length;
+  field.type = FieldType::kText;
+  field.max = static_cast<std::int64_t>(record.MaxCharacters());
+  field.control_kind = ControlKind::kLineEdit;
+  field.codec = &codec;
+  kind.fields.push_back(std::move(field));
+  return kind;
+}
 
 }  // namespace
 
 const Format& LcdText() {
-  static const TextRecordFormat format({"lcd-text",
-                                        "Outer display text",
-                                        {"0061_0001.seem", "0062_0001.seem"},
-                                        display::kLcdTextRecord,
-                                        "lcd-text",
-                                        "Current LCD Text"});
+  static const SeemText codec(display::kLcdTextRecord);
+  static const Format format(Describe("lcd-text", "Outer display text",
+                                      {"0061_0001.seem", "0062_0001.seem"}, codec,
+                                      display::kLcdTextRecord, "lcd-text", "Current LCD Text",
+                                      "Current LCD Text: "));
   return format;
 }
 
 const Format& CategoryName() {
-  static const TextRecordFormat format({"category",
-                                        "Category name",
-                                        {"0259_0005.seem"},
-                                        display::kCategoryRecord,
-                                        "category-name",
-                                        "Category Name"});
+  static const SeemText codec(display::kCategoryRecord);
+  static const Format format(Describe("category", "Category name", {"0259_0005.seem"}, codec,
+                                      display::kCategoryRecord, "category-name", "Category Name",
+                                      "Category Name: "));
   return format;
 }
 
 const Format& GprsText() {
-  static const TextRecordFormat format(
-      {"gprs", "GPRS text", {"01a8_0001.seem"}, display::kGprsRecord, "gprs-text", "GPRS Text"});
+  static const SeemText codec(display::kGprsRecord);
+  static const Format format(Describe("gprs", "GPRS text", {"01a8_0001.seem"}, codec,
+                                      display::kGprsRecord, "gprs-text", "GPRS Text", ""));
   return format;
 }
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "colours/colour_scheme.h"
-#include "colours/scheme_entries.h"
+#include "formats/colour_scheme.h"
+#include "formats/scheme_entries.h"
 #include "fuzz/fuzz_check.h"
 #include "seemio/codes.h"
 

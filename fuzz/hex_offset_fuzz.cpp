@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "features/hex_offset.h"
+#include "formats/hex_offset.h"
 #include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "colours/integer_text.h"
+#include "formats/integer_text.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "formats/document.h"
 #include "formats/kinds.h"
 #include "fuzz/fuzz_check.h"
-#include "menu/menu_file.h"
+#include "formats/menu_file.h"
 #include "seemio/codes.h"
 
 namespace {

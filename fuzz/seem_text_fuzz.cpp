@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "display/seem_text.h"
+#include "formats/seem_text.h"
 #include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

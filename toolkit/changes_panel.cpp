@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "toolkit/stand_in_delegate.h"
-#include "toolkit/stand_ins.h"
+#include "render/stand_ins.h"
 
 #include <algorithm>
 

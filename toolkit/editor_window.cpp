@@ -23,7 +23,7 @@
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
 #include "toolkit/file_steps.h"
-#include "toolkit/stand_ins.h"
+#include "render/stand_ins.h"
 
 namespace toolkit {
 namespace {

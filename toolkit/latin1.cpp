@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "seemio/codes.h"
-#include "toolkit/stand_ins.h"
+#include "render/stand_ins.h"
 
 namespace toolkit {
 

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QStyle>
 
-#include "toolkit/stand_ins.h"
+#include "render/stand_ins.h"
 
 namespace toolkit {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "colours/colour_scheme.h"
-#include "colours/scheme_window.h"
-#include "display/startup_options_window.h"
-#include "features/feature_editor.h"
+#include "formats/colour_scheme.h"
+#include "editors/scheme_window.h"
+#include "editors/startup_options_window.h"
+#include "editors/feature_editor.h"
 #include "formats/kinds.h"
-#include "gain/gain_window.h"
-#include "menu/menu_window.h"
+#include "editors/gain_window.h"
+#include "editors/menu_window.h"
 #include "tests/cli/run_tool.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"

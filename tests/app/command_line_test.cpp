@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "gain/gain_window.h"
-#include "menu/menu_window.h"
+#include "editors/gain_window.h"
+#include "editors/menu_window.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"
 #include "toolkit/error_report_text.h"

@@ -9,13 +9,13 @@
 #include <functional>
 #include <vector>
 
-#include "colours/colour_box.h"
-#include "colours/scheme_window.h"
-#include "display/startup_options_window.h"
-#include "features/bit_dialog.h"
-#include "features/feature_editor.h"
-#include "gain/gain_window.h"
-#include "menu/menu_window.h"
+#include "toolkit/colour_box.h"
+#include "editors/scheme_window.h"
+#include "editors/startup_options_window.h"
+#include "editors/bit_dialog.h"
+#include "editors/feature_editor.h"
+#include "editors/gain_window.h"
+#include "editors/menu_window.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"
 #include "toolkit/changes_panel.h"

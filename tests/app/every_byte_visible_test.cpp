@@ -5,15 +5,15 @@
 #include <QTreeWidget>
 #include <QWindow>
 
-#include "colours/scheme_preview_pane.h"
-#include "colours/scheme_window.h"
-#include "display/lcd_text_window.h"
-#include "features/feature_editor.h"
-#include "menu/menu_window.h"
+#include "editors/scheme_preview_pane.h"
+#include "editors/scheme_window.h"
+#include "editors/lcd_text_window.h"
+#include "editors/feature_editor.h"
+#include "editors/menu_window.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"
 #include "toolkit/changes_panel.h"
-#include "toolkit/stand_ins.h"
+#include "render/stand_ins.h"
 
 using testing_support::AppFixture;
 using testing_support::Find;

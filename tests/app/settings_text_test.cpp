@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "colours/scheme_window.h"
+#include "editors/scheme_window.h"
 #include "formats/kinds.h"
 #include "formats/text_form.h"
-#include "gain/gain_window.h"
+#include "editors/gain_window.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"
 #include "toolkit/changes_panel.h"

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "display/seem_text.h"
+#include "formats/seem_text.h"
 #include "tests/cli/run_tool.h"
 #include "tests/support/test_files.h"
 

@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "colours/colour_scheme.h"
+#include "formats/colour_scheme.h"
 #include "tests/cli/run_tool.h"
 #include "tests/support/test_files.h"
 

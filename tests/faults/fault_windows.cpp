@@ -11,18 +11,18 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "colours/colour_box.h"
-#include "colours/scheme_window.h"
-#include "display/category_window.h"
-#include "display/lcd_text_window.h"
-#include "display/seem_text.h"
-#include "display/startup_options_window.h"
-#include "features/feature_editor.h"
+#include "toolkit/colour_box.h"
+#include "editors/scheme_window.h"
+#include "editors/category_window.h"
+#include "editors/lcd_text_window.h"
+#include "formats/seem_text.h"
+#include "editors/startup_options_window.h"
+#include "editors/feature_editor.h"
 #include "features/feature_table.h"
-#include "gain/gain_window.h"
-#include "menu/menu_window.h"
-#include "tests/colours/scheme_fixture.h"
-#include "tests/menu/menu_files.h"
+#include "editors/gain_window.h"
+#include "editors/menu_window.h"
+#include "tests/formats/scheme_fixture.h"
+#include "tests/formats/menu_files.h"
 
 namespace faults {
 namespace {

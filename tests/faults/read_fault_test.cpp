@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "colours/colour_scheme.h"
+#include "formats/colour_scheme.h"
 #include "tests/faults/disk_faults.h"
 #include "tests/faults/fault_checks.h"
 #include "tests/faults/fault_windows.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "colours/colour_scheme.h"
+#include "formats/colour_scheme.h"
 #include "formats/document.h"
 #include "formats/kinds.h"
 #include "formats/text_form.h"

@@ -1,0 +1,66 @@
+#include "editors/category_window.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "formats/seem_text.h"
+#include "formats/kinds.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/error_report.h"
+#include "toolkit/file_steps.h"
+#include "toolkit/latin1.h"
+
+namespace display {
+
+CategoryNameWindow::CategoryNameWindow()
+    : Window(QStringLiteral("Form7"), QStringLiteral("Custom \"General\" Category Name")) {
+  SetOuterSize(300, 120);
+  SetTitleButtons(toolkit::TitleButtons::CloseOnly);
+  SetRole(toolkit::WindowRole::Dialog);
+  SetPlacement(toolkit::Placement::CentreOverMainWindow);
+}
+
+void CategoryNameWindow::BuildContent() {
+  QWidget* client = Client();
+  auto* grid = new QGridLayout(client);
+
+  auto* label1 = new QLabel(QStringLiteral("Category Name: "), client);
+  label1->setObjectName(QStringLiteral("Label1"));
+  edit1_ = new QLineEdit(client);
+  edit1_->setObjectName(QStringLiteral("Edit1"));
+  edit1_->setValidator(
+      new toolkit::Latin1Validator(edit1_, static_cast<int>(kCategoryRecord.MaxCharacters())));
+  label1->setBuddy(edit1_);
+
+  auto* button1 = new QPushButton(QStringLiteral("Create"), client);
+  button1->setObjectName(QStringLiteral("Button1"));
+  connect(button1, &QPushButton::clicked, this, toolkit::Guarded([this] { Create(); }));
+
+  grid->addWidget(label1, 0, 0);
+  grid->addWidget(edit1_, 0, 1);
+  grid->addWidget(button1, 1, 1, Qt::AlignLeft);
+  grid->setRowStretch(2, 1);
+}
+
+void CategoryNameWindow::Create() {
+  const std::vector<std::uint8_t> record =
+      EncodeSeemText(toolkit::CodesFromShown(edit1_->text()), kCategoryRecord);
+  if (const std::optional<QString> path =
+          toolkit::AskSavePath(toolkit::HandsetName(formats::CategoryName()))) {
+    toolkit::TryFileOperation([&] { toolkit::SaveAsking(session_, *path, record); });
+  }
+  // Written, cancelled or failed: the user is told what to do with the file all the same.
+  toolkit::CurrentDialogs().ShowMessage(
+      QStringLiteral("Instructions"),
+      QStringLiteral("Now upload the file 0259_0005.seem to your phone, and restart it."),
+      toolkit::MessageIcon::None);
+  hide();
+}
+
+}  // namespace display

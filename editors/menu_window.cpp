@@ -1,0 +1,156 @@
+#include "editors/menu_window.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QQueue>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cctype>
+#include <optional>
+#include <utility>
+
+#include "formats/kinds.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/error_report.h"
+#include "toolkit/latin1.h"
+#include "toolkit/stand_in_delegate.h"
+#include "render/stand_ins.h"
+
+namespace menu {
+namespace {
+
+constexpr int kRecordRole = Qt::UserRole;
+
+// The in-place editor of a label: typed text is checked by the window before it reaches the
+// label or the record, so a refused name never shows. Labels show their control codes as
+// stand-ins, which the editor starts from and an edit writes back as the codes.
+class NameDelegate : public toolkit::StandInDelegate {
+ public:
+  explicit NameDelegate(MenuEditor* form) : toolkit::StandInDelegate(form), form_(form) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
+                        const QModelIndex& /*index*/) const override {
+    auto* editor = new QLineEdit(parent);
+    editor->setObjectName(QStringLiteral("TreeView1Editor"));
+    // Characters only: a length limit would stop typing at 15 and hide the "Max Length is
+    // 15" box from the user.
+    editor->setValidator(new toolkit::Latin1Validator(editor));
+    return editor;
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override {
+    toolkit::RunGuarded([&] {
+      const QString text = static_cast<QLineEdit*>(editor)->text();
+      const std::size_t row = index.data(kRecordRole).value<qulonglong>();
+      if (const std::optional<QString> label = form_->EntryRenamed(row, text)) {
+        model->setData(index, *label, Qt::EditRole);
+      }
+    });
+  }
+
+ private:
+  MenuEditor* form_;
+};
+
+// The tree items of the model's entries, top-level items in order with their subtrees, built
+// before any is put into the view.
+QList<QTreeWidgetItem*> BuildItems(const TMenuFile& menu_file) {
+  QList<QTreeWidgetItem*> top_level;
+  QQueue<std::pair<const TMenuEntry*, QTreeWidgetItem*>> pending;
+  for (const TMenuEntry* entry : menu_file.TopLevel()) pending.enqueue({entry, nullptr});
+  // Breadth first: siblings keep their order without recursion.
+  while (!pending.isEmpty()) {
+    const auto [entry, parent] = pending.dequeue();
+    auto* item = new QTreeWidgetItem(QStringList{toolkit::ShownCodes(entry->Label)});
+    item->setData(0, kRecordRole, static_cast<qulonglong>(entry->Record));
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // A 16-character name read from a file cannot be edited.
+    if (entry->Label.size() <= kMaxNameLength) flags |= Qt::ItemIsEditable;
+    item->setFlags(flags);
+    if (parent) {
+      parent->addChild(item);
+    } else {
+      top_level.append(item);
+    }
+    for (const TMenuEntry* child : entry->Children) pending.enqueue({child, item});
+  }
+  return top_level;
+}
+
+}  // namespace
+
+MenuEditor::MenuEditor(const toolkit::WindowLinks& links)
+    : EditorWindow(QStringLiteral("Form9"), QStringLiteral("Menu Editor(mma_ucp)"),
+                   formats::MenuTree()),
+      links_(links) {
+  SetOuterSize(232, 534);
+  SetTitleButtons(toolkit::TitleButtons::MinimiseClose);
+  SetPlacement(toolkit::Placement::CentreOverMainWindow);
+}
+
+void MenuEditor::BuildEditor() {
+  auto* layout = new QVBoxLayout(Client());
+  layout->setContentsMargins(8, 8, 8, 8);
+  tree_ = new QTreeWidget(Client());
+  tree_->setObjectName(QStringLiteral("TreeView1"));
+  tree_->setColumnCount(1);
+  // Hidden, the header is still what a screen reader names the column by.
+  tree_->setHeaderLabel(QStringLiteral("Menu entry"));
+  tree_->setHeaderHidden(true);
+  tree_->setIndentation(19);
+  tree_->setUniformRowHeights(true);
+  tree_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked |
+                         QAbstractItemView::SelectedClicked);
+  tree_->setItemDelegate(new NameDelegate(this));
+  tree_->setAccessibleName(QStringLiteral("Menu entries"));
+  layout->addWidget(tree_);
+
+  AddFileMenu(QStringLiteral("&File"),
+              {{"Openmmaucp1", QStringLiteral("&Open mma_ucp"), FileCommand::Open},
+               {"Savemmaucp1", QStringLiteral("&Save mma_ucp"), FileCommand::Save}});
+  AddAboutCommand(links_);
+}
+
+// The tree goes first: an editor still open commits its text as it closes, and needs the
+// record table for that.
+MenuEditor::~MenuEditor() { delete tree_; }
+
+void MenuEditor::FormShow() { OpenFile(); }
+
+// Every open empties the tree once unsaved changes may go, also when the open dialog is then
+// cancelled or the file cannot be read.
+void MenuEditor::BeforeRead() { EmptyTree(); }
+
+void MenuEditor::ShowFile() {
+  EmptyTree();
+  menu_file_.Load(Document().Bytes());
+  tree_->addTopLevelItems(BuildItems(menu_file_));
+}
+
+std::optional<QString> MenuEditor::EntryRenamed(std::size_t row, const QString& text) {
+  const formats::Field field = FieldOf(formats::MenuNameKey(row));
+  // The same refusals as seemtool's: a name too long, or one the file has no room for.
+  std::string refusal = SetField(field, toolkit::TextFromShown(text).toStdString());
+  if (!refusal.empty()) {
+    refusal[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(refusal[0])));
+    const QString reason = QString::fromStdString(refusal);
+    // Shown after the editor has closed: a box opened while it is still open would take its
+    // focus and commit it a second time.
+    QTimer::singleShot(0, this, toolkit::Guarded([reason] {
+                         toolkit::CurrentDialogs().ShowMessage(QStringLiteral("Error"), reason,
+                                                               toolkit::MessageIcon::None);
+                       }));
+    return std::nullopt;
+  }
+  return toolkit::ShownText(QString::fromStdString(std::get<std::string>(Document().Get(field))));
+}
+
+void MenuEditor::EmptyTree() {
+  tree_->clear();
+  menu_file_.ClearTree();
+}
+
+}  // namespace menu

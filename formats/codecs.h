@@ -1,0 +1,21 @@
+#pragma once
+
+#include "formats/format.h"
+
+namespace formats {
+
+// The codecs fields of several kinds share. A kind's own (a seem text, a menu name, a
+// colour, a style name) stand with its description.
+
+// Check boxes and radio buttons over bits of one byte: on (checked, or selected) exactly when
+// the first bit holds the field's on_value. Setting it writes every one of its bits: the
+// on_value when checked, the other value when cleared; a radio button is only ever selected,
+// its partner clearing it.
+const Codec& BitsCodec();
+// A byte that is on exactly when it holds on_value; setting writes on_value, clearing
+// off_value.
+const Codec& OptionByteCodec();
+// A byte as a number, as stored (a level above what the editor sets included).
+const Codec& ByteNumberCodec();
+
+}  // namespace formats
