@@ -12,7 +12,7 @@ enum class Step {
   kSync,
   kClose,
   kRename,
-  kLock,              // taking the advisory lock on the file a save replaces
+  kLock,              // taking the advisory lock on the file a save replaces or a change writes
   kCreateTemporary,   // creating the new file beside the target
   kKeepOwnerAndMode,  // giving the new file the old one's owner, group and permission bits
   kCopyAttributes,    // giving it the old one's extended attributes, the ACL included
@@ -31,6 +31,11 @@ void ClearFailures();
 // Runs `hook` in every read after the file's size was taken and before its bytes are read,
 // so a test can grow or shrink the file in between. An empty hook removes it.
 void SetBeforeReadHook(std::function<void()> hook);
+
+// Runs `hook` on the thread that takes each step above, as it takes it: before the system's
+// call (and before an injected failure of that step), so that a test can act between a save's
+// check and its rename, or see an in-place change reach the lock. An empty hook removes it.
+void SetBeforeStepHook(std::function<void(Step)> hook);
 
 // How long a save waits for another program's lock on the file before it gives up; 10
 // seconds unless a test sets it shorter.

@@ -31,7 +31,18 @@ constexpr std::chrono::milliseconds kLockPoll{20};
 std::mutex injection_mutex;
 std::optional<std::pair<Step, int>> injected_failure;
 std::function<void()> before_read_hook;
+std::function<void(Step)> before_step_hook;
 std::chrono::milliseconds lock_wait = kLockWait;
+
+// Runs the test's hook as a step is taken, before the step's own failure is looked up.
+void RunBeforeStepHook(Step step) {
+  std::function<void(Step)> hook;
+  {
+    const std::lock_guard lock(injection_mutex);
+    hook = before_step_hook;
+  }
+  if (hook) hook(step);
+}
 
 Error Injected(Step step) {
   const std::lock_guard lock(injection_mutex);
@@ -39,6 +50,13 @@ Error Injected(Step step) {
   const int error = injected_failure->second;
   injected_failure.reset();
   return platform::SystemError(error);
+}
+
+// A step that fails before the real call: the test's hook runs, then an injected failure takes
+// the place of the call.
+Error Before(Step step) {
+  RunBeforeStepHook(step);
+  return Injected(step);
 }
 
 // A step the system reports after the real call: an injected failure takes the place of its
@@ -66,43 +84,49 @@ std::chrono::milliseconds LockWait() {
 namespace step {
 
 Error Write(const File& file, std::span<const std::uint8_t> bytes) {
-  if (Error injected = Injected(Step::kWrite)) return injected;
+  if (Error injected = Before(Step::kWrite)) return injected;
   return platform::WriteAll(file, bytes);
 }
 
 Error WriteAt(const File& file, std::span<const std::uint8_t> bytes, std::int64_t offset) {
-  if (Error injected = Injected(Step::kWrite)) return injected;
+  if (Error injected = Before(Step::kWrite)) return injected;
   return platform::WriteAllAt(file, bytes, offset);
 }
 
-Error Sync(const File& file) { return After(Step::kSync, platform::Sync(file)); }
+Error Sync(const File& file) {
+  RunBeforeStepHook(Step::kSync);
+  return After(Step::kSync, platform::Sync(file));
+}
 
-Error Close(File& file) { return After(Step::kClose, file.Close()); }
+Error Close(File& file) {
+  RunBeforeStepHook(Step::kClose);
+  return After(Step::kClose, file.Close());
+}
 
 Error TryLock(const File& file, bool& taken) {
   taken = false;
-  if (Error injected = Injected(Step::kLock)) return injected;
+  if (Error injected = Before(Step::kLock)) return injected;
   return platform::TryLock(file, taken);
 }
 
 Error CreateTemporaryBeside(const fs::path& target, bool replacing, File& file, fs::path& name) {
-  if (Error injected = Injected(Step::kCreateTemporary)) return injected;
+  if (Error injected = Before(Step::kCreateTemporary)) return injected;
   return platform::CreateTemporaryBeside(target, replacing, file, name);
 }
 
 Error CopyOwnerAndMode(const File& from, const File& to) {
-  if (Error injected = Injected(Step::kKeepOwnerAndMode)) return injected;
+  if (Error injected = Before(Step::kKeepOwnerAndMode)) return injected;
   return platform::CopyOwnerAndMode(from, to);
 }
 
 platform::AttributeFailure CopyAttributes(const File& from, const File& to) {
-  if (Error injected = Injected(Step::kCopyAttributes)) return {injected, {}};
+  if (Error injected = Before(Step::kCopyAttributes)) return {injected, {}};
   return platform::CopyAttributes(from, to);
 }
 
 // An injected failure stands for a rename that did not happen, so it comes before the call.
 Error Replace(const fs::path& from, const fs::path& to, bool only_if_absent) {
-  if (Error injected = Injected(Step::kRename)) return injected;
+  if (Error injected = Before(Step::kRename)) return injected;
   return platform::Replace(from, to, only_if_absent);
 }
 
@@ -184,11 +208,16 @@ std::vector<std::uint8_t> ReadUpTo(const fs::path& path, std::size_t limit, bool
 struct Temporary {
   File file;
   fs::path name;
-  ~Temporary() {
-    if (name.empty()) return;
+  // Closes and removes it. Where the system keeps it, gives what a message adds to name it.
+  std::string Discard() {
+    if (name.empty()) return {};
     file = File();
-    (void)platform::Remove(name);
+    const fs::path left = std::exchange(name, fs::path());
+    const Error error = platform::Remove(left);
+    if (!error || error.Is(std::errc::no_such_file_or_directory)) return {};
+    return "; the temporary file " + ShownPath(left) + " could not be removed: " + error.Reason();
   }
+  ~Temporary() { (void)Discard(); }
 };
 
 // What the file a question was asked about held then, to tell whether it still does.
@@ -220,6 +249,42 @@ std::string WaitSaid(std::chrono::milliseconds wait) {
   return count == 1000 ? "1 second" : std::to_string(count / 1000) + " seconds";
 }
 
+// Takes the exclusive advisory lock on the existing regular file at `target`, which every save
+// and every in-place change takes before it looks at the file and holds until its last write,
+// waiting a bounded time for another to finish. None when the file went or stopped being a
+// regular file since it was found: the caller looks again. Failures name `path`.
+std::optional<File> LockExisting(std::string_view verb, const fs::path& path,
+                                 const fs::path& target) {
+  const auto deadline = std::chrono::steady_clock::now() + LockWait();
+  for (;;) {
+    File file;
+    if (Error error = platform::OpenForLock(target, file)) {
+      if (error.Is(std::errc::no_such_file_or_directory)) return std::nullopt;
+      Fail(verb, path, error.Reason());
+    }
+    Status held;
+    if (Error error = platform::StatusOf(file, held)) Fail(verb, path, error.Reason());
+    if (held.kind != Kind::kRegular) return std::nullopt;
+    for (;;) {
+      bool taken = false;
+      if (Error error = step::TryLock(file, taken)) Fail(verb, path, error.Reason());
+      if (taken) break;
+      if (std::chrono::steady_clock::now() >= deadline) {
+        Fail(verb, path,
+             "another program has kept it locked for more than " + WaitSaid(LockWait()) +
+                 "; try again when it has finished");
+      }
+      std::this_thread::sleep_for(kLockPoll);
+    }
+    // Another save may have renamed its new file over this one while this one waited: the
+    // lock then holds a file no name leads to, and the new file is the one to lock.
+    Status now;
+    if (Error error = platform::StatusOf(target, now)) Fail(verb, path, error.Reason());
+    if (now.kind == Kind::kMissing) return std::nullopt;
+    if (now.identity == held.identity) return file;
+  }
+}
+
 // A save loops back to the start when the file changed under it in a way that needs a fresh
 // look (replaced while it waited for the lock, created since it was found missing); a file
 // that keeps changing is given up on.
@@ -246,6 +311,11 @@ void ClearFailures() {
 void SetBeforeReadHook(std::function<void()> hook) {
   const std::lock_guard lock(injection_mutex);
   before_read_hook = std::move(hook);
+}
+
+void SetBeforeStepHook(std::function<void(Step)> hook) {
+  const std::lock_guard lock(injection_mutex);
+  before_step_hook = std::move(hook);
 }
 
 void SetLockWait(std::chrono::milliseconds wait) {
@@ -286,40 +356,74 @@ std::vector<std::uint8_t> ReadFilePrefix(const fs::path& path, std::size_t count
 void WriteInPlace(const fs::path& path, std::int64_t offset, std::span<const std::uint8_t> bytes) {
   const std::string_view verb = "change";
   RequireName(verb, path);
-  RequireRegularFileIfPresent(verb, path);
   if (offset < 0) Fail(verb, path, "the offset " + std::to_string(offset) + " is negative");
-  File file;
-  if (Error error = platform::OpenForChange(path, file)) Fail(verb, path, error.Reason());
-  Status status;
-  if (Error error = platform::StatusOf(file, status)) Fail(verb, path, error.Reason());
-  if (status.kind != Kind::kRegular) Fail(verb, path, RegularFileFailure(status.kind));
+  for (int restarts = 0;; ++restarts) {
+    if (restarts > kMostRestarts) Fail(verb, path, "it kept changing while it was being changed");
+    RequireRegularFileIfPresent(verb, path);
+    File file;
+    if (Error error = platform::OpenForChange(path, file)) Fail(verb, path, error.Reason());
+    Status opened;
+    if (Error error = platform::StatusOf(file, opened)) Fail(verb, path, error.Reason());
+    if (opened.kind != Kind::kRegular) Fail(verb, path, RegularFileFailure(opened.kind));
 
-  // What the change overwrites, to put back should a later step fail: once written, the new
-  // bytes are in the file whether or not the sync or close then succeeds.
-  std::vector<std::uint8_t> before(bytes.size());
-  std::size_t got = 0;
-  if (Error error = platform::ReadAt(file, offset, before, got)) Fail(verb, path, error.Reason());
-  before.resize(got);
-  const auto old_size = static_cast<std::int64_t>(status.size);
-  const auto restore = [&] {
-    File again;
-    if (platform::OpenForChange(path, again)) return;
-    if (!before.empty()) (void)platform::WriteAllAt(again, before, offset);
-    (void)platform::Truncate(again, old_size);
-    (void)platform::Sync(again);
-    (void)again.Close();
-  };
+    // The save lock, held from before the old bytes are read until the file is closed: a save
+    // either sees this change in its changed-on-disk check or renames its new file into place
+    // first, and this change then goes into the new file.
+    const std::optional<File> lock = LockExisting(verb, path, path);
+    if (!lock) continue;
+    Status status;
+    if (Error error = platform::StatusOf(*lock, status)) Fail(verb, path, error.Reason());
+    if (status.identity != opened.identity) continue;  // a save replaced it while this waited
 
-  Error error = step::WriteAt(file, bytes, offset);
-  if (!error) error = step::Sync(file);
-  if (error) {
-    (void)step::Close(file);
-    restore();
-    Fail(verb, path, error.Reason());
-  }
-  if (error = step::Close(file); error) {
-    restore();
-    Fail(verb, path, error.Reason());
+    // What the change overwrites, to put back should a later step fail: once written, the new
+    // bytes are in the file whether or not the sync or close then succeeds.
+    std::vector<std::uint8_t> before(bytes.size());
+    std::size_t got = 0;
+    if (Error error = platform::ReadAt(file, offset, before, got)) {
+      Fail(verb, path, error.Reason());
+    }
+    before.resize(got);
+    const auto old_size = static_cast<std::int64_t>(status.size);
+    const auto restore_through = [&](const File& changed) {
+      if (!before.empty()) (void)platform::WriteAllAt(changed, before, offset);
+      (void)platform::Truncate(changed, old_size);
+      (void)platform::Sync(changed);
+    };
+    // Through a handle of its own, opened again by name, but only into the file changed.
+    const auto restore = [&] {
+      File again;
+      Status reopened;
+      if (platform::OpenForChange(path, again) || platform::StatusOf(again, reopened) ||
+          reopened.identity != status.identity) {
+        return;
+      }
+      restore_through(again);
+      (void)again.Close();
+    };
+
+    Error error = step::WriteAt(file, bytes, offset);
+    if (!error) error = step::Sync(file);
+    if (error) {
+      (void)step::Close(file);
+      restore();
+      Fail(verb, path, error.Reason());
+    }
+    // A program that takes no lock may have put a new file in its place meanwhile; the change
+    // then reached a file no name leads to, and goes into the new one instead.
+    Status now;
+    if (Error status_error = platform::StatusOf(path, now)) {
+      restore_through(file);
+      Fail(verb, path, status_error.Reason());
+    }
+    if (now.kind != Kind::kRegular || now.identity != status.identity) {
+      restore_through(file);
+      continue;
+    }
+    if (error = step::Close(file); error) {
+      restore();
+      Fail(verb, path, error.Reason());
+    }
+    return;
   }
 }
 
@@ -332,37 +436,16 @@ class Saver {
 
   [[noreturn]] void Fail(const std::string& reason) const { seemio::Fail("save", path_, reason); }
 
-  // Takes the lock on the existing regular file at `target`, waiting a bounded time for
-  // another save to finish. None when the file went or stopped being a regular file since it
-  // was found: the caller looks again.
-  std::optional<File> Lock(const fs::path& target) const {
-    const auto deadline = std::chrono::steady_clock::now() + LockWait();
-    for (;;) {
-      File file;
-      if (Error error = platform::OpenForLock(target, file)) {
-        if (error.Is(std::errc::no_such_file_or_directory)) return std::nullopt;
-        Fail(error.Reason());
-      }
-      Status held;
-      if (Error error = platform::StatusOf(file, held)) Fail(error.Reason());
-      if (held.kind != Kind::kRegular) return std::nullopt;
-      for (;;) {
-        bool taken = false;
-        if (Error error = step::TryLock(file, taken)) Fail(error.Reason());
-        if (taken) break;
-        if (std::chrono::steady_clock::now() >= deadline) {
-          Fail("another program has kept it locked for more than " + WaitSaid(LockWait()) +
-               "; try again when it has finished");
-        }
-        std::this_thread::sleep_for(kLockPoll);
-      }
-      // Another save may have renamed its new file over this one while this one waited: the
-      // lock then holds a file no name leads to, and the new file is the one to lock.
-      Status now;
-      if (Error error = platform::StatusOf(target, now)) Fail(error.Reason());
-      if (now.kind == Kind::kMissing) return std::nullopt;
-      if (now.identity == held.identity) return file;
-    }
+  // A folder that keeps every name it was given (Linux's append-only attribute) lets the new
+  // file be created but neither renamed over the target nor removed again: refused before
+  // anything is created.
+  void RequireRenamesInFolderOf(const fs::path& target, bool replacing) const {
+    const fs::path folder = target.parent_path();
+    if (!platform::IsAppendOnlyFolder(folder)) return;
+    Fail("the folder " + ShownPath(folder) +
+         " is append-only (files can be added to it, but none renamed or removed), so the file "
+         "cannot be " +
+         (replacing ? "replaced" : "created") + " safely");
   }
 
   // Writes the new file beside `target` and renames it into place; `old` is the locked file
@@ -383,21 +466,23 @@ class Saver {
       }
       Fail(reason);
     }
-    if (Error error = step::Write(temporary.file, bytes_)) Fail(error.Reason());
+    // A temporary file the system keeps (a folder made append-only meanwhile) is named.
+    const auto fail = [&](const std::string& reason) { Fail(reason + temporary.Discard()); };
+    if (Error error = step::Write(temporary.file, bytes_)) fail(error.Reason());
     if (replacing) {
-      if (Error error = step::CopyOwnerAndMode(*old, temporary.file)) Fail(error.Reason());
+      if (Error error = step::CopyOwnerAndMode(*old, temporary.file)) fail(error.Reason());
       if (const platform::AttributeFailure failure = step::CopyAttributes(*old, temporary.file)) {
-        Fail(failure.attribute.empty()
+        fail(failure.attribute.empty()
                  ? "its extended attributes cannot be kept: " + failure.error.Reason()
                  : "its extended attribute " + failure.attribute +
                        " cannot be kept: " + failure.error.Reason());
       }
     }
-    if (Error error = step::Sync(temporary.file)) Fail(error.Reason());
-    if (Error error = step::Close(temporary.file)) Fail(error.Reason());
+    if (Error error = step::Sync(temporary.file)) fail(error.Reason());
+    if (Error error = step::Close(temporary.file)) fail(error.Reason());
     if (Error error = step::Replace(temporary.name, target, !replacing)) {
       if (!replacing && error.Is(std::errc::file_exists)) return false;
-      Fail(error.Reason());
+      fail(error.Reason());
     }
     temporary.name.clear();
     // Makes the rename itself durable; some file systems cannot sync a folder, and the new
@@ -455,6 +540,7 @@ bool FileSession::Save(const fs::path& path, std::span<const std::uint8_t> bytes
       continue;
     }
     if (kind == Kind::kMissing) {
+      saver.RequireRenamesInFolderOf(target.path, false);
       if (!saver.Replace(target.path, nullptr)) continue;
       Settle(path, bytes);
       return true;
@@ -463,7 +549,8 @@ bool FileSession::Save(const fs::path& path, std::span<const std::uint8_t> bytes
     // A file its owner made read-only, an immutable one or one on a read-only mount is not
     // replaced behind its back; the system says why.
     if (Error error = platform::CheckWritable(target.path)) saver.Fail(error.Reason());
-    std::optional<File> lock = saver.Lock(target.path);
+    saver.RequireRenamesInFolderOf(target.path, true);
+    std::optional<File> lock = LockExisting("save", path, target.path);
     if (!lock) continue;
     if (options.confirm) {
       // Read through the path now that the lock is held: a save that waited for another sees

@@ -48,7 +48,10 @@ std::vector<std::uint8_t> ReadFilePrefix(const std::filesystem::path& path, std:
 
 // Writes bytes at `offset` of an existing regular file without truncating it; a write past
 // the end grows the file with zero bytes in between. Every step is checked; when a step after
-// the write fails, the old bytes and length are put back.
+// the write fails, the old bytes and length are put back. It holds the save lock (see
+// FileSession) from before it reads the old bytes until the file is closed, so a save either
+// sees the change or renames its new file into place first and the change goes into that one;
+// it returns only once the name still leads to the file changed.
 void WriteInPlace(const std::filesystem::path& path, std::int64_t offset,
                   std::span<const std::uint8_t> bytes);
 
@@ -64,8 +67,9 @@ enum class SaveQuestion {
 // attributes of the file it replaces (or refused, naming the attribute that cannot be kept),
 // written through a chain of symbolic links (a dangling one's file created, a loop refused),
 // and holding an exclusive advisory lock on the file it replaces from the changed-on-disk
-// check until the rename, so that two saves at once never lose one. A save waits at most 10
-// seconds for another's lock, then fails saying so.
+// check until the rename, so that two saves at once, or a save and an in-place change, never
+// lose one. A save waits at most 10 seconds for another's lock, then fails saying so. A folder
+// that lets no name be renamed or removed (append-only) is refused before anything is created.
 class FileSession {
  public:
   struct SaveOptions {

@@ -100,6 +100,11 @@ Error Sync(const File& file);
 // immutable one or one on a read-only mount is not replaced behind its back.
 Error CheckWritable(const std::filesystem::path& path);
 
+// True when `folder` takes new names but lets none be renamed or removed (Linux's append-only
+// attribute): a new file could be put in it, never renamed into place. False where the system
+// cannot tell.
+bool IsAppendOnlyFolder(const std::filesystem::path& folder);
+
 // Where a save to a path lands, every symbolic link followed.
 struct Target {
   std::filesystem::path path;  // the file itself, no link in its name; may not exist yet
@@ -114,7 +119,8 @@ struct Target {
 // loop fails with the system's reason (ELOOP), as does a folder that does not exist.
 Error ResolveTarget(const std::filesystem::path& path, Target& target);
 
-// Opens the existing file `path` to hold the advisory lock on it.
+// Opens the existing file `path` to hold the advisory lock on it: the save lock, taken by a
+// save and by an in-place change alike.
 Error OpenForLock(const std::filesystem::path& path, File& file);
 // Takes the exclusive advisory lock without waiting; `taken` is false when another holds it.
 // Closing the file releases it.

@@ -1,10 +1,12 @@
 #include "seemio/platform.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <linux/magic.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/xattr.h>
@@ -239,6 +241,17 @@ Error Sync(const File& file) { return ::fsync(Fd(file)) == 0 ? Error() : LastErr
 
 Error CheckWritable(const fs::path& path) {
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? Error() : LastError();
+}
+
+bool IsAppendOnlyFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  // File systems without these flags refuse the call; they have no append-only folders.
+  int flags = 0;
+  const bool append_only = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL);
+  ::close(fd);
+  return append_only;
 }
 
 Error ResolveTarget(const fs::path& path, Target& target) {

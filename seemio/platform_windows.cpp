@@ -340,6 +340,9 @@ Error CheckWritable(const fs::path& path) {
   return {};
 }
 
+// Windows folders have no such attribute.
+bool IsAppendOnlyFolder(const fs::path& /*folder*/) { return false; }
+
 Error ResolveTarget(const fs::path& path, Target& target) {
   target = Target{};
   const HANDLE handle = OpenForStatus(path);

@@ -64,6 +64,38 @@ TEST(SeemtoolSafety, TwoSavesAtOnceNeverLoseOne) {
   SUCCEED() << both << " of 60 rounds landed both saves";
 }
 
+// `lcd-enable` changes byte 39 in place while `options` saves the same file: the change takes
+// the save's lock, so it either lands before the save's check, which then refuses, or goes into
+// the file the save put in place. A command that reports success has its change in the file.
+TEST(SeemtoolSafety, AChangeInPlaceAndASaveAtOnceNeverLoseOne) {
+  TestFolder folder;
+  QByteArray options(449, '\0');
+  options[39] = 2;
+  int both = 0;
+  for (int round = 0; round < 100; ++round) {
+    const QString file = folder.Write("004a_0001.seem", options);
+    QProcess* save = Start({"options", file, "--on", "lock-phone-on-startup", "-o", file});
+    QProcess* change = Start({"lcd-enable", file});
+    ASSERT_TRUE(save->waitForFinished(30000));
+    ASSERT_TRUE(change->waitForFinished(30000));
+    const QByteArray result = folder.Read("004a_0001.seem");
+    EXPECT_EQ(change->exitCode(), 0) << change->readAllStandardError().toStdString();
+    EXPECT_EQ(result[39], 1) << "round " << round << ": a reported change was lost";
+    if (save->exitCode() == 0) {
+      EXPECT_EQ(result[42], 1) << "round " << round << ": a reported save was lost";
+    } else {
+      EXPECT_EQ(save->exitCode(), 1);
+      EXPECT_NE(save->readAllStandardError().indexOf("changed on disk"), -1);
+      EXPECT_EQ(result[42], 0) << "round " << round;
+    }
+    both += save->exitCode() == 0;
+    delete save;
+    delete change;
+  }
+  EXPECT_EQ(folder.Entries(), QStringList{"004a_0001.seem"});
+  SUCCEED() << both << " of 100 rounds landed both";
+}
+
 // A preview is never drawn over the scheme read or the scheme written, by name or link.
 TEST(SeemtoolSafety, PreviewPathThatIsTheSchemeIsAUsageError) {
   TestFolder folder;

@@ -3,10 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include <fcntl.h>
 #include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,67 +11,66 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <utility>
+
+#include "tests/support/file_flags.h"
 
 namespace faults {
 namespace {
 
 QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// Sets or clears the immutable flag; gives the system's reason on failure, else nothing.
-QString ChangeImmutable(const QString& path, bool on) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return SystemReason(errno);
-  QString failure;
-  int flags = 0;
-  if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
-    failure = SystemReason(errno);
-  } else {
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) failure = SystemReason(errno);
-  }
-  ::close(fd);
-  return failure;
+// Sets or clears a flag; gives the system's reason on failure, else nothing.
+QString ChangeFlag(const QString& path, int flag, bool on) {
+  return QString::fromLocal8Bit(
+      testing_support::ChangeFileFlag(QFile::encodeName(path).toStdString(), flag, on));
 }
 
-// The paths made immutable and not yet cleared, so that a hang, which ends the process
-// without running destructors, does not leave a scratch folder that cannot be removed.
-std::mutex immutable_mutex;
-std::set<QString>& ImmutablePaths() {
-  static std::set<QString> paths;
+// The flags set and not yet cleared, so that a hang, which ends the process without running
+// destructors, does not leave a scratch folder that cannot be removed.
+std::mutex flag_mutex;
+std::set<std::pair<QString, int>>& FlaggedPaths() {
+  static std::set<std::pair<QString, int>> paths;
   return paths;
 }
 
-void ClearAllImmutable() {
-  const std::lock_guard lock(immutable_mutex);
-  for (const QString& path : ImmutablePaths()) ChangeImmutable(path, false);
-  ImmutablePaths().clear();
+void ClearAllFlags() {
+  const std::lock_guard lock(flag_mutex);
+  for (const auto& [path, flag] : FlaggedPaths()) ChangeFlag(path, flag, false);
+  FlaggedPaths().clear();
 }
 
 }  // namespace
 
-ImmutableAttribute::ImmutableAttribute(const QString& path) : path_(path) {
-  const QString failure = ChangeImmutable(path, true);
+FlagAttribute::FlagAttribute(const QString& path, int flag, const QString& what)
+    : path_(path), flag_(flag) {
+  const QString failure = ChangeFlag(path, flag, true);
   if (failure.isEmpty()) {
     set_ = true;
-    const std::lock_guard lock(immutable_mutex);
-    ImmutablePaths().insert(path);
+    const std::lock_guard lock(flag_mutex);
+    FlaggedPaths().emplace(path, flag);
   } else {
-    failure_ =
-        QStringLiteral("cannot make %1 immutable (the chattr +i attribute): %2").arg(path, failure);
+    failure_ = QStringLiteral("cannot make %1 %2: %3").arg(path, what, failure);
   }
 }
 
-ImmutableAttribute::~ImmutableAttribute() {
+FlagAttribute::~FlagAttribute() {
   if (!set_) return;
-  const std::lock_guard lock(immutable_mutex);
-  ImmutablePaths().erase(path_);
-  const QString failure = ChangeImmutable(path_, false);
+  const std::lock_guard lock(flag_mutex);
+  FlaggedPaths().erase({path_, flag_});
+  const QString failure = ChangeFlag(path_, flag_, false);
   // Left set, the test's scratch folder could not be removed; say so rather than hide it.
   if (!failure.isEmpty()) {
-    std::fprintf(stderr, "could not clear the immutable attribute of %s: %s\n", qPrintable(path_),
+    std::fprintf(stderr, "could not clear the attribute of %s: %s\n", qPrintable(path_),
                  qPrintable(failure));
   }
 }
+
+ImmutableAttribute::ImmutableAttribute(const QString& path)
+    : FlagAttribute(path, FS_IMMUTABLE_FL, QStringLiteral("immutable (the chattr +i attribute)")) {}
+
+AppendOnlyAttribute::AppendOnlyAttribute(const QString& path)
+    : FlagAttribute(path, FS_APPEND_FL, QStringLiteral("append-only (the chattr +a attribute)")) {}
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {
   struct sigaction ignore {};
@@ -114,7 +110,7 @@ HangGuard::HangGuard(const QString& step, std::chrono::seconds limit) {
     std::fprintf(stderr, "FAIL! %s has not returned after %lld s: it hangs\n", what.c_str(),
                  static_cast<long long>(limit.count()));
     std::fflush(stderr);
-    ClearAllImmutable();
+    ClearAllFlags();
     std::_Exit(EXIT_FAILURE);
   });
 }

@@ -13,24 +13,41 @@
 
 namespace faults {
 
-// Makes a file or folder immutable for the guard's lifetime (the attribute `chattr +i` sets).
-// Unlike permissions it stops root too: an immutable file cannot be written or replaced, and
-// nothing can be created, renamed or removed in an immutable folder.
-class ImmutableAttribute {
+// One of the flags `chattr` sets, set on a file or folder for the guard's lifetime. Unlike
+// permissions these stop root too, as the tests run.
+class FlagAttribute {
  public:
-  explicit ImmutableAttribute(const QString& path);
-  ~ImmutableAttribute();
-  ImmutableAttribute(const ImmutableAttribute&) = delete;
-  ImmutableAttribute& operator=(const ImmutableAttribute&) = delete;
+  ~FlagAttribute();
+  FlagAttribute(const FlagAttribute&) = delete;
+  FlagAttribute& operator=(const FlagAttribute&) = delete;
 
   bool IsSet() const { return set_; }
   // Why the attribute could not be set, for the skip message.
   const QString& Failure() const { return failure_; }
 
+ protected:
+  // `what` names the attribute in the failure: "immutable (the chattr +i attribute)".
+  FlagAttribute(const QString& path, int flag, const QString& what);
+
  private:
   QString path_;
+  int flag_;
   bool set_ = false;
   QString failure_;
+};
+
+// Makes a file or folder immutable (the attribute `chattr +i` sets): an immutable file cannot
+// be written or replaced, and nothing can be created, renamed or removed in an immutable folder.
+class ImmutableAttribute : public FlagAttribute {
+ public:
+  explicit ImmutableAttribute(const QString& path);
+};
+
+// Makes a folder append-only (`chattr +a`): files can be created in it, but none renamed or
+// removed, so a file in it can be changed in place but never replaced.
+class AppendOnlyAttribute : public FlagAttribute {
+ public:
+  explicit AppendOnlyAttribute(const QString& path);
 };
 
 // Limits the size of every file this process writes, with SIGXFSZ ignored, so that a write

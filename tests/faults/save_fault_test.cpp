@@ -153,6 +153,40 @@ class SaveFaultTest : public QObject {
     VerifyWindowKept();
   }
 
+  // An append-only folder takes new files but lets none be renamed or removed: a save is
+  // refused before it creates anything, however often it is tried, and the patch in place,
+  // which needs only the file, goes on as in a read-only folder.
+  void saveIntoAppendOnlyFolder_data() { WriterRows(); }
+  void saveIntoAppendOnlyFolder() {
+    Start();
+    FAULTS_RETURN_IF_FAILED();
+    const QString folder = S().targets.Path(QStringLiteral("append-only"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString target = S().targets.Write(QStringLiteral("append-only/") + Name(), OldBytes());
+    const faults::AppendOnlyAttribute append_only(folder);
+    if (!append_only.IsSet()) QSKIP(qPrintable(append_only.Failure()));
+    Run(target);
+    if (writer_->patches_in_place) {
+      QVERIFY(faults::ErrorMessages(S()).empty());
+      QCOMPARE(ReadFile(target), reference_);
+      QCOMPARE(FolderEntries(folder), QStringList{Name()});
+      return;
+    }
+    faults::VerifyReported(S(), target);
+    FAULTS_RETURN_IF_FAILED();
+    QVERIFY2(
+        ErrorText().contains(
+            QStringLiteral("the folder %1 is append-only").arg(QDir::toNativeSeparators(folder))),
+        qPrintable(ErrorText()));
+    VerifyOldFileKept(target, folder);
+    S().Dialogs().asked.clear();
+    Run(target);
+    faults::VerifyReported(S(), target);
+    FAULTS_RETURN_IF_FAILED();
+    VerifyOldFileKept(target, folder);
+    VerifyWindowKept();
+  }
+
   // The system takes the first bytes and refuses the rest, as a full disk does. A patch has
   // one byte to write, so its limit lies at the switch byte.
   void saveCutShortByFileSizeLimit_data() { WriterRows(); }

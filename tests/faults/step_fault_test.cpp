@@ -57,9 +57,9 @@ const Operation kOperations[] = {
      [](const fs::path& path) { seemio::WriteInPlace(path, 39, Bytes{0x01}); }},
 };
 
-// The in-place change takes none of the steps of a save through a temporary file, and a save
-// of a new file none of those that lock or keep what an old file had. `said` is what the
-// message says before the system's reason.
+// The in-place change takes the lock but none of the steps of a save through a temporary file,
+// and a save of a new file none of those that lock or keep what an old file had. `said` is what
+// the message says before the system's reason.
 const struct {
   const char* label;
   Step step;
@@ -71,7 +71,7 @@ const struct {
     {"sync", Step::kSync, false, false, ""},
     {"close", Step::kClose, false, false, ""},
     {"rename", Step::kRename, true, false, ""},
-    {"lock", Step::kLock, true, true, ""},
+    {"lock", Step::kLock, false, true, ""},
     {"create the temporary file", Step::kCreateTemporary, true, false, ""},
     {"keep owner and mode", Step::kKeepOwnerAndMode, true, true, ""},
     {"keep the extended attributes", Step::kCopyAttributes, true, true,

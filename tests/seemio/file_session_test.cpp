@@ -31,6 +31,7 @@
 #include "seemio/file_buffer.h"
 #include "seemio/platform.h"
 #include "tests/support/error_of.h"
+#include "tests/support/file_flags.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -39,6 +40,7 @@ namespace fs = std::filesystem;
 using seemio::FileError;
 using seemio::FileSession;
 using seemio::SaveQuestion;
+using seemio::testing::Step;
 using Bytes = std::vector<std::uint8_t>;
 using Names = std::set<std::string>;
 
@@ -139,6 +141,11 @@ struct LockWaitGuard {
 
 struct InjectionGuard {
   ~InjectionGuard() { seemio::testing::ClearFailures(); }
+};
+
+// Removes a step hook a test set, once the threads it watches have ended.
+struct StepHookGuard {
+  ~StepHookGuard() { seemio::testing::SetBeforeStepHook({}); }
 };
 
 TEST(FileSession, ReadMakesTheFileTheSessionsOwnAndAFailedReadChangesNothing) {
@@ -1064,6 +1071,190 @@ TEST(WriteInPlace, NeedsAnExistingRegularFile) {
   EXPECT_EQ(ErrorOf([&] { seemio::WriteInPlace("/dev/zero", 39, Bytes{1}); }),
             "Could not change /dev/zero: it is not a regular file");
   EXPECT_TRUE(folder.Entries().empty());
+}
+
+// The bytes of a 004a_0001.seem as the in-place change and a save of the start-up options meet
+// them: byte 39 (the outer display text's switch) and byte 42 (lock phone on start-up) off.
+Bytes StartupBytes() { return Bytes(64, 0x02); }
+Bytes WithBytes(Bytes bytes, std::initializer_list<std::pair<std::size_t, std::uint8_t>> set) {
+  for (const auto& [at, value] : set) bytes[at] = value;
+  return bytes;
+}
+
+// An in-place change started while a save is between its changed-on-disk check and its rename
+// waits for the save's lock, then goes into the file the save put in place: both changes are
+// in the file, as both report success.
+TEST(ChangeLock, AChangeDuringASaveWaitsAndGoesIntoTheNewFile) {
+  Folder folder;
+  const fs::path path = folder.Write("004a.seem", StartupBytes());
+  FileSession session;
+  const Bytes mine = WithBytes(session.Read(path, 64), {{42, 1}});
+
+  const std::thread::id saving = std::this_thread::get_id();
+  std::atomic<bool> change_waits = false;
+  std::atomic<bool> change_done = false;
+  std::string change_error;
+  std::thread change;
+  const StepHookGuard hook;
+  seemio::testing::SetBeforeStepHook([&](Step step) {
+    if (std::this_thread::get_id() != saving) {
+      if (step == Step::kLock) change_waits = true;
+      return;
+    }
+    if (step != Step::kRename || change.joinable()) return;
+    change = std::thread([&] {
+      change_error = ErrorOf([&] { seemio::WriteInPlace(path, 39, Bytes{1}); });
+      change_done = true;
+    });
+    // The save goes on to its rename once the change reached the lock, or finished without it.
+    while (!change_waits && !change_done) std::this_thread::yield();
+  });
+  Asker refuse;
+  const bool saved = session.Save(path, mine, refuse.Options());
+  ASSERT_TRUE(change.joinable());
+  change.join();
+
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(refuse.asked.empty());
+  EXPECT_TRUE(change_waits);
+  EXPECT_EQ(change_error, "");
+  EXPECT_EQ(folder.Read("004a.seem"), WithBytes(mine, {{39, 1}}));
+  EXPECT_EQ(folder.Entries(), Names{"004a.seem"});
+}
+
+// A program that takes no lock may put a new file in place while a change writes: the change
+// does not report success for a file no name leads to any more, but goes into the new one. The
+// file it left gets its old byte back.
+TEST(ChangeLock, AFileReplacedWhileAChangeWroteGetsTheChange) {
+  Folder folder;
+  const fs::path path = folder.Write("004a.seem", StartupBytes());
+  const int old_name = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(old_name, 0);
+  const Bytes theirs = WithBytes(StartupBytes(), {{42, 1}});
+  bool replaced = false;
+  const StepHookGuard hook;
+  seemio::testing::SetBeforeStepHook([&](Step step) {
+    if (step != Step::kSync || replaced) return;
+    replaced = true;
+    ReplaceByRename(path, theirs);
+  });
+  EXPECT_EQ(ErrorOf([&] { seemio::WriteInPlace(path, 39, Bytes{1}); }), "");
+  EXPECT_TRUE(replaced);
+  EXPECT_EQ(folder.Read("004a.seem"), WithBytes(theirs, {{39, 1}}));
+  Bytes left(64);
+  EXPECT_EQ(::pread(old_name, left.data(), left.size(), 0), 64);
+  ::close(old_name);
+  EXPECT_EQ(left, StartupBytes());
+  EXPECT_EQ(folder.Entries(), Names{"004a.seem"});
+}
+
+// The in-place change and a read-change-save cycle of the start-up options at once, the change
+// started at a different moment of the save each round: the change always lands, and the save
+// either lands with it or is refused as changed on disk; neither is lost while both report
+// success.
+TEST(ChangeLock, AChangeAndASaveAtOnceNeverLoseEither) {
+  Folder folder;
+  constexpr int kRounds = 200;
+  for (int round = 0; round < kRounds; ++round) {
+    const fs::path path = folder.Write("004a.seem", StartupBytes());
+    std::barrier both_ready(2);
+    bool saved = false;
+    std::vector<SaveQuestion> asked;
+    std::string save_error;
+    std::string change_error;
+    std::thread saver([&] {
+      FileSession session;
+      const Bytes mine = WithBytes(session.Read(path, 64), {{42, 1}});
+      both_ready.arrive_and_wait();
+      FileSession::SaveOptions options;
+      options.confirm = [&](SaveQuestion question) {
+        asked.push_back(question);
+        return false;
+      };
+      save_error = ErrorOf([&] { saved = session.Save(path, mine, options); });
+    });
+    std::thread changer([&] {
+      both_ready.arrive_and_wait();
+      // Spreads the change over the length of a save: its check, its write, sync and rename.
+      std::this_thread::sleep_for(std::chrono::microseconds(round * 37 % 4000));
+      change_error = ErrorOf([&] { seemio::WriteInPlace(path, 39, Bytes{1}); });
+    });
+    saver.join();
+    changer.join();
+
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(save_error, "");
+    ASSERT_EQ(change_error, "");
+    const Bytes after = folder.Read("004a.seem");
+    ASSERT_EQ(after[39], 1) << "the change reported success but is not in the file";
+    if (saved) {
+      ASSERT_EQ(after[42], 1) << "the save reported success but is not in the file";
+      ASSERT_TRUE(asked.empty());
+    } else {
+      ASSERT_EQ(after[42], 2);
+      ASSERT_EQ(asked, std::vector{SaveQuestion::kChangedOnDisk});
+    }
+    ASSERT_EQ(folder.Entries(), Names{"004a.seem"});
+  }
+}
+
+// An append-only folder takes new files but lets none be renamed or removed, so a save could
+// only leave its temporary file behind: it is refused before anything is created, each time it
+// is tried. A change in place needs only the file, and goes on.
+TEST(AppendOnlyFolder, ASaveIsRefusedBeforeAnythingIsCreated) {
+  Folder folder;
+  const fs::path path = folder.Write("gain_table.bin", B("old"));
+  testing_support::AppendOnlyFolder append_only(folder.Path());
+  if (!append_only.IsSet()) GTEST_SKIP() << append_only.Failure();
+  const std::string said = ": the folder " + folder.Path().native() +
+                           " is append-only (files can be added to it, but none renamed or "
+                           "removed), so the file cannot be ";
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    FileSession session;
+    session.Read(path, 64);
+    EXPECT_EQ(ErrorOf([&] { session.Save(path, B("new")); }),
+              "Could not save " + path.native() + said + "replaced safely");
+    const fs::path fresh = folder.Path("new.seem");
+    EXPECT_EQ(ErrorOf([&] { FileSession().Save(fresh, B("new")); }),
+              "Could not save " + fresh.native() + said + "created safely");
+    EXPECT_EQ(folder.Entries(), Names{"gain_table.bin"});
+    EXPECT_EQ(folder.Read("gain_table.bin"), B("old"));
+  }
+  EXPECT_EQ(ErrorOf([&] { seemio::WriteInPlace(path, 0, B("n")); }), "");
+  EXPECT_EQ(folder.Read("gain_table.bin"), B("nld"));
+  EXPECT_EQ(folder.Entries(), Names{"gain_table.bin"});
+}
+
+// Where the system keeps a temporary file a failed save made (its folder made append-only
+// while the save ran), the message names it, so that it can be found and removed by hand.
+TEST(AppendOnlyFolder, ATemporaryFileThatCannotBeRemovedIsNamed) {
+  Folder folder;
+  const fs::path path = folder.Write("gain_table.bin", B("old"));
+  std::optional<testing_support::AppendOnlyFolder> append_only;
+  std::string error;
+  {
+    const StepHookGuard hook;
+    seemio::testing::SetBeforeStepHook([&](Step step) {
+      if (step == Step::kRename && !append_only) append_only.emplace(folder.Path());
+    });
+    FileSession session;
+    session.Read(path, 64);
+    error = ErrorOf([&] { session.Save(path, B("new")); });
+  }
+  ASSERT_TRUE(append_only);
+  if (!append_only->IsSet()) GTEST_SKIP() << append_only->Failure();
+  Names left = folder.Entries();
+  left.erase("gain_table.bin");
+  ASSERT_EQ(left.size(), 1u);
+  const std::string temporary = *left.begin();
+  EXPECT_TRUE(temporary.starts_with(".gain_table.bin.") && temporary.ends_with(".tmp"))
+      << temporary;
+  EXPECT_EQ(error, "Could not save " + path.native() + ": " + Reason(EPERM) +
+                       "; the temporary file " + folder.Path(temporary).native() +
+                       " could not be removed: " + Reason(EPERM));
+  EXPECT_EQ(folder.Read("gain_table.bin"), B("old"));
+  append_only->Clear();
 }
 
 // Creating the new file beside the target needs the folder writable, which the file's own

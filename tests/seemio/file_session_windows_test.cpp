@@ -135,7 +135,7 @@ const struct {
     {"sync", Step::kSync, false, ""},
     {"close", Step::kClose, false, ""},
     {"rename", Step::kRename, true, ""},
-    {"lock", Step::kLock, true, ""},
+    {"lock", Step::kLock, false, ""},
     {"create the temporary file", Step::kCreateTemporary, true, ""},
     {"keep the attributes", Step::kKeepOwnerAndMode, true, ""},
     {"keep the extended attributes", Step::kCopyAttributes, true,
@@ -333,6 +333,48 @@ TEST(WindowsSaveLock, TwoSavesAtOnceNeverLoseAChange) {
   EXPECT_EQ(folder.Entries(), Names{"shared.seem"});
   // The gap is narrow: most rounds go as on POSIX.
   EXPECT_LT(failed_rounds, 10);
+}
+
+// The in-place change takes the save lock here too: started while a save is between its
+// changed-on-disk check and its rename, it waits for the save, then goes into the file the
+// save put in place.
+TEST(WindowsSaveLock, AChangeDuringASaveWaitsAndGoesIntoTheNewFile) {
+  Folder folder;
+  const fs::path path = folder.Write("004a.seem", Bytes(64, 0x02));
+  FileSession session;
+  Bytes mine = session.Read(path, 64);
+  mine[42] = 1;
+
+  const std::thread::id saving = std::this_thread::get_id();
+  std::atomic<bool> change_waits = false;
+  std::atomic<bool> change_done = false;
+  std::string change_error;
+  std::thread change;
+  seemio::testing::SetBeforeStepHook([&](Step step) {
+    if (std::this_thread::get_id() != saving) {
+      if (step == Step::kLock) change_waits = true;
+      return;
+    }
+    if (step != Step::kRename || change.joinable()) return;
+    change = std::thread([&] {
+      change_error = ErrorOf([&] { seemio::WriteInPlace(path, 39, B("\x01")); });
+      change_done = true;
+    });
+    while (!change_waits && !change_done) std::this_thread::yield();
+  });
+  FileSession::SaveOptions refuse;
+  refuse.confirm = [](SaveQuestion) { return false; };
+  const bool saved = session.Save(path, mine, refuse);
+  if (change.joinable()) change.join();
+  seemio::testing::SetBeforeStepHook({});
+
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(change_waits);
+  EXPECT_EQ(change_error, "");
+  Bytes expected = mine;
+  expected[39] = 1;
+  EXPECT_EQ(folder.Read("004a.seem"), expected);
+  EXPECT_EQ(folder.Entries(), Names{"004a.seem"});
 }
 
 // Names that are not ASCII, for the folder and the file, are read, saved over, changed in
