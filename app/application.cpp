@@ -7,15 +7,15 @@
 
 #include "app/about_window.h"
 #include "app/main_window.h"
-#include "editors/scheme_window.h"
-#include "editors/category_window.h"
-#include "editors/lcd_text_window.h"
-#include "editors/startup_options_window.h"
 #include "editors/bit_dialog.h"
+#include "editors/category_window.h"
 #include "editors/feature_editor.h"
-#include "formats/kinds.h"
 #include "editors/gain_window.h"
+#include "editors/lcd_text_window.h"
 #include "editors/menu_window.h"
+#include "editors/scheme_window.h"
+#include "editors/startup_options_window.h"
+#include "formats/kinds.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
@@ -62,12 +62,11 @@ FormSet::~FormSet() {
   while (!forms_.empty()) forms_.pop_back();
 }
 
-// An editor reads the files its kind names; of the outer display text's two files, only the
-// one it reads.
+// The kind a file's name gives, as seemtool takes it, and the editor of that kind.
 toolkit::EditorWindow* FormSet::EditorFor(const QString& path) const {
-  const std::string name = QFileInfo(path).fileName().toStdString();
+  const formats::Format* kind = formats::FormatForFile(QFileInfo(path).fileName().toStdString());
   for (toolkit::EditorWindow* editor : Editors()) {
-    if (formats::SameFileName(editor->Kind().FileNames().front(), name)) return editor;
+    if (kind == &editor->Kind()) return editor;
   }
   return nullptr;
 }
@@ -81,7 +80,9 @@ QString FormSet::KnownNames() const {
   for (const formats::Format* format : formats::AllFormats()) {
     for (const toolkit::EditorWindow* editor : Editors()) {
       if (&editor->Kind() != format) continue;
-      names << toolkit::HandsetName(*format);
+      for (std::size_t which = 0; which < format->FileNames().size(); ++which) {
+        names << toolkit::HandsetName(*format, which);
+      }
     }
   }
   const QString last = names.takeLast();

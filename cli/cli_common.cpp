@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "formats/checks.h"
 #include "formats/json_values.h"
@@ -194,67 +193,15 @@ std::string KindNames() {
   return names;
 }
 
-namespace {
-
-// Reads a stream to its end, refusing one that holds more than a text form or patch can.
-// `read` fills at most `most` bytes and gives how many, 0 at the end, or -1 with errno set;
-// `failure` then leads the message.
-template <typename Read>
-std::string ReadStreamText(const std::string& what, const std::string& failure, Read read) {
-  constexpr std::size_t kLimit = formats::kMostTextBytes;
-  std::string text;
-  char chunk[65536];
-  for (;;) {
-    errno = 0;
-    const std::ptrdiff_t n = read(chunk, sizeof chunk);
-    if (n < 0) {
-      const int error = errno;
-      throw seemio::FileError(failure +
-                              (error != 0 ? std::string(": ") + std::strerror(error) : ""));
-    }
-    if (n == 0) return text;
-    text.append(chunk, static_cast<std::size_t>(n));
-    if (text.size() > kLimit) {
-      throw ContentError(what + " holds more than 64 MiB");
-    }
-  }
-}
-
-}  // namespace
-
 std::string ReadText(const std::string& file) {
-  if (file == kStandardOutput) {
-    // Said as "could not write to standard output" is.
-    return ReadStreamText("standard input", "could not read standard input",
-                          [](char* into, std::size_t most) -> std::ptrdiff_t {
-                            const std::size_t n = std::fread(into, 1, most, stdin);
-                            if (n == 0 && std::ferror(stdin)) return -1;
-                            return static_cast<std::ptrdiff_t>(n);
-                          });
-  }
-  // A pipe, a FIFO or a device (`<(...)`, /dev/stdin) is read as standard input is.
-  const std::filesystem::path path = ToPath(file);
-  std::error_code ignored;
-  const std::filesystem::file_status status = std::filesystem::status(path, ignored);
-  if (std::filesystem::is_fifo(status) || std::filesystem::is_character_file(status) ||
-      std::filesystem::is_socket(status)) {
-    errno = 0;
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-      const int error = errno;
-      throw seemio::FileError("Could not read " + Shown(file) + ": " +
-                              (error != 0 ? std::strerror(error) : "it cannot be opened"));
-    }
-    return ReadStreamText(Shown(file), "Could not read " + Shown(file),
-                          [&](char* into, std::size_t most) -> std::ptrdiff_t {
-                            const std::streamsize n =
-                                stream.rdbuf()->sgetn(into, static_cast<std::streamsize>(most));
-                            return n < 0 ? -1 : static_cast<std::ptrdiff_t>(n);
-                          });
-  }
-  const std::vector<std::uint8_t> bytes = seemio::ReadWholeFile(
-      path, formats::kMostTextBytes, "a text form or patch is at most 64 MiB");
-  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (file != kStandardOutput) return formats::ReadTextFile(ToPath(file));
+  // Said as "could not write to standard output" is.
+  return formats::ReadTextStream("standard input", "could not read standard input",
+                                 [](char* into, std::size_t most) -> std::ptrdiff_t {
+                                   const std::size_t n = std::fread(into, 1, most, stdin);
+                                   if (n == 0 && std::ferror(stdin)) return -1;
+                                   return static_cast<std::ptrdiff_t>(n);
+                                 });
 }
 
 void SetField(formats::Document& document, const formats::Field& field, const formats::Value& value,

@@ -64,8 +64,8 @@ void RunBits(const BitsArgs& args) {
   const std::int32_t offset = StrictHexOffset(args.offset);
   seemio::FileSession session;
   formats::Document document = ReadDocument(formats::FeatureBits(), args.file, session);
-  if (const std::string refusal = formats::ByteOutsideBuffer(formats::kFeatureCapacity,
-                                                              static_cast<std::size_t>(offset));
+  if (const std::string refusal =
+          formats::ByteOutsideBuffer(formats::kFeatureCapacity, static_cast<std::size_t>(offset));
       !refusal.empty()) {
     throw ContentError(Shown(args.file) + ": offset " + args.offset + " " + refusal);
   }

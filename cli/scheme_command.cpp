@@ -9,11 +9,11 @@
 #include "cli/cli_common.h"
 #include "cli/commands.h"
 #include "cli/companion.h"
-#include "formats/json_writer.h"
 #include "formats/colour_scheme.h"
 #include "formats/integer_text.h"
-#include "formats/preview_views.h"
+#include "formats/json_writer.h"
 #include "formats/kinds.h"
+#include "formats/preview_views.h"
 #include "formats/scheme_fields.h"
 #include "seemio/codes.h"
 

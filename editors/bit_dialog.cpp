@@ -8,10 +8,10 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
-#include "features/feature_buffer.h"
 #include "editors/feature_editor.h"
-#include "formats/hex_offset.h"
 #include "formats/format.h"
+#include "formats/hex_offset.h"
+#include "formats/kinds.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
@@ -36,9 +36,11 @@ BitSettingDialog::BitSettingDialog(FeatureEditor& editor)
   SetPlacement(toolkit::Placement::AtScreenPosition, QPoint(560, 132));
 
   // A click in the editor, a file read, undo or redo may change the byte shown here.
-  connect(&editor_, &toolkit::EditorWindow::DocumentChanged, this,
-          toolkit::Guarded([this] { ShowByte(); }));
+  observer_ = editor_.File().Doc().Observe(
+      toolkit::Guarded([this](const formats::Document::Notice&) { ShowByte(); }));
 }
+
+BitSettingDialog::~BitSettingDialog() { editor_.File().Doc().StopObserving(observer_); }
 
 void BitSettingDialog::BuildContent() {
   QWidget* client = Client();
@@ -96,16 +98,18 @@ void BitSettingDialog::Seek() {
   const QString text = edit1_->text();
   if (text.isEmpty()) return;
   const std::int32_t offset = ParseHexOffset(toolkit::CodesFromShown(text));
-  if (offset >= FeatureBuffer::kCapacity) {
-    // The field admits offsets up to FFFF; the buffer ends at 3FF.
+  const formats::Document& document = editor_.Document();
+  // The field admits offsets up to FFFF; the buffer ends at 3FF.
+  if (const std::string refusal = formats::ByteOutsideBuffer(document.Buffer().Capacity(),
+                                                             static_cast<std::size_t>(offset));
+      !refusal.empty()) {
     toolkit::CurrentDialogs().ShowMessage(
         QString::fromUtf8(toolkit::kApplicationTitle),
-        QStringLiteral("Offset %1 lies beyond the 1024-byte buffer, which holds offsets 0 to 3FF.")
-            .arg(QString::number(offset, 16).toUpper()),
+        QStringLiteral("Offset %1 %2.")
+            .arg(QString::number(offset, 16).toUpper(), QString::fromStdString(refusal)),
         toolkit::MessageIcon::Warning);
     return;
   }
-  const formats::Document& document = editor_.Document();
   if (editor_.HasFile() && static_cast<std::size_t>(offset) >= document.Length()) {
     // A change there would never reach the saved file, which holds Length bytes.
     toolkit::CurrentDialogs().ShowMessage(

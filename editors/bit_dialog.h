@@ -14,12 +14,14 @@ namespace features {
 class FeatureEditor;
 
 // Reads and changes any single bit of the feature editor's document by byte offset. It has no
-// bytes of its own: both windows show the one document, and each follows the other's changes.
+// bytes of its own: it listens to that document, as the editor's controls do, so each window
+// shows what the other changes.
 class BitSettingDialog : public toolkit::Window {
   Q_OBJECT
 
  public:
   explicit BitSettingDialog(FeatureEditor& editor);
+  ~BitSettingDialog() override;
 
  protected:
   void BuildContent() override;
@@ -38,6 +40,7 @@ class BitSettingDialog : public toolkit::Window {
   // The byte of the last Seek since the dialog was last shown; none before one.
   std::optional<std::int32_t> seek_offset_;
   bool refreshing_ = false;
+  int observer_ = 0;
 };
 
 }  // namespace features

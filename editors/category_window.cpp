@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "formats/seem_text.h"
 #include "formats/kinds.h"
+#include "toolkit/binder.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 #include "toolkit/file_steps.h"
@@ -19,12 +19,17 @@
 namespace display {
 
 CategoryNameWindow::CategoryNameWindow()
-    : Window(QStringLiteral("Form7"), QStringLiteral("Custom \"General\" Category Name")) {
+    : Window(QStringLiteral("Form7"), QStringLiteral("Custom \"General\" Category Name")),
+      file_(formats::CategoryName()) {
+  file_.Doc().KeepHistory(false);
+  file_.StartNew();
   SetOuterSize(300, 120);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
   SetRole(toolkit::WindowRole::Dialog);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
 }
+
+CategoryNameWindow::~CategoryNameWindow() { delete binder_; }
 
 void CategoryNameWindow::BuildContent() {
   QWidget* client = Client();
@@ -34,9 +39,11 @@ void CategoryNameWindow::BuildContent() {
   label1->setObjectName(QStringLiteral("Label1"));
   edit1_ = new QLineEdit(client);
   edit1_->setObjectName(QStringLiteral("Edit1"));
-  edit1_->setValidator(
-      new toolkit::Latin1Validator(edit1_, static_cast<int>(kCategoryRecord.MaxCharacters())));
+  const formats::Field name = file_.Doc().Fields().front();
+  edit1_->setValidator(new toolkit::Latin1Validator(edit1_, static_cast<int>(name.max)));
   label1->setBuddy(edit1_);
+  binder_ = new toolkit::Binder(file_.Doc(), this);
+  binder_->Bind(edit1_, name);
 
   auto* button1 = new QPushButton(QStringLiteral("Create"), client);
   button1->setObjectName(QStringLiteral("Button1"));
@@ -49,11 +56,9 @@ void CategoryNameWindow::BuildContent() {
 }
 
 void CategoryNameWindow::Create() {
-  const std::vector<std::uint8_t> record =
-      EncodeSeemText(toolkit::CodesFromShown(edit1_->text()), kCategoryRecord);
   if (const std::optional<QString> path =
           toolkit::AskSavePath(toolkit::HandsetName(formats::CategoryName()))) {
-    toolkit::TryFileOperation([&] { toolkit::SaveAsking(session_, *path, record); });
+    toolkit::TryFileOperation([&] { toolkit::SaveAsking(file_, *path); });
   }
   // Written, cancelled or failed: the user is told what to do with the file all the same.
   toolkit::CurrentDialogs().ShowMessage(

@@ -1,18 +1,27 @@
 #pragma once
 
-#include "seemio/file_session.h"
+#include "formats/document_file.h"
 #include "toolkit/window.h"
 
 class QLineEdit;
 
+namespace toolkit {
+class Binder;
+}
+
 namespace display {
 
-// Writes a new 0259_0005.seem holding the name the user gives the "General" category.
+// Writes a new 0259_0005.seem holding the name the user gives the "General" category. The
+// window holds a new category record, its field tied to the name typed.
 class CategoryNameWindow : public toolkit::Window {
   Q_OBJECT
 
  public:
   CategoryNameWindow();
+  ~CategoryNameWindow() override;
+
+  // The record the window writes.
+  const formats::Document& Document() const { return file_.Doc(); }
 
  protected:
   void BuildContent() override;
@@ -21,8 +30,9 @@ class CategoryNameWindow : public toolkit::Window {
   void Create();
 
   QLineEdit* edit1_ = nullptr;
-  // The file last written, which a later write replaces without asking.
-  seemio::FileSession session_;
+  // The record, and the file last written, which a later write replaces without asking.
+  formats::DocumentFile file_;
+  toolkit::Binder* binder_ = nullptr;
 };
 
 }  // namespace display

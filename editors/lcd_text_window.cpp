@@ -10,24 +10,30 @@
 #include <optional>
 #include <vector>
 
-#include "formats/seem_text.h"
-#include "display/startup_options.h"
 #include "formats/kinds.h"
+#include "render/stand_ins.h"
+#include "seemio/file_session.h"
+#include "toolkit/binder.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 #include "toolkit/file_steps.h"
 #include "toolkit/latin1.h"
-#include "render/stand_ins.h"
 
 namespace display {
 
 OuterDisplayTextWindow::OuterDisplayTextWindow()
     : EditorWindow(QStringLiteral("Form2"), QStringLiteral("Customize Outer LCD Display Text"),
-                   formats::LcdText()) {
+                   formats::LcdText()),
+      new_text_(formats::LcdText()),
+      second_file_(formats::LcdText()) {
+  new_text_.KeepHistory(false);
+  new_text_.StartNew();
   SetOuterSize(360, 170);
   SetTitleButtons(toolkit::TitleButtons::CloseOnly);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
 }
+
+OuterDisplayTextWindow::~OuterDisplayTextWindow() { delete new_text_binder_; }
 
 void OuterDisplayTextWindow::BuildEditor() {
   QWidget* client = Client();
@@ -47,9 +53,18 @@ void OuterDisplayTextWindow::BuildEditor() {
   label3->setObjectName(QStringLiteral("Label3"));
   edit2_ = new QLineEdit(client);
   edit2_->setObjectName(QStringLiteral("Edit2"));
-  edit2_->setValidator(
-      new toolkit::Latin1Validator(edit2_, static_cast<int>(kLcdTextRecord.MaxCharacters())));
+  const formats::Field text = Document().Fields().front();
+  edit2_->setValidator(new toolkit::Latin1Validator(edit2_, static_cast<int>(text.max)));
   label3->setBuddy(edit2_);
+  // The current text shows the file read; the new text is a record of its own.
+  Binding().Bind(edit1_, text);
+  new_text_binder_ = new toolkit::Binder(new_text_, this);
+  new_text_binder_->Bind(edit2_, text);
+  OnDocument([this](const formats::Document::Notice& notice) {
+    if (notice.event == formats::Document::Event::kReplaced) {
+      ShowStatus(QStringLiteral("Read current lcd text from 0061_0001.seem"));
+    }
+  });
 
   auto* button1 = new QPushButton(QStringLiteral("Update"), client);
   button1->setObjectName(QStringLiteral("Button1"));
@@ -75,18 +90,11 @@ void OuterDisplayTextWindow::ShowStatus(const QString& message) {
 
 void OuterDisplayTextWindow::FormShow() { OpenFile(); }
 
-void OuterDisplayTextWindow::ShowFile() {
-  const formats::Field field = Document().Fields().front();
-  edit1_->setText(
-      toolkit::ShownText(QString::fromStdString(std::get<std::string>(Document().Get(field)))));
-  ShowStatus(QStringLiteral("Read current lcd text from 0061_0001.seem"));
-}
-
 void OuterDisplayTextWindow::Update() {
   if (const std::optional<QString> path =
           toolkit::AskOpenPath(toolkit::HandsetName(formats::StartupOptions()), FileFolder())) {
     ShowStatus(QStringLiteral("Enabling custom LCD text feature"));
-    const BytePatch patch = CustomLcdTextOn();
+    const formats::BytePatch patch = formats::CustomLcdTextOn();
     const std::uint8_t value[] = {patch.value};
     // A failed switch is reported and the update goes on to the text files.
     if (toolkit::TryFileOperation([&] {
@@ -97,23 +105,17 @@ void OuterDisplayTextWindow::Update() {
     }
   }
   // The record writes are not guarded here: a file that cannot be created reaches the
-  // error report and ends the command, so the second save dialog is not shown.
+  // error report and ends the command, so the second save dialog is not shown. A file that
+  // would be replaced is asked about first; keeping it ends only its own write.
   if (const std::optional<QString> path =
           toolkit::AskSavePath(toolkit::HandsetName(Kind(), 0), FileFolder())) {
-    WriteTextRecord(Session(), *path);
+    toolkit::SaveAsking(File(), *path, new_text_.Bytes());
   }
   if (const std::optional<QString> path =
           toolkit::AskSavePath(toolkit::HandsetName(Kind(), 1), FileFolder())) {
-    WriteTextRecord(second_session_, *path);
+    toolkit::SaveAsking(second_file_, *path, new_text_.Bytes());
     ShowStatus(QStringLiteral("Wrote new seem files"));
   }
-}
-
-// A file that would be replaced is asked about first; keeping it ends only this write.
-void OuterDisplayTextWindow::WriteTextRecord(seemio::FileSession& session, const QString& path) {
-  const std::vector<std::uint8_t> record =
-      EncodeSeemText(toolkit::CodesFromShown(edit2_->text()), kLcdTextRecord);
-  toolkit::SaveAsking(session, path, record);
 }
 
 }  // namespace display

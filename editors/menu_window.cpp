@@ -12,11 +12,12 @@
 #include <utility>
 
 #include "formats/kinds.h"
+#include "render/stand_ins.h"
+#include "toolkit/binder.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 #include "toolkit/latin1.h"
 #include "toolkit/stand_in_delegate.h"
-#include "render/stand_ins.h"
 
 namespace menu {
 namespace {
@@ -56,9 +57,11 @@ class NameDelegate : public toolkit::StandInDelegate {
 };
 
 // The tree items of the model's entries, top-level items in order with their subtrees, built
-// before any is put into the view.
-QList<QTreeWidgetItem*> BuildItems(const TMenuFile& menu_file) {
+// before any is put into the view; `items` gets each item at its record's row.
+QList<QTreeWidgetItem*> BuildItems(const TMenuFile& menu_file,
+                                   std::vector<QTreeWidgetItem*>& items) {
   QList<QTreeWidgetItem*> top_level;
+  items.assign(menu_file.RecordCount(), nullptr);
   QQueue<std::pair<const TMenuEntry*, QTreeWidgetItem*>> pending;
   for (const TMenuEntry* entry : menu_file.TopLevel()) pending.enqueue({entry, nullptr});
   // Breadth first: siblings keep their order without recursion.
@@ -70,6 +73,7 @@ QList<QTreeWidgetItem*> BuildItems(const TMenuFile& menu_file) {
     // A 16-character name read from a file cannot be edited.
     if (entry->Label.size() <= kMaxNameLength) flags |= Qt::ItemIsEditable;
     item->setFlags(flags);
+    if (entry->Record < items.size()) items[entry->Record] = item;
     if (parent) {
       parent->addChild(item);
     } else {
@@ -112,6 +116,15 @@ void MenuEditor::BuildEditor() {
               {{"Openmmaucp1", QStringLiteral("&Open mma_ucp"), FileCommand::Open},
                {"Savemmaucp1", QStringLiteral("&Save mma_ucp"), FileCommand::Save}});
   AddAboutCommand(links_);
+
+  OnDocument([this](const formats::Document::Notice& notice) {
+    if (notice.event == formats::Document::Event::kReplaced) {
+      BuildTree();
+    } else {
+      ShowNames(notice.field);
+    }
+  });
+  BuildTree();
 }
 
 // The tree goes first: an editor still open commits its text as it closes, and needs the
@@ -124,16 +137,46 @@ void MenuEditor::FormShow() { OpenFile(); }
 // cancelled or the file cannot be read.
 void MenuEditor::BeforeRead() { EmptyTree(); }
 
-void MenuEditor::ShowFile() {
+void MenuEditor::BuildTree() {
   EmptyTree();
+  if (!Document().HasBaseline()) return;
   menu_file_.Load(Document().Bytes());
-  tree_->addTopLevelItems(BuildItems(menu_file_));
+  tree_->addTopLevelItems(BuildItems(menu_file_, items_));
+}
+
+QTreeWidgetItem* MenuEditor::ItemOf(std::size_t record) const {
+  return record < items_.size() ? items_[record] : nullptr;
+}
+
+void MenuEditor::ShowNames(const formats::Field* field) {
+  const auto show = [&](const formats::Field& name) {
+    QTreeWidgetItem* item = ItemOf(static_cast<std::size_t>(name.order));
+    if (!item) return;
+    const QString label =
+        toolkit::ShownText(QString::fromStdString(std::get<std::string>(Document().Get(name))));
+    if (item->text(0) != label) item->setText(0, label);
+  };
+  if (field) {
+    show(*field);
+    return;
+  }
+  for (const formats::Field& name : Document().Fields()) show(name);
+}
+
+bool MenuEditor::FocusField(const seemio::Change& change) {
+  const std::optional<formats::Field> field = Document().Find(change.key);
+  QTreeWidgetItem* item = field ? ItemOf(static_cast<std::size_t>(field->order)) : nullptr;
+  if (!item || !tree_->isVisible()) return false;
+  tree_->setCurrentItem(item);
+  tree_->scrollToItem(item);
+  tree_->setFocus(Qt::OtherFocusReason);
+  return true;
 }
 
 std::optional<QString> MenuEditor::EntryRenamed(std::size_t row, const QString& text) {
   const formats::Field field = FieldOf(formats::MenuNameKey(row));
   // The same refusals as seemtool's: a name too long, or one the file has no room for.
-  std::string refusal = SetField(field, toolkit::TextFromShown(text).toStdString());
+  std::string refusal = Binding().Set(field, toolkit::TextFromShown(text).toStdString());
   if (!refusal.empty()) {
     refusal[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(refusal[0])));
     const QString reason = QString::fromStdString(refusal);
@@ -149,6 +192,7 @@ std::optional<QString> MenuEditor::EntryRenamed(std::size_t row, const QString& 
 }
 
 void MenuEditor::EmptyTree() {
+  items_.clear();
   tree_->clear();
   menu_file_.ClearTree();
 }

@@ -15,8 +15,8 @@
 #include <functional>
 #include <utility>
 
-#include "toolkit/colour_box.h"
 #include "formats/scheme_entries.h"
+#include "toolkit/colour_box.h"
 
 namespace colours {
 

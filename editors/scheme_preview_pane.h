@@ -12,9 +12,13 @@
 
 class QComboBox;
 
+namespace toolkit {
+class ColourBox;
+}
+
 namespace colours {
 
-class ColourBox;
+using toolkit::ColourBox;
 class PreviewScreen;
 
 // The scheme as the handset shows it, beside the rows that edit it: it shows the scheme it is

@@ -18,17 +18,18 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/colour_box.h"
-#include "formats/integer_text.h"
-#include "formats/scheme_entries.h"
 #include "editors/scheme_preview_pane.h"
+#include "formats/integer_text.h"
 #include "formats/kinds.h"
+#include "formats/scheme_entries.h"
 #include "formats/scheme_fields.h"
+#include "render/stand_ins.h"
+#include "toolkit/binder.h"
+#include "toolkit/colour_box.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
 #include "toolkit/latin1.h"
-#include "render/stand_ins.h"
 
 namespace colours {
 namespace {
@@ -140,30 +141,25 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
   auto* layout = new QVBoxLayout(content);
 
   auto* top = new QHBoxLayout;
-  auto* label1 = new QLabel(QStringLiteral("Style Name: "), content);
-  label1->setObjectName(QStringLiteral("Label1"));
+  const std::vector<formats::Field> fields = Document().Fields();
+  const formats::Field& name = fields.front();
+  auto* label1 = new QLabel(QString::fromStdString(name.screen_caption), content);
+  label1->setObjectName(QString::fromStdString(name.label_control));
   edit1_ = new QLineEdit(content);
-  edit1_->setObjectName(QStringLiteral("Edit1"));
+  edit1_->setObjectName(QString::fromStdString(name.control));
   label1->setBuddy(edit1_);
   // A name is stored as 16-bit units: any character but code 0, at most 21 units.
-  edit1_->setValidator(new toolkit::Latin1Validator(edit1_, kMaxStyleNameLength,
+  edit1_->setValidator(new toolkit::Latin1Validator(edit1_, static_cast<int>(name.max),
                                                     toolkit::Latin1Validator::Characters::kUnits));
-  name_field_ = FieldOf(formats::kStyleNameKey);
-  TieToField(edit1_, name_field_);
+  Binding().Bind(edit1_, name);
   // Room for a whole name of wide letters.
-  edit1_->setMinimumWidth(
-      edit1_->minimumSizeHint().width() +
-      edit1_->fontMetrics().horizontalAdvance(QString(kMaxStyleNameLength, QLatin1Char('W'))));
+  edit1_->setMinimumWidth(edit1_->minimumSizeHint().width() +
+                          edit1_->fontMetrics().horizontalAdvance(
+                              QString(static_cast<int>(name.max), QLatin1Char('W'))));
   button1_ = new QPushButton(QStringLiteral("Create"), content);
   button1_->setObjectName(QStringLiteral("Button1"));
   button1_->setVisible(false);
   connect(button1_, &QPushButton::clicked, this, toolkit::Guarded([this] { SaveFile(); }));
-  // textChanged, not textEdited: a text set by an accessibility tool or any other way than
-  // typing is the document's too.
-  connect(edit1_, &QLineEdit::textChanged, this, toolkit::Guarded([this](const QString& text) {
-            if (Refreshing()) return;
-            SetField(name_field_, toolkit::TextFromShown(text).toStdString(), 2000);
-          }));
   top->addWidget(label1);
   top->addWidget(edit1_);
   top->addWidget(button1_);
@@ -180,22 +176,25 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
   for (int c = 0; c + 1 < static_cast<int>(std::size(kColumnFirstEntries)); ++c) {
     grid->setColumnMinimumWidth((c + 1) * kGridColumnsPerColumn - 1, gap);
   }
+  // Each entry's colour box and extra field, in entry order.
   for (std::size_t e = 0; e < kEntryCount; ++e) {
-    const SchemeEntry& entry = kSchemeEntries[e];
-    const int column = ColumnOf(entry.number);
-    const int grid_row = entry.number - kColumnFirstEntries[column];
+    const formats::Field& colour_field = fields[1 + 2 * e];
+    const formats::Field& extra_field = fields[2 + 2 * e];
+    const int number = colour_field.order;
+    const int column = ColumnOf(number);
+    const int grid_row = number - kColumnFirstEntries[column];
     const int grid_column = column * kGridColumnsPerColumn;
     Row& row = rows_[e];
-    row.colour_field = FieldOf(formats::ColourKey(entry));
-    row.extra_field = FieldOf(formats::ExtraKey(entry));
-    const QString name = QString::fromStdString(row.colour_field.label);
-    row.label = new RowLabel(QString::fromUtf8(entry.caption), content);
-    row.label->setObjectName(QString::fromUtf8(entry.label));
+    row.colour_field = colour_field;
+    row.extra_field = extra_field;
+    const QString name_of_row = QString::fromStdString(colour_field.label);
+    row.label = new RowLabel(QString::fromStdString(colour_field.screen_caption), content);
+    row.label->setObjectName(QString::fromStdString(colour_field.label_control));
     row.extra = new QLineEdit(QStringLiteral("0"), content);
-    row.extra->setObjectName(QString::fromUtf8(entry.extra_field));
+    row.extra->setObjectName(QString::fromStdString(extra_field.control));
     // In the words the Changes panel and the messages use: "Extra of Background Color
     // Messages".
-    row.extra->setAccessibleName(QString::fromStdString(row.extra_field.label));
+    row.extra->setAccessibleName(QString::fromStdString(extra_field.label));
     // Room for "255" and a sign or one more digit: the field's frame and margins, which its
     // smallest hint holds around one widest character, and four digits.
     const QFontMetrics metrics = row.extra->fontMetrics();
@@ -203,23 +202,22 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
     row.extra->setFixedWidth(
         std::max(row.extra->minimumSizeHint().width(),
                  frame + 2 * 2 + metrics.horizontalAdvance(QStringLiteral("0000"))));
-    row.colour = new ColourBox(content);
-    row.colour->setObjectName(QString::fromUtf8(entry.colour_box));
+    row.colour = new toolkit::ColourBox(content);
+    row.colour->setObjectName(QString::fromStdString(colour_field.control));
     // As a combo box is heard on the platform: labelled by its row's caption, named by the
     // colour it shows; the row's name describes it.
     row.label->setBuddy(row.colour);
-    row.colour->setAccessibleDescription(name);
-    TieToField(row.colour, row.colour_field);
-    TieToField(row.extra, row.extra_field);
+    row.colour->setAccessibleDescription(name_of_row);
     // Each choice of a colour is one step; typing in one field is one step until another
-    // field is changed.
-    connect(row.colour, &ColourBox::ColourChosen, this, toolkit::Guarded([this, e] {
-              if (Refreshing()) return;
-              SetField(rows_[e].colour_field,
-                       rows_[e].colour->Selected().name().toUpper().toStdString());
-            }));
-    connect(row.extra, &QLineEdit::textChanged, this,
-            toolkit::Guarded([this, e] { ExtraEdited(e); }));
+    // field is changed. An extra that is not yet an integer stays in its field, and a save
+    // names it.
+    Binding().Bind(row.colour, colour_field);
+    Binding().Bind(row.extra, extra_field, [](const QString& text) -> std::optional<std::int64_t> {
+      if (const std::optional<std::uint8_t> extra = ExtraFromText(text.toStdString())) {
+        return std::int64_t{*extra};
+      }
+      return std::nullopt;
+    });
     grid->addWidget(row.label, grid_row, grid_column);
     grid->addWidget(row.extra, grid_row, grid_column + 1);
     grid->addWidget(row.colour, grid_row, grid_column + 2);
@@ -233,7 +231,8 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
   for (std::size_t e = 0; e < kEntryCount; ++e) {
     preview_->AddRow(e, rows_[e].colour, {rows_[e].label, rows_[e].extra, rows_[e].colour});
   }
-  connect(this, &EditorWindow::DocumentChanged, this, toolkit::Guarded([this] { ShowPreview(); }));
+  OnDocument([this](const formats::Document::Notice&) { ShowPreview(); });
+  ShowPreview();
   layout->addLayout(grid);
   // Extra room goes below and right of the rows; the rows stay where they are.
   grid->setColumnStretch(grid->columnCount(), 1);
@@ -250,38 +249,17 @@ void ColourSchemeEditor::NewScheme() {
   StartNewFile();
 }
 
-void ColourSchemeEditor::ExtraEdited(std::size_t entry) {
-  if (Refreshing()) return;
-  const Row& row = rows_[entry];
-  // A text that is not yet an integer stays in the field, and a save names it.
-  if (const std::optional<std::uint8_t> extra = ExtraFromText(row.extra->text().toStdString())) {
-    SetField(row.extra_field, std::int64_t{*extra}, 1000 + static_cast<int>(entry));
-  } else {
-    setWindowModified(true);
-  }
-}
-
 void ColourSchemeEditor::CheckEdits() const {
+  const auto pending = Binding().PendingText();
+  if (!pending) return;
   for (const Row& row : rows_) {
-    const QString text = row.extra->text();
-    if (!ExtraFromText(text.toStdString())) {
-      // Names the row, so the user finds the field among the 49.
-      throw std::invalid_argument(QStringLiteral("'%1' in the Extra field of '%2' is not a valid "
-                                                 "integer value.")
-                                      .arg(text, QString::fromStdString(row.colour_field.label))
-                                      .toStdString());
-    }
-  }
-}
-
-void ColourSchemeEditor::ShowFile() {
-  edit1_->setText(toolkit::ShownText(
-      QString::fromStdString(std::get<std::string>(Document().Get(name_field_)))));
-  for (Row& row : rows_) {
-    const std::string colour = std::get<std::string>(Document().Get(row.colour_field));
-    const ColorEntry entry = *formats::ColourNamed(colour);
-    row.colour->SetSelected(QColor(entry.Red, entry.Green, entry.Blue));
-    row.extra->setText(QString::number(std::get<std::int64_t>(Document().Get(row.extra_field))));
+    if (row.extra_field.key != pending->second.key) continue;
+    // Names the row, so the user finds the field among the 49.
+    throw std::invalid_argument(
+        QStringLiteral("'%1' in the Extra field of '%2' is not a valid "
+                       "integer value.")
+            .arg(pending->first, QString::fromStdString(row.colour_field.label))
+            .toStdString());
   }
 }
 

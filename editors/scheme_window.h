@@ -12,9 +12,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace toolkit {
+class ColourBox;
+}
+
 namespace colours {
 
-class ColourBox;
 class SchemePreviewPane;
 
 // The colour scheme editor: the style name and the 49 colours of spcolor.sch with their
@@ -30,7 +33,6 @@ class ColourSchemeEditor : public toolkit::EditorWindow {
  protected:
   void BuildEditor() override;
   void FormShow() override;
-  void ShowFile() override;
   void CheckEdits() const override;
 
  private:
@@ -38,20 +40,18 @@ class ColourSchemeEditor : public toolkit::EditorWindow {
   struct Row {
     QLabel* label;
     QLineEdit* extra;
-    ColourBox* colour;
+    toolkit::ColourBox* colour;
     formats::Field colour_field;
     formats::Field extra_field;
   };
 
   void NewScheme();
   void BuildControls(QWidget* content);
-  void ExtraEdited(std::size_t entry);
   void ShowPreview();
 
   QLineEdit* edit1_ = nullptr;
   QPushButton* button1_ = nullptr;
   SchemePreviewPane* preview_ = nullptr;
-  formats::Field name_field_;
   std::array<Row, kEntryCount> rows_{};
 };
 

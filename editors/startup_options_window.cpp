@@ -1,10 +1,7 @@
 #include "editors/startup_options_window.h"
 
-#include <QCheckBox>
-#include <QVBoxLayout>
-
 #include "formats/kinds.h"
-#include "toolkit/error_report.h"
+#include "toolkit/field_form.h"
 
 namespace display {
 
@@ -18,20 +15,7 @@ StartupOptionsEditor::StartupOptionsEditor(const toolkit::WindowLinks& links)
 }
 
 void StartupOptionsEditor::BuildEditor() {
-  auto* layout = new QVBoxLayout(Client());
-  for (std::size_t row = 0; row < StartupOptionTable.size(); ++row) {
-    const StartupOption& option = StartupOptionTable[row];
-    auto* box = new QCheckBox(QString::fromUtf8(option.caption), Client());
-    box->setObjectName(QString::fromUtf8(option.box));
-    layout->addWidget(box);
-    fields_[row] = FieldOf(option.key);
-    connect(box, &QCheckBox::toggled, this,
-            toolkit::Guarded([this, row](bool on) { OptionClicked(row, on); }));
-    TieToField(box, fields_[row]);
-    boxes_[row] = box;
-  }
-  layout->addStretch();
-
+  toolkit::BuildFieldForm(Client(), Kind().Description(), Document().Fields(), Binding());
   AddFileMenu(QStringLiteral("&File"),
               {{"Openseemfile1", QStringLiteral("&Open seem file"), FileCommand::Open},
                {"Saveseemfile1", QStringLiteral("&Save seem file"), FileCommand::Save}});
@@ -41,16 +25,5 @@ void StartupOptionsEditor::BuildEditor() {
 
 // The read runs each time the window is shown, and from "Open seem file".
 void StartupOptionsEditor::FormShow() { OpenFile(); }
-
-void StartupOptionsEditor::ShowFile() {
-  for (std::size_t row = 0; row < boxes_.size(); ++row) {
-    boxes_[row]->setChecked(std::get<bool>(Document().Get(fields_[row])));
-  }
-}
-
-void StartupOptionsEditor::OptionClicked(std::size_t row, bool on) {
-  if (Refreshing()) return;
-  SetField(fields_[row], on);
-}
 
 }  // namespace display

@@ -108,10 +108,9 @@ void Document::SetBit(std::size_t offset, int bit, bool on) {
   step.offset = offset;
   step.before = {before};
   step.after = {after};
-  step.name = NameOfBytes(
-      offset, step.before, step.after,
-      seemio::ChangeText({"", offset, bit, std::int64_t{(before >> bit) & 1},
-                          std::int64_t{(after >> bit) & 1}}));
+  step.name = NameOfBytes(offset, step.before, step.after,
+                          seemio::ChangeText({"", offset, bit, std::int64_t{(before >> bit) & 1},
+                                              std::int64_t{(after >> bit) & 1}}));
   Record(std::move(step));
 }
 
@@ -138,8 +137,9 @@ std::string Document::NameOfBytes(std::size_t offset, std::span<const std::uint8
   }
   if (changed != 1) return fallback;
   // A bit the field writes but does not show changes unseen by its value: the bits say it.
-  const std::vector<seemio::Change> rows = format_->Differences(
-      std::span(was.Bytes()).first(buffer_.Length()), std::span(is.Bytes()).first(buffer_.Length()));
+  const std::vector<seemio::Change> rows =
+      format_->Differences(std::span(was.Bytes()).first(buffer_.Length()),
+                           std::span(is.Bytes()).first(buffer_.Length()));
   return rows.size() == 1 ? seemio::ChangeText(*only) : fallback;
 }
 
@@ -182,14 +182,14 @@ void Document::Undo() {
   if (!CanUndo()) return;
   const Step& step = steps_[--done_];
   Put(step.offset, step.before);
-  Tell({Event::kEdited, step.field ? &*step.field : nullptr});
+  Tell({Event::kUndone, step.field ? &*step.field : nullptr});
 }
 
 void Document::Redo() {
   if (!CanRedo()) return;
   const Step& step = steps_[done_++];
   Put(step.offset, step.after);
-  Tell({Event::kEdited, step.field ? &*step.field : nullptr});
+  Tell({Event::kUndone, step.field ? &*step.field : nullptr});
 }
 
 // The file's own bytes: no change reaches past its end, so the rest of the buffer stays as

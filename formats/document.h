@@ -28,7 +28,8 @@ class Document {
  public:
   // What a notice tells.
   enum class Event {
-    kEdited,    // the user's change, a patch, undo or redo
+    kEdited,    // the user's change, or a patch
+    kUndone,    // undo or redo
     kReplaced,  // a file was read, or a new file started: history and baseline start again
     kSaved,     // the bytes were saved: they are the new baseline
   };

@@ -9,8 +9,14 @@ namespace formats {
 void DocumentFile::Read(const std::filesystem::path& path) {
   seemio::FileSession session;
   const std::vector<std::uint8_t> bytes = ReadFile(Kind(), session, path);
-  document_.Load(bytes);
-  session_ = std::move(session);
+  // The file is the session's before the document tells its views, which show its name.
+  std::swap(session_, session);
+  try {
+    document_.Load(bytes);
+  } catch (...) {
+    std::swap(session_, session);
+    throw;
+  }
 }
 
 bool DocumentFile::Save(const std::filesystem::path& path,
@@ -21,9 +27,15 @@ bool DocumentFile::Save(const std::filesystem::path& path,
   return true;
 }
 
+bool DocumentFile::SaveBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                             const seemio::FileSession::SaveOptions& options) {
+  return session_.Save(path, bytes, options);
+}
+
 void DocumentFile::StartNew() {
-  document_.StartNew();
+  // No file is the document's before it tells its views.
   session_.Forget();
+  document_.StartNew();
 }
 
 }  // namespace formats

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 
 #include "formats/document.h"
 #include "formats/format.h"
@@ -33,6 +35,10 @@ class DocumentFile {
   // checked against another program's change); the bytes saved are the new baseline. False,
   // writing nothing, when `options.confirm` answered no.
   bool Save(const std::filesystem::path& path, const seemio::FileSession::SaveOptions& options);
+  // Saves `bytes` through the file's session, as Save does (the outer display text writes a
+  // new record where it read the one it shows); the document keeps what it holds.
+  bool SaveBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                 const seemio::FileSession::SaveOptions& options);
   // A new file of the kind, no file its own.
   void StartNew();
   // Whether a save to `path` would replace the file read or saved, which another program has

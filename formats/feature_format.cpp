@@ -143,8 +143,9 @@ Field FieldOf(const Row& row) {
   field.control_kind = row.shows == Shows::kRadio ? ControlKind::kRadio : ControlKind::kCheckBox;
   field.group = row.frame;
   field.order = row.top;
-  field.on_value = static_cast<std::uint8_t>(
-      row.shows == Shows::kRadio ? row.radio_value : row.shows == Shows::kInverted ? 0 : 1);
+  field.on_value = static_cast<std::uint8_t>(row.shows == Shows::kRadio      ? row.radio_value
+                                             : row.shows == Shows::kInverted ? 0
+                                                                             : 1);
   field.codec = &BitsCodec();
   return field;
 }

@@ -70,8 +70,9 @@ std::vector<Finding> ShortFile(const Format& format, std::span<const std::uint8_
   if (file.size() >= usual) return {};
   const seemio::TFileBuffer buffer = format.BufferOf(file);
   const std::vector<Field> fields = format.Fields(buffer);
-  const auto missing = std::count_if(fields.begin(), fields.end(),
-                                     [&](const Field& field) { return field.offset >= file.size(); });
+  const auto missing = std::count_if(fields.begin(), fields.end(), [&](const Field& field) {
+    return field.offset >= file.size();
+  });
   return {{Severity::kWarning, "",
            "The file is " + std::to_string(file.size()) + " bytes; files of this kind hold " +
                std::to_string(usual) + " or more, so " + std::to_string(missing) + " of its " +

@@ -49,8 +49,10 @@ struct Field {
   // exact caption, it is a name a script may also use.
   std::string control;
   std::string caption;
-  // The caption as its window shows it, colons and spaces included ("Earpiece Volume: ").
+  // The caption as its window shows it, colons and spaces included ("Earpiece Volume: "), and
+  // the object name of the label that shows it beside the control, where one does.
   std::string screen_caption;
+  std::string label_control;
   // The bytes it owns, from `offset`, and within a one-byte field the bits it writes (the
   // first is the one shown); no bits for a field of whole bytes.
   std::size_t offset = 0;

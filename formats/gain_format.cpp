@@ -36,6 +36,7 @@ KindDescription Describe() {
     field.control = "TrackBar" + std::to_string(++row);
     field.caption = field.label;
     field.screen_caption = level.caption;
+    field.label_control = "Label" + std::to_string(row);
     field.offset = level.offset;
     field.type = FieldType::kNumber;
     field.min = 0;

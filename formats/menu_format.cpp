@@ -175,7 +175,6 @@ class MenuFormat : public Format {
     }
     return findings;
   }
-
 };
 
 }  // namespace

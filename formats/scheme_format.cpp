@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <string>
 
-#include "formats/colour_scheme.h"
-#include "formats/scheme_entries.h"
-#include "formats/standard_colours.h"
 #include "formats/codecs.h"
+#include "formats/colour_scheme.h"
 #include "formats/kinds.h"
+#include "formats/scheme_entries.h"
 #include "formats/scheme_fields.h"
+#include "formats/standard_colours.h"
 #include "seemio/codes.h"
 
 namespace formats {
@@ -75,9 +75,9 @@ class Colour : public Codec {
 
   void WriteExact(const Field& /*field*/, const Value& value,
                   std::span<std::uint8_t> bytes) const override {
-    const std::optional<colours::ColorEntry> entry =
-        std::holds_alternative<std::string>(value) ? ColourNamed(std::get<std::string>(value))
-                                                   : std::nullopt;
+    const std::optional<colours::ColorEntry> entry = std::holds_alternative<std::string>(value)
+                                                         ? ColourNamed(std::get<std::string>(value))
+                                                         : std::nullopt;
     if (!entry || bytes.size() < 3) return;
     bytes[0] = entry->Red;
     bytes[1] = entry->Green;
@@ -111,6 +111,7 @@ Field StyleNameField() {
   field.control = "Edit1";
   field.caption = "Style Name";
   field.screen_caption = "Style Name: ";
+  field.label_control = "Label1";
   field.offset = colours::kStyleNameOffset;
   field.size = colours::kStyleNameEnd - colours::kStyleNameOffset;
   field.type = FieldType::kText;
@@ -128,6 +129,7 @@ Field ColourField(const colours::SchemeEntry& entry) {
   field.control = entry.colour_box;
   field.caption = field.label;
   field.screen_caption = seemio::CodesToUtf8(entry.caption);
+  field.label_control = entry.label;
   field.offset = entry.offset;
   field.size = 3;
   field.type = FieldType::kColour;

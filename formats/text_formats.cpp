@@ -25,8 +25,7 @@ class SeemText : public Codec {
   }
 
   // The record is written whole; in a shorter file its end would be cut.
-  std::string Reach(const Field& field, const Value& /*value*/,
-                    std::size_t length) const override {
+  std::string Reach(const Field& field, const Value& /*value*/, std::size_t length) const override {
     return RequireInFile(field.offset + field.size - 1, length);
   }
 
@@ -83,10 +82,9 @@ KindDescription Describe(std::string name, std::string title, std::vector<std::s
 
 const Format& LcdText() {
   static const SeemText codec(display::kLcdTextRecord);
-  static const Format format(Describe("lcd-text", "Outer display text",
-                                      {"0061_0001.seem", "0062_0001.seem"}, codec,
-                                      display::kLcdTextRecord, "lcd-text", "Current LCD Text",
-                                      "Current LCD Text: "));
+  static const Format format(
+      Describe("lcd-text", "Outer display text", {"0061_0001.seem", "0062_0001.seem"}, codec,
+               display::kLcdTextRecord, "lcd-text", "Current LCD Text", "Current LCD Text: "));
   return format;
 }
 

@@ -1,6 +1,6 @@
 // Any offset and bit on a feature document: inside the 1024-byte buffer exactly that bit
 // changes, outside nothing is read or written and the call is refused. Every control of the
-// table shows the state it was just given, set as the format sets it and as the table writes.
+// kind shows the state it was just given, set as the editor and seemtool set it.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -10,8 +10,6 @@
 #include <variant>
 #include <vector>
 
-#include "features/feature_buffer.h"
-#include "features/feature_table.h"
 #include "formats/document.h"
 #include "formats/kinds.h"
 #include "fuzz/fuzz_check.h"
@@ -29,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int bit = static_cast<std::int8_t>(data[at + 4]) % 10;
     const bool on = data[at + 5] & 2;
     const std::vector<std::uint8_t> before = document.Buffer().Snapshot();
-    const bool inside =
-        offset >= 0 && offset < features::FeatureBuffer::kCapacity && bit >= 0 && bit < 8;
+    const bool inside = offset >= 0 &&
+                        static_cast<std::size_t>(offset) < formats::kFeatureCapacity && bit >= 0 &&
+                        bit < 8;
     // A negative offset becomes one far past any buffer, as a caller's conversion gives it.
     const auto place = static_cast<std::size_t>(static_cast<std::int64_t>(offset));
     try {
@@ -38,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(inside);
       FUZZ_CHECK(document.Bit(place, bit) == on);
       for (std::size_t i = 0; i < before.size(); ++i) {
-        const std::uint8_t mask = i == place ? features::FeatureBuffer::BitMask(bit) : 0;
+        const auto mask = static_cast<std::uint8_t>(i == place ? 1u << bit : 0u);
         FUZZ_CHECK((before[i] & ~mask) == (document.Buffer().At(i) & ~mask));
       }
     } catch (const std::out_of_range&) {
@@ -47,13 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(document.Length() == length);
   }
-  // The table's own writer, on the whole buffer, past the file's end too.
+  // Each control's codec on a file of the whole buffer: it shows the state it was given; a
+  // radio button is only ever selected.
   seemio::TFileBuffer buffer = document.Buffer();
-  for (const features::FeatureRow& row : features::FeatureTable()) {
-    const bool wanted = size > 0 && (data[static_cast<std::size_t>(row.byte) % size] & 1);
-    features::ApplyControlState(row, buffer, wanted);
-    if (row.kind != features::FeatureKind::Radio || wanted) {
-      FUZZ_CHECK(features::ControlState(row, buffer) == wanted);
+  buffer.Assign(buffer.Bytes());
+  for (const formats::Field& field : formats::FeatureBits().Description().fields) {
+    const bool wanted = size > 0 && (data[field.offset % size] & 1);
+    const std::string refusal = formats::FeatureBits().Apply(field, wanted, buffer);
+    if (field.type != formats::FieldType::kChoice || wanted) {
+      FUZZ_CHECK(refusal.empty());
+      FUZZ_CHECK(formats::FeatureBits().Read(field, buffer) == formats::Value(wanted));
     }
   }
   // The format, as the editor and seemtool set a control: inside the file it shows the state
@@ -61,12 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const formats::Field& field : document.Fields()) {
     const bool wanted = size > 0 && (data[field.offset % size] & 2);
     const std::vector<std::uint8_t> before = document.Buffer().Snapshot();
+    const bool shown = std::get<bool>(document.Get(field));
     const std::string refusal = document.Set(field, wanted);
-    if (field.offset >= document.Length()) {
-      FUZZ_CHECK(!refusal.empty());
-      FUZZ_CHECK(before == document.Buffer().Snapshot());
-    } else if (field.type == formats::FieldType::kChoice && !wanted) {
+    if (field.type == formats::FieldType::kChoice && !wanted) {
       FUZZ_CHECK(!refusal.empty());  // only the other button of the pair is chosen
+      FUZZ_CHECK(before == document.Buffer().Snapshot());
+    } else if (field.offset >= document.Length()) {
+      // Past the end only the state it shows can be asked, which changes nothing.
+      FUZZ_CHECK(refusal.empty() == (shown == wanted));
       FUZZ_CHECK(before == document.Buffer().Snapshot());
     } else {
       FUZZ_CHECK(refusal.empty());

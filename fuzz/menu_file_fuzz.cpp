@@ -10,8 +10,8 @@
 
 #include "formats/document.h"
 #include "formats/kinds.h"
-#include "fuzz/fuzz_check.h"
 #include "formats/menu_file.h"
+#include "fuzz/fuzz_check.h"
 #include "seemio/codes.h"
 
 namespace {

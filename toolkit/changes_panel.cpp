@@ -10,8 +10,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "toolkit/stand_in_delegate.h"
 #include "render/stand_ins.h"
+#include "toolkit/stand_in_delegate.h"
 
 #include <algorithm>
 

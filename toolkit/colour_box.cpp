@@ -17,7 +17,7 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 
-namespace colours {
+namespace toolkit {
 namespace {
 
 constexpr int kOpenerIndex = 0;
@@ -49,7 +49,7 @@ const std::vector<QIcon>& StandardSwatches(const QSize& size) {
   static std::vector<QIcon> swatches;
   if (swatches.empty() || drawn_size != size) {
     swatches.clear();
-    for (const StandardColour& standard : kStandardColours) {
+    for (const colours::StandardColour& standard : colours::kStandardColours) {
       swatches.push_back(Swatch(QColor::fromRgb(standard.rgb), size));
     }
     drawn_size = size;
@@ -117,11 +117,11 @@ ColourBox::ColourBox(QWidget* parent) : QComboBox(parent) {
   Q_UNUSED(factory_installed);
   // The style's own icon size: setting another one would make each box's drop-down list at
   // once, and a window has 49 boxes. The swatch is drawn smaller inside it.
-  setMaxVisibleItems(static_cast<int>(std::size(kStandardColours)) + 2);
+  setMaxVisibleItems(static_cast<int>(std::size(colours::kStandardColours)) + 2);
   addItem(Blank(iconSize()), QStringLiteral("Custom..."));
   const std::vector<QIcon>& swatches = StandardSwatches(iconSize());
-  for (std::size_t i = 0; i < std::size(kStandardColours); ++i) {
-    const StandardColour& standard = kStandardColours[i];
+  for (std::size_t i = 0; i < std::size(colours::kStandardColours); ++i) {
+    const colours::StandardColour& standard = colours::kStandardColours[i];
     addItem(swatches[i], QString::fromUtf8(standard.name), QColor::fromRgb(standard.rgb));
   }
   SetSelected(Qt::black);
@@ -206,4 +206,4 @@ void ColourBox::DropCustom() {
   if (HasCustom()) removeItem(kCustomIndex);
 }
 
-}  // namespace colours
+}  // namespace toolkit

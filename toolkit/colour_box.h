@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace colours {
+namespace toolkit {
 
 // A drop-down of the 16 standard colours by name, each with a swatch, headed by "Custom..."
 // which opens the colour dialog. A colour that is not one of the 16 shows as its own entry
@@ -40,4 +40,4 @@ class ColourBox : public QComboBox {
   QColor shown_;  // the colour shown before the user's latest choice
 };
 
-}  // namespace colours
+}  // namespace toolkit

@@ -6,8 +6,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScopedValueRollback>
-#include <QUndoStack>
 
 #include <algorithm>
 #include <stdexcept>
@@ -16,14 +14,16 @@
 #include "formats/checks.h"
 #include "formats/kinds.h"
 #include "formats/patch.h"
+#include "formats/read_file.h"
 #include "formats/text_form.h"
+#include "render/stand_ins.h"
+#include "toolkit/binder.h"
 #include "toolkit/changes_panel.h"
 #include "toolkit/checks_bar.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
 #include "toolkit/file_steps.h"
-#include "render/stand_ins.h"
 
 namespace toolkit {
 namespace {
@@ -51,84 +51,50 @@ const QStringList& TextFilters() {
 
 void EditorWindow::SetEditorFinder(EditorFinder finder) { Finder() = std::move(finder); }
 
-// One step of the history: the document's bytes before and after a change.
-class EditorWindow::StateStep : public QUndoCommand {
- public:
-  StateStep(EditorWindow* editor, const QString& what, int merge, std::vector<std::uint8_t> before,
-            std::vector<std::uint8_t> after)
-      : QUndoCommand(editor->StepName(what, before, after)),
-        editor_(editor),
-        what_(what),
-        merge_(merge),
-        before_(std::move(before)),
-        after_(std::move(after)) {}
-
-  // The change is in place when the step is taken down; redo puts it back after an undo.
-  void redo() override {
-    if (first_) {
-      first_ = false;
-      return;
-    }
-    editor_->ApplyState(after_);
-  }
-  void undo() override { editor_->ApplyState(before_); }
-  int id() const override { return merge_ == 0 ? -1 : merge_; }
-  bool mergeWith(const QUndoCommand* other) override {
-    const auto* next = static_cast<const StateStep*>(other);
-    if (next->merge_ != merge_) return false;
-    after_ = next->after_;
-    // "Level: 4 → 5" then "Level: 5 → 8" say "Level: 4 → 8".
-    setText(editor_->StepName(what_, before_, after_));
-    setObsolete(after_ == before_);
-    return true;
-  }
-
- private:
-  EditorWindow* editor_;
-  QString what_;
-  int merge_;
-  std::vector<std::uint8_t> before_;
-  std::vector<std::uint8_t> after_;
-  bool first_ = true;
-};
-
 EditorWindow::EditorWindow(const QString& name, const QString& caption,
                            const formats::Format& format)
-    : Window(name, caption), document_(format), caption_(caption), undo_(new QUndoStack(this)) {
+    : Window(name, caption),
+      file_(format),
+      binder_(new Binder(file_.Doc(), this)),
+      caption_(caption) {
   setAcceptDrops(true);
-  connect(undo_, &QUndoStack::indexChanged, this, [this] { ContentChanged(); });
+  OnDocument([this](const formats::Document::Notice&) { DocumentChanged(); });
+  connect(binder_, &Binder::PendingChanged, this, [this] { UpdateTitle(); });
 }
 
-// The history goes with the window; what it says as it goes must not reach an editor that is
-// no longer whole.
-EditorWindow::~EditorWindow() { disconnect(undo_, nullptr, this, nullptr); }
+// The views go with the window; what the document says as it goes must not reach them.
+EditorWindow::~EditorWindow() {
+  for (const int id : observers_) file_.Doc().StopObserving(id);
+  delete binder_;
+}
+
+void EditorWindow::OnDocument(formats::Document::Observer observer) {
+  observers_.push_back(file_.Doc().Observe(Guarded(std::move(observer))));
+}
 
 void EditorWindow::BuildContent() {
   panel_ = new ChangesPanel(this);
   panel_->setVisible(false);
-  panel_->on_select = [this](const seemio::Change& change) {
-    if (QWidget* control = ControlFor(change)) {
-      if (!control->isVisible()) return;
-      control->setFocus(Qt::OtherFocusReason);
-    }
-  };
+  panel_->on_select = [this](const seemio::Change& change) { FocusField(change); };
   AddSidePanel(panel_);
   checks_ = new ChecksBar(this);
   checks_->on_field = [this](const std::string& key) {
     seemio::Change change;
     change.key = key;
-    if (const std::optional<formats::Field> field = document_.Find(key)) {
+    if (const std::optional<formats::Field> field = Document().Find(key)) {
       change.offset = field->offset;
     }
-    if (QWidget* control = ControlFor(change); control && control->isVisible()) {
-      control->setFocus(Qt::OtherFocusReason);
-    }
+    FocusField(change);
   };
   checks_->on_offer = [this] {
     if (offered_editor_) offered_editor_->OpenPath(offered_path_);
   };
   AddTopBar(checks_);
+  binder_->on_refused = [](const formats::Field& field, const std::string& refusal) {
+    ShowErrorReport(QString::fromStdString(field.label + " " + refusal));
+  };
   BuildEditor();
+  DocumentChanged();
 }
 
 QMenu* EditorWindow::AddFileMenu(const QString& caption,
@@ -138,14 +104,14 @@ QMenu* EditorWindow::AddFileMenu(const QString& caption,
   // Edit and View follow File.
   QMenu* edit = MenuBar()->addMenu(QStringLiteral("&Edit"));
   edit->setObjectName(QStringLiteral("EditMenu"));
-  QAction* undo = undo_->createUndoAction(edit, QStringLiteral("&Undo"));
-  undo->setObjectName(QStringLiteral("Undo"));
-  undo->setShortcut(QKeySequence::Undo);
-  QAction* redo = undo_->createRedoAction(edit, QStringLiteral("&Redo"));
-  redo->setObjectName(QStringLiteral("Redo"));
-  redo->setShortcut(QKeySequence::Redo);
-  edit->addAction(undo);
-  edit->addAction(redo);
+  undo_action_ = edit->addAction(QStringLiteral("&Undo"));
+  undo_action_->setObjectName(QStringLiteral("Undo"));
+  undo_action_->setShortcut(QKeySequence::Undo);
+  connect(undo_action_, &QAction::triggered, this, Guarded([this] { file_.Doc().Undo(); }));
+  redo_action_ = edit->addAction(QStringLiteral("&Redo"));
+  redo_action_->setObjectName(QStringLiteral("Redo"));
+  redo_action_->setShortcut(QKeySequence::Redo);
+  connect(redo_action_, &QAction::triggered, this, Guarded([this] { file_.Doc().Redo(); }));
   QMenu* view = MenuBar()->addMenu(QStringLiteral("&View"));
   view->setObjectName(QStringLiteral("ViewMenu"));
   changes_action_ = view->addAction(QStringLiteral("&Changes"));
@@ -154,7 +120,7 @@ QMenu* EditorWindow::AddFileMenu(const QString& caption,
   changes_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
   connect(changes_action_, &QAction::toggled, this, [this](bool on) {
     panel_->setVisible(on);
-    if (on) ContentChanged();
+    if (on) ShowChanges();
   });
   for (const FileCommand& command : commands) {
     QAction* action = menu->addAction(command.caption);
@@ -187,11 +153,12 @@ QMenu* EditorWindow::AddFileMenu(const QString& caption,
   apply_patch->setObjectName(QStringLiteral("ApplyPatch"));
   connect(apply_patch, &QAction::triggered, this, Guarded([this] { ApplyPatchFile(); }));
   AddCloseAndQuit(menu);
+  UpdateHistoryCommands();
   return menu;
 }
 
 QString EditorWindow::FilePath() const {
-  return HasFile() ? QString::fromStdString(seemio::PathToUtf8(session_.Path())) : QString();
+  return HasFile() ? QString::fromStdString(seemio::PathToUtf8(file_.Path())) : QString();
 }
 
 QString EditorWindow::FileFolder() const {
@@ -215,106 +182,95 @@ void EditorWindow::dropEvent(QDropEvent* event) {
   RunGuarded([&] { OpenPath(files.front()); });
 }
 
-void EditorWindow::TieToField(QWidget* control, const formats::Field& field) {
-  tied_.push_back({control, field.key, field.offset, field.bits});
-}
-
 QWidget* EditorWindow::ControlFor(const seemio::Change& change) const {
-  for (const TiedControl& tied : tied_) {
-    if (!change.key.empty() && tied.key == change.key) return tied.control;
+  if (!change.key.empty()) {
+    if (QWidget* control = binder_->ControlOf(change.key)) return control;
   }
   if (!change.offset) return nullptr;
   // A bit no field shows: the control of a field that writes it, else one of its byte.
   QWidget* same_byte = nullptr;
-  for (const TiedControl& tied : tied_) {
-    if (tied.offset != *change.offset) continue;
+  for (const auto& [control, key] : binder_->Controls()) {
+    const std::optional<formats::Field> field = Document().Find(key);
+    if (!field || field->offset != *change.offset) continue;
     if (change.bit &&
-        std::find(tied.bits.begin(), tied.bits.end(), *change.bit) != tied.bits.end()) {
-      return tied.control;
+        std::find(field->bits.begin(), field->bits.end(), *change.bit) != field->bits.end()) {
+      return control;
     }
-    if (!same_byte) same_byte = tied.control;
+    if (!same_byte) same_byte = control;
   }
   return same_byte;
 }
 
+bool EditorWindow::FocusField(const seemio::Change& change) {
+  QWidget* control = ControlFor(change);
+  if (!control || !control->isVisible()) return false;
+  control->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
 bool EditorWindow::IsModified() const {
-  if (!document_.HasBaseline()) return false;
+  if (!Document().HasBaseline()) return false;
+  // A value that cannot be stored was typed: not what was read.
+  if (binder_->PendingText()) return true;
   try {
     CheckEdits();
   } catch (...) {
-    return true;  // a value that cannot be stored was typed: not what was read
+    return true;
   }
-  return document_.IsModified();
+  return Document().IsModified();
 }
 
 QString EditorWindow::ShownFileName() const {
   return HasFile() ? QFileInfo(FilePath()).fileName() : HandsetName(Kind());
 }
 
-std::vector<seemio::Change> EditorWindow::CurrentChanges() const { return document_.Changes(); }
+std::vector<seemio::Change> EditorWindow::CurrentChanges() const { return Document().Changes(); }
 
 formats::Field EditorWindow::FieldOf(std::string_view key) const {
-  if (std::optional<formats::Field> field = document_.Find(key)) return *field;
+  if (std::optional<formats::Field> field = Document().Find(key)) return *field;
   throw std::invalid_argument("this editor has no field " + std::string(key));
 }
 
 std::string EditorWindow::SetField(const formats::Field& field, const formats::Value& value,
                                    int merge) {
-  std::string refusal = document_.Set(field, value);
-  if (refusal.empty()) RecordChange(QString::fromStdString(field.label), merge);
-  return refusal;
+  return binder_->Set(field, value, merge);
 }
 
 void EditorWindow::SetBit(std::size_t offset, int bit, bool on) {
-  document_.SetBit(offset, bit, on);
-  Refresh();
-  RecordChange(
-      QStringLiteral("byte 0x%1, bit %2").arg(QString::number(offset, 16).toUpper()).arg(bit), 0);
-}
-
-// Named as the Changes panel names it ("Engineering Menu: off → on") where it is one row.
-QString EditorWindow::StepName(const QString& what, std::span<const std::uint8_t> before,
-                               std::span<const std::uint8_t> after) const {
-  const std::vector<seemio::Change> rows = Kind().Differences(before, after);
-  return rows.size() == 1 ? ShownText(QString::fromStdString(seemio::ChangeText(rows.front())))
-                          : what;
-}
-
-void EditorWindow::RecordChange(const QString& what, int merge) {
-  std::vector<std::uint8_t> now = document_.Snapshot();
-  if (now != state_) undo_->push(new StateStep(this, what, merge, state_, now));
-  state_ = std::move(now);
-  ContentChanged();
-}
-
-void EditorWindow::ApplyState(std::span<const std::uint8_t> state) {
-  document_.Restore(state);
-  state_.assign(state.begin(), state.end());
-  Refresh();
-  ContentChanged();
-}
-
-void EditorWindow::ResetHistory() {
-  undo_->clear();
-  state_ = document_.Snapshot();
+  file_.Doc().SetBit(offset, bit, on);
 }
 
 void EditorWindow::StartNewFile() {
   EnsureBuilt();
-  document_.StartNew();
-  session_.Forget();
-  UpdateTiedControls();
-  Refresh();
-  ResetHistory();
-  ContentChanged();
+  file_.StartNew();
+  checked_name_.clear();
+  offer_.clear();
+  ShowChecks();
 }
 
-void EditorWindow::ContentChanged() {
+void EditorWindow::DocumentChanged() {
   UpdateTitle();
+  UpdateHistoryCommands();
+  ShowChanges();
+  ShowChecks();
+}
+
+void EditorWindow::ShowChanges() {
   if (panel_ && panel_->isVisible()) {
-    panel_->Show(CurrentChanges(), document_.Baseline(), document_.Bytes());
+    panel_->Show(CurrentChanges(), Document().Baseline(), Document().Bytes());
   }
-  emit DocumentChanged();
+}
+
+void EditorWindow::UpdateHistoryCommands() {
+  if (!undo_action_) return;
+  const formats::Document& document = Document();
+  const auto named = [](const QString& verb, const std::string& step) {
+    return step.empty() ? verb : verb + QLatin1Char(' ') + ShownText(QString::fromStdString(step));
+  };
+  undo_action_->setEnabled(document.CanUndo());
+  undo_action_->setText(named(QStringLiteral("&Undo"), document.UndoName()));
+  redo_action_->setEnabled(document.CanRedo());
+  redo_action_->setText(named(QStringLiteral("&Redo"), document.RedoName()));
 }
 
 void EditorWindow::UpdateTitle() {
@@ -356,17 +312,11 @@ void EditorWindow::OpenPath(const QString& path) {
 
 void EditorWindow::ReadPath(const QString& path) {
   EnsureBuilt();
-  seemio::FileSession session;
-  std::vector<std::uint8_t> bytes;
-  if (!TryFileOperation([&] { bytes = ReadFileOf(Kind(), session, path); })) return;
-  document_.Load(bytes);
-  session_ = std::move(session);
-  UpdateTiedControls();
+  if (!TryFileOperation([&] { file_.Read(FsPath(path, "read")); })) return;
   if (save_action_) save_action_->setEnabled(true);
-  Refresh();
-  ResetHistory();
-  ContentChanged();
-  ShowChecks(path, bytes);
+  checked_name_ = QFileInfo(path).fileName();
+  OfferOtherKind(path, file_.Session().Bytes().size());
+  ShowChecks();
 }
 
 void EditorWindow::SaveFile() {
@@ -377,33 +327,40 @@ void EditorWindow::SaveFile() {
   const std::optional<QString> path =
       AskSavePath(HandsetName(Kind()), FileFolder(), KindFilters(Kind()));
   if (!path) return;
-  const std::vector<std::uint8_t> bytes(document_.Bytes().begin(), document_.Bytes().end());
   // What the file will hold is checked first; the checks never stop the save.
-  ShowChecks(*path, bytes);
+  checked_name_ = QFileInfo(*path).fileName();
+  OfferOtherKind(*path, Document().Length());
+  ShowChecks();
   bool saved = false;
-  if (!TryFileOperation([&] { saved = SaveAsking(session_, *path, bytes); }) || !saved) return;
+  if (!TryFileOperation([&] { saved = SaveAsking(file_, *path); }) || !saved) return;
   // Saved: the file now holds what the window shows. Undo may still go back past it.
-  document_.Saved();
   if (save_action_) save_action_->setEnabled(true);
-  ContentChanged();
+  UpdateTitle();
 }
 
-void EditorWindow::ShowChecks(const QString& path, std::span<const std::uint8_t> bytes) {
-  if (!checks_) return;
-  const std::string name = QFileInfo(path).fileName().toStdString();
-  const std::vector<formats::Finding> findings = formats::CheckFile(Kind(), bytes, name);
-  QString offer;
+void EditorWindow::OfferOtherKind(const QString& path, std::size_t size) {
+  offer_.clear();
   offered_editor_ = nullptr;
-  if (const formats::Format* other = formats::LooksLike(name, bytes.size(), Kind())) {
+  const std::string name = QFileInfo(path).fileName().toStdString();
+  if (const formats::Format* other = formats::LooksLike(name, size, Kind())) {
     if (EditorWindow* editor = Finder() ? Finder()(*other) : nullptr) {
       offered_editor_ = editor;
       offered_path_ = path;
-      offer = QStringLiteral("This file looks like a %1 file: open it in the %2")
-                  .arg(FromUtf8(other->Title()).toLower(),
-                       editor->windowTitle().section(QStringLiteral(" \u2014 "), 0, 0));
+      offer_ = QStringLiteral("This file looks like a %1 file: open it in the %2")
+                   .arg(FromUtf8(other->Title()).toLower(),
+                        editor->windowTitle().section(QStringLiteral(" \u2014 "), 0, 0));
     }
   }
-  checks_->Show(findings, offer);
+}
+
+void EditorWindow::ShowChecks() {
+  if (!checks_) return;
+  if (!Document().HasBaseline()) {
+    checks_->Show({});
+    return;
+  }
+  checks_->Show(formats::CheckFile(Kind(), Document().Bytes(), checked_name_.toStdString()),
+                offer_);
 }
 
 void EditorWindow::ExportSettings() {
@@ -411,7 +368,7 @@ void EditorWindow::ExportSettings() {
   const std::optional<QString> path =
       AskSavePath(ShownFileName() + QStringLiteral(".json"), FileFolder(), TextFilters());
   if (!path) return;
-  const std::string text = formats::ExportText(Kind(), document_.Bytes());
+  const std::string text = formats::ExportText(Kind(), Document().Bytes());
   seemio::FileSession session;
   TryFileOperation([&] {
     SaveAsking(session, *path,
@@ -424,19 +381,16 @@ void EditorWindow::ApplyPatchFile() {
   const std::optional<QString> path =
       AskOpenPath(QStringLiteral("patch.json"), FileFolder(), TextFilters());
   if (!path) return;
-  std::vector<std::uint8_t> bytes;
-  if (!TryFileOperation([&] {
-        bytes = seemio::ReadWholeFile(FsPath(*path, "read"), formats::kMostTextBytes,
-                                      "a patch is at most 64 MiB");
-      })) {
-    return;
-  }
+  std::string text;
+  if (!TryFileOperation([&] { text = formats::ReadTextFile(FsPath(*path, "read")); })) return;
   const QString title = QString::fromUtf8(kApplicationTitle);
   formats::PatchOutcome outcome;
   try {
-    const formats::Patch patch = formats::ParsePatch(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    outcome = formats::ApplyPatch(document_, patch, false);
+    const formats::Patch patch = formats::ParsePatch(text);
+    // Every change of the patch is one step of the history.
+    const formats::Document::Group step =
+        file_.Doc().OpenGroup("patch " + QFileInfo(*path).fileName().toStdString());
+    outcome = formats::ApplyPatch(file_.Doc(), patch, false);
   } catch (const formats::MalformedText& error) {
     CurrentDialogs().ShowMessage(title,
                                  QStringLiteral("%1 is not a patch of this editor's files: %2.")
@@ -454,25 +408,8 @@ void EditorWindow::ApplyPatchFile() {
         MessageIcon::Warning);
     return;
   }
-  Refresh();
-  RecordChange(QStringLiteral("patch %1").arg(QFileInfo(*path).fileName()), 0);
   // What the patch changed shows at once.
   if (changes_action_ && outcome.applied > 0) changes_action_->setChecked(true);
-}
-
-void EditorWindow::Refresh() {
-  const QScopedValueRollback<bool> refreshing(refreshing_, true);
-  ShowFile();
-}
-
-void EditorWindow::UpdateTiedControls() {
-  const std::size_t length = document_.Length();
-  for (const TiedControl& tied : tied_) {
-    const bool inside = tied.offset < length;
-    tied.control->setEnabled(inside);
-    tied.control->setToolTip(inside ? QString()
-                                    : QString::fromStdString(formats::BeyondEndOfFile(length)));
-  }
 }
 
 }  // namespace toolkit

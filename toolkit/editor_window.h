@@ -12,63 +12,68 @@
 #include <vector>
 
 #include "formats/document.h"
+#include "formats/document_file.h"
 #include "formats/format.h"
 #include "seemio/changes.h"
-#include "seemio/file_session.h"
 #include "toolkit/window.h"
 
 class QAction;
 class QMenu;
-class QUndoStack;
 
 namespace toolkit {
+class Binder;
 class ChangesPanel;
 class ChecksBar;
 }  // namespace toolkit
 
 namespace toolkit {
 
-// What every file editor does the same way: it holds one document of its kind and the file
-// session it was read from; its File menu, the open step (ask, read through the session,
-// show under the refresh guard, report a failure), the save step (check what will be
-// written, ask, save through the session, report), the title with its modified marker, undo,
-// drops and the Changes panel. An editor adds its controls and binds them to the document.
+// What every file editor does the same way: its File, Edit and View menus and its layout
+// (the Changes panel beside the controls, the checks bar above them), the open step (ask,
+// read, report a failure) and the save step (check, ask, save, report), the title with its
+// modified marker, and drops. The document, its history and the file it came from are a
+// formats::DocumentFile; the controls are tied to the document's fields by a Binder; every
+// view (controls, title, Changes panel, checks bar) updates from the document's one notice.
 class EditorWindow : public Window {
   Q_OBJECT
 
  public:
-  const formats::Format& Kind() const { return document_.Kind(); }
+  const formats::Format& Kind() const { return file_.Kind(); }
   // The bytes being edited; controls read and change them through its fields.
-  const formats::Document& Document() const { return document_; }
+  const formats::Document& Document() const { return file_.Doc(); }
+  formats::DocumentFile& File() { return file_; }
 
   // The file last read or saved; empty before either, and again for a new file.
   QString FilePath() const;
   // Its folder, where the file dialogs open; empty (the working directory) before.
   QString FileFolder() const;
   // True once a file was read or saved: what the editor holds came from a file.
-  bool HasFile() const { return session_.HasFile(); }
+  bool HasFile() const { return file_.HasFile(); }
   // The length of the file held.
-  std::size_t FileLength() const { return document_.Length(); }
+  std::size_t FileLength() const { return Document().Length(); }
 
-  // True when what a save would write differs from the file as last read or saved.
+  // True when what a save would write differs from the file as last read or saved, or a
+  // control holds a text its field cannot take yet.
   bool IsModified() const;
   // The name of the file for a question ("0032_0001.seem"); the proposed name before any.
   QString ShownFileName() const;
 
   // Sets a field as the user's change, one step that undo takes back; consecutive steps with
-  // the same non-zero `merge` key become one (a slider being dragged). Gives why not, changing
-  // nothing, when the field cannot take the value.
+  // the same non-zero `merge` key become one. Gives why not, changing nothing, when the field
+  // cannot take the value.
   std::string SetField(const formats::Field& field, const formats::Value& value, int merge = 0);
   // The field of this key in the document.
   formats::Field FieldOf(std::string_view key) const;
   // One bit of the document changed by the user, as the bit setting dialog does.
   void SetBit(std::size_t offset, int bit, bool on);
 
-  QUndoStack* UndoStack() const { return undo_; }
   // Null until the window's controls are built.
   ChangesPanel* Panel() const { return panel_; }
   // The rows of the Changes panel, in the window's words.
   std::vector<seemio::Change> CurrentChanges() const;
+  // The bar of checks above the controls; null until the window is built.
+  ChecksBar* Checks() const { return checks_; }
+  Binder& Binding() const { return *binder_; }
 
   // The open step: ask before unsaved changes are lost, ask for a file, read it, show it; a
   // failure is reported and changes nothing. Cancelling stays silent.
@@ -87,17 +92,10 @@ class EditorWindow : public Window {
   // does not match says which fields, as seemtool apply does, and changes nothing.
   void ApplyPatchFile();
 
-  // The bar of checks above the controls; null until the window is built.
-  ChecksBar* Checks() const { return checks_; }
-
   // How an editor finds the editor of another kind, to offer a file that looks like one;
   // start-up sets it.
   using EditorFinder = std::function<EditorWindow*(const formats::Format& kind)>;
   static void SetEditorFinder(EditorFinder finder);
-
- signals:
-  // The document changed: a user's change, a file read, undo or redo.
-  void DocumentChanged();
 
  protected:
   EditorWindow(const QString& name, const QString& caption, const formats::Format& format);
@@ -122,17 +120,16 @@ class EditorWindow : public Window {
   // an editor that holds a valid file from the start enables it here.
   void EnableSaveBeforeFile();
 
-  // Disables `control` while the field's byte lies at or beyond the end of the file held,
-  // with a tooltip that says why. The Changes panel's rows of the field, and of its bits,
-  // focus it.
-  void TieToField(QWidget* control, const formats::Field& field);
+  formats::Document& MutableDocument() { return file_.Doc(); }
+  // Calls `observer` at each notice of the document while the window lives.
+  void OnDocument(formats::Document::Observer observer);
 
-  // -- What each editor supplies.
-  // Sets the controls from the document; runs with the refresh guard raised.
-  virtual void ShowFile() = 0;
   // Throws for a value typed into a control that the document cannot hold yet (an extra
   // that is not an integer); runs before every save.
   virtual void CheckEdits() const {}
+  // Moves the focus to the control of a change's field, from the Changes panel or the checks
+  // bar; false when no control shows it.
+  virtual bool FocusField(const seemio::Change& change);
 
   // The editor holds a new file of its kind: no file is its own, and the baseline and the
   // history start again from it.
@@ -147,49 +144,33 @@ class EditorWindow : public Window {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
-  // Runs ShowFile with the guard raised. Control handlers do nothing while Refreshing().
-  void Refresh();
-  bool Refreshing() const { return refreshing_; }
-
-  // The file session of the file shown, for a window that writes more than one file.
-  seemio::FileSession& Session() { return session_; }
-
  private:
-  class StateStep;
   void ReadPath(const QString& path);
-  void RecordChange(const QString& what, int merge);
-  // An undo step's name: the Changes panel's row where the step changes one, else `what`.
-  QString StepName(const QString& what, std::span<const std::uint8_t> before,
-                   std::span<const std::uint8_t> after) const;
-  void ApplyState(std::span<const std::uint8_t> state);
-  void ResetHistory();
-  void ContentChanged();
+  void DocumentChanged();
   void UpdateTitle();
-  void UpdateTiedControls();
+  void UpdateHistoryCommands();
+  void ShowChanges();
   QWidget* ControlFor(const seemio::Change& change) const;
-  // Shows in the checks bar what the checks find in `bytes`, for a file named as `path`, and
-  // whether it looks like another kind.
-  void ShowChecks(const QString& path, std::span<const std::uint8_t> bytes);
+  // Shows in the checks bar what the checks find in the document, for the file read or
+  // saved last.
+  void ShowChecks();
+  // Whether the file read or about to be saved at `path`, of `size` bytes, looks like another
+  // kind; the checks bar offers its editor.
+  void OfferOtherKind(const QString& path, std::size_t size);
 
-  struct TiedControl {
-    QWidget* control;
-    std::string key;
-    std::size_t offset;
-    std::vector<int> bits;
-  };
-
-  formats::Document document_;
-  seemio::FileSession session_;
+  formats::DocumentFile file_;
+  Binder* binder_;
+  std::vector<int> observers_;
   QString caption_;
-  bool refreshing_ = false;
   bool save_before_file_ = false;
   QAction* save_action_ = nullptr;
-  std::vector<TiedControl> tied_;
-  QUndoStack* undo_;
-  std::vector<std::uint8_t> state_;  // as after the last step taken down
+  QAction* undo_action_ = nullptr;
+  QAction* redo_action_ = nullptr;
   ChangesPanel* panel_ = nullptr;
   QAction* changes_action_ = nullptr;
   ChecksBar* checks_ = nullptr;
+  QString checked_name_;  // the file name the checks speak of
+  QString offer_;         // the checks bar's offer of another editor, as shown
   QString offered_path_;  // the file the checks bar offers to open in another editor
   EditorWindow* offered_editor_ = nullptr;
 };

@@ -45,10 +45,11 @@ std::vector<std::uint8_t> ReadFileOf(const formats::Format& format, seemio::File
   return formats::ReadFile(format, session, FsPath(path, "read"));
 }
 
-bool SaveAsking(seemio::FileSession& session, const QString& path,
-                std::span<const std::uint8_t> bytes) {
+namespace {
+
+seemio::FileSession::SaveOptions AskingOptions(const QString& path) {
   seemio::FileSession::SaveOptions options;
-  options.confirm = [&](seemio::SaveQuestion question) {
+  options.confirm = [path](seemio::SaveQuestion question) {
     const QString shown = ShownPath(path);
     const QString text =
         question == seemio::SaveQuestion::kChangedOnDisk
@@ -56,7 +57,23 @@ bool SaveAsking(seemio::FileSession& session, const QString& path,
             : QStringLiteral("%1 already exists. Replace it?").arg(shown);
     return AskToProceed(QString::fromUtf8(kApplicationTitle), text, QStringLiteral("Replace"));
   };
-  return session.Save(FsPath(path, "save"), bytes, options);
+  return options;
+}
+
+}  // namespace
+
+bool SaveAsking(seemio::FileSession& session, const QString& path,
+                std::span<const std::uint8_t> bytes) {
+  return session.Save(FsPath(path, "save"), bytes, AskingOptions(path));
+}
+
+bool SaveAsking(formats::DocumentFile& file, const QString& path) {
+  return file.Save(FsPath(path, "save"), AskingOptions(path));
+}
+
+bool SaveAsking(formats::DocumentFile& file, const QString& path,
+                std::span<const std::uint8_t> bytes) {
+  return file.SaveBytes(FsPath(path, "save"), bytes, AskingOptions(path));
 }
 
 }  // namespace toolkit

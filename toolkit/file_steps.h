@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/document_file.h"
 #include "formats/format.h"
 #include "seemio/file_session.h"
 
@@ -40,6 +41,11 @@ std::vector<std::uint8_t> ReadFileOf(const formats::Format& format, seemio::File
 // anyway?"), or an existing file other than the session's ("FILE already exists. Replace
 // it?"). False when the user keeps the file; throws seemio::FileError when the save fails.
 bool SaveAsking(seemio::FileSession& session, const QString& path,
+                std::span<const std::uint8_t> bytes);
+// The same for what a document holds, saved as the file it came from; or for other `bytes`,
+// through the document's file session.
+bool SaveAsking(formats::DocumentFile& file, const QString& path);
+bool SaveAsking(formats::DocumentFile& file, const QString& path,
                 std::span<const std::uint8_t> bytes);
 
 }  // namespace toolkit

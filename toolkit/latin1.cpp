@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 
-#include "seemio/codes.h"
 #include "render/stand_ins.h"
+#include "seemio/codes.h"
 
 namespace toolkit {
 

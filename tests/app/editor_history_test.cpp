@@ -138,7 +138,7 @@ const std::vector<Edit>& Edits() {
        "Opencolorscheme1",
        "Savecolorscheme1",
        [](AppFixture& fixture) {
-         Choose(Find<colours::ColourBox>(fixture.forms->Form10, "ColorBox1"),
+         Choose(Find<toolkit::ColourBox>(fixture.forms->Form10, "ColorBox1"),
                 QStringLiteral("Lime"));
        },
        {QStringLiteral("Background Color Messages: #6C737A \u2192 Lime  (0x34)")}},
@@ -191,7 +191,7 @@ class EditorHistoryTest : public QObject {
     c.edit(fixture);
     if (QTest::currentTestFailed()) return;
     QVERIFY(form->isWindowModified());
-    QCOMPARE(form->UndoStack()->count(), 1);
+    QCOMPARE(form->Document().StepCount(), std::size_t{1});
     QCOMPARE(Rows(form), c.rows);
     // Undo and Redo say what they take back, in the words of the Changes row.
     const QString step = c.rows.front().section(QStringLiteral("  ("), 0, 0);

@@ -143,7 +143,7 @@ class SettingsTextTest : public QObject {
              (std::vector<std::string>{"Earpiece Volume: 3 \u2192 6",
                                        "System Tone Volume: 4 \u2192 0"}));
     QCOMPARE(folder.Read("gain_table.bin"), GainFile(3, 5));
-    QCOMPARE(form->UndoStack()->count(), 1);
+    QCOMPARE(form->Document().StepCount(), std::size_t{1});
     Trigger(form, "Undo");
     QCOMPARE(Find<QSlider>(form, "TrackBar1")->value(), 3);
     QCOMPARE(Find<QSlider>(form, "TrackBar5")->value(), 4);
@@ -168,7 +168,7 @@ class SettingsTextTest : public QObject {
              qPrintable(messages[0].text));
     QCOMPARE(Find<QSlider>(form, "TrackBar1")->value(), 2);
     QVERIFY(!form->isWindowModified());
-    QCOMPARE(form->UndoStack()->count(), 0);
+    QCOMPARE(form->Document().StepCount(), std::size_t{0});
 
     fixture.dialogs->paths = {
         folder.Write("other.json", QByteArray("{\"kind\": \"features\", \"changes\": []}"))};

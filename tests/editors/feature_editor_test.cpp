@@ -14,14 +14,11 @@
 #include "app/about_window.h"
 #include "editors/bit_dialog.h"
 #include "editors/feature_editor.h"
-#include "features/feature_table.h"
+#include "formats/kinds.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/test_files.h"
 
-using features::FeatureKind;
-using features::FeatureRow;
-using features::FeatureTable;
 using testing_support::AppFixture;
 using testing_support::Find;
 using testing_support::Hex;
@@ -34,6 +31,39 @@ using toolkit::MessageIcon;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
+
+// The kind's fields as the rows of a table: what each control shows, where, and how.
+enum class FeatureKind { Plain, Inverted, Radio };
+struct Bits : std::vector<int> {
+  int Shown() const { return front(); }
+};
+struct FeatureRow {
+  const char* control;
+  const char* frame;
+  int top;
+  const char* caption;
+  std::size_t byte;
+  Bits bits;
+  FeatureKind kind;
+  bool radio_value;
+};
+
+const std::vector<FeatureRow>& FeatureTable() {
+  static const std::vector<FeatureRow> rows = [] {
+    std::vector<FeatureRow> table;
+    for (const formats::Field& field : formats::FeatureBits().Description().fields) {
+      const bool radio = field.control_kind == formats::ControlKind::kRadio;
+      const FeatureKind kind = radio                 ? FeatureKind::Radio
+                               : field.on_value == 0 ? FeatureKind::Inverted
+                                                     : FeatureKind::Plain;
+      table.push_back({field.control.c_str(), field.group.c_str(), field.order,
+                       field.screen_caption.c_str(), field.offset, Bits{field.bits}, kind,
+                       field.on_value != 0});
+    }
+    return table;
+  }();
+  return rows;
+}
 
 // A file of 122 bytes, enough for every feature. With `bound` set, every bit that a control
 // is bound to is 1 and every other bit 0; without it, the other way round, so that a control

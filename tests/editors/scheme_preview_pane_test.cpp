@@ -8,14 +8,14 @@
 
 #include <vector>
 
-#include "toolkit/colour_box.h"
-#include "render/scheme_preview.h"
 #include "editors/scheme_preview_pane.h"
+#include "render/scheme_preview.h"
 #include "tests/support/gui_test.h"
+#include "toolkit/colour_box.h"
 
-using colours::ColourBox;
 using colours::PreviewView;
 using colours::SchemePreviewPane;
+using toolkit::ColourBox;
 
 namespace {
 

@@ -17,17 +17,16 @@
 
 #include "app/about_window.h"
 #include "app/main_window.h"
-#include "toolkit/colour_box.h"
-#include "formats/colour_scheme.h"
-#include "formats/scheme_entries.h"
 #include "editors/scheme_preview_pane.h"
 #include "editors/scheme_window.h"
+#include "formats/colour_scheme.h"
+#include "formats/scheme_entries.h"
 #include "tests/formats/scheme_fixture.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"
+#include "toolkit/colour_box.h"
 #include "toolkit/window.h"
 
-using colours::ColourBox;
 using colours::kSchemeEntries;
 using colours::SchemeImage;
 using testing_support::AppFixture;
@@ -37,6 +36,7 @@ using testing_support::ReplaceText;
 using testing_support::TestFolder;
 using testing_support::Trigger;
 using testing_support::TypeText;
+using toolkit::ColourBox;
 using toolkit::MessageIcon;
 
 namespace {
@@ -203,10 +203,11 @@ class SchemeWindowTest : public QObject {
     for (QAction* action : file->actions()) {
       if (!action->isSeparator()) items << action->objectName() + "=" + action->text();
     }
-    QCOMPARE(items.join(',').remove('&'),
-             QStringLiteral("Newcolorscheme1=New color scheme,Opencolorscheme1=Open color scheme,"
-                            "Savecolorscheme1=Save color scheme,ExportSettings=Export Settings\u2026,"
-                            "ApplyPatch=Apply Patch\u2026,CloseWindow=Close,Quit1=Quit"));
+    QCOMPARE(
+        items.join(',').remove('&'),
+        QStringLiteral("Newcolorscheme1=New color scheme,Opencolorscheme1=Open color scheme,"
+                       "Savecolorscheme1=Save color scheme,ExportSettings=Export Settings\u2026,"
+                       "ApplyPatch=Apply Patch\u2026,CloseWindow=Close,Quit1=Quit"));
     const struct {
       const char* action;
       QKeySequence::StandardKey key;
@@ -412,8 +413,8 @@ class SchemeWindowTest : public QObject {
     for (QLineEdit* field : {ExtraOf(form, 1), Find<QLineEdit>(form, "Edit1")}) {
       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
       QVERIFY(accessible);
-      accessible->setText(QAccessible::Value, field == ExtraOf(form, 1) ? QStringLiteral("7")
-                                                                        : QStringLiteral("Dusk"));
+      accessible->setText(QAccessible::Value,
+                          field == ExtraOf(form, 1) ? QStringLiteral("7") : QStringLiteral("Dusk"));
     }
     QVERIFY(form->isWindowModified());
     fixture.dialogs->paths = {folder.Path("out.sch")};
@@ -576,7 +577,7 @@ class SchemeWindowTest : public QObject {
     box->setFocus(Qt::TabFocusReason);
     QTest::keyClick(box, Qt::Key_Down);  // from Black to Maroon, the box closed
     QCOMPARE(pane->Scheme().Entries[25].Red, 0x80);
-    QCOMPARE(form->UndoStack()->count(), 1);
+    QCOMPARE(form->Document().StepCount(), std::size_t{1});
     Trigger(form, "Undo");
     QCOMPARE(pane->Scheme().Entries[25].Red, 0x00);
     QCOMPARE(box->Selected(), QColor(Qt::black));

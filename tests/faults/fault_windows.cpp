@@ -18,7 +18,7 @@
 #include "formats/seem_text.h"
 #include "editors/startup_options_window.h"
 #include "editors/feature_editor.h"
-#include "features/feature_table.h"
+#include "formats/kinds.h"
 #include "editors/gain_window.h"
 #include "editors/menu_window.h"
 #include "tests/formats/scheme_fixture.h"
@@ -54,8 +54,9 @@ QByteArray StartupOptionsFile() {
 QByteArray GainFile() {
   QByteArray bytes = Pattern(100, 43);
   const char levels[] = {2, 4, 6, 8, 3};
-  for (std::size_t row = 0; row < gain::kGainRows.size(); ++row) {
-    bytes[static_cast<int>(gain::kGainRows[row].Offset)] = levels[row];
+  std::size_t row = 0;
+  for (const formats::Field& level : formats::GainTable().Description().fields) {
+    bytes[static_cast<int>(level.offset)] = levels[row++];
   }
   return bytes;
 }
@@ -182,7 +183,8 @@ const std::vector<Writer>& Writers() {
        [](Session& s) {
          ReadFeatures(s, s.inputs.Write(QStringLiteral("0032_0001.seem"), FeatureFile()));
          ClickIndicator(
-             Find<QAbstractButton>(s.Forms().Form3, features::FeatureTable()[0].control));
+             Find<QAbstractButton>(s.Forms().Form3,
+                                   formats::FeatureBits().Description().fields[0].control.c_str()));
        },
        SaveFeatures},
       {"Form8 Save seem file", QStringLiteral("004a_0001.seem"), false,
@@ -245,14 +247,14 @@ const std::vector<Writer>& Writers() {
 const std::vector<Reader>& Readers() {
   using R = ReadResult;
   static const std::vector<Reader> readers = {
-      {"Form3", QStringLiteral("0032_0001.seem"), features::FeatureBuffer::kCapacity,
+      {"Form3", QStringLiteral("0032_0001.seem"), formats::kFeatureCapacity,
        R::EmptiesBuffer, R::Refused, false, FeatureFile(),
        [](Session& s) -> QWidget* { return s.Forms().Form3; }, ReadFeatures, SaveFeatures},
-      {"Form8", QStringLiteral("004a_0001.seem"), display::kStartupOptionsCapacity,
+      {"Form8", QStringLiteral("004a_0001.seem"), formats::kStartupOptionsCapacity,
        R::EmptiesBuffer, R::Refused, false, StartupOptionsFile(),
        [](Session& s) -> QWidget* { return s.Forms().Form8; }, ReadStartupOptions,
        SaveStartupOptions},
-      {"Form5", QStringLiteral("gain_table.bin"), gain::kGainCapacity, R::EmptiesBuffer, R::Refused,
+      {"Form5", QStringLiteral("gain_table.bin"), formats::kGainCapacity, R::EmptiesBuffer, R::Refused,
        false, GainFile(), [](Session& s) -> QWidget* { return s.Forms().Form5; }, ReadGainTable,
        SaveGainTable},
       {"Form9", QStringLiteral("mma_ucp"), menu::kMenuCapacity, R::Refused, R::Refused, true,
@@ -277,7 +279,7 @@ QStringList WindowState(QWidget* window, bool without_tree_items) {
          w->parentWidget()->parentWidget()->objectName() == QStringLiteral("ChecksBar"))) {
       continue;
     }
-    if (auto* box = qobject_cast<colours::ColourBox*>(w)) {
+    if (auto* box = qobject_cast<toolkit::ColourBox*>(w)) {
       state << name + " colour " + box->Selected().name();
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
       if (button->isCheckable())

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/seem_text.h"
 #include "formats/kinds.h"
+#include "formats/seem_text.h"
 
 namespace {
 

@@ -5,13 +5,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "features/feature_buffer.h"
 #include "formats/document.h"
 #include "formats/kinds.h"
 
 namespace {
 
-using features::FeatureBuffer;
 using formats::Document;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -23,15 +21,10 @@ Document FeatureDocument(const Bytes& file) {
 
 TEST(FeatureBits, HoldOneKilobyteOfZerosAtStart) {
   const Document document(formats::FeatureBits());
-  EXPECT_EQ(document.Buffer().Capacity(), std::size_t{FeatureBuffer::kCapacity});
+  EXPECT_EQ(document.Buffer().Capacity(), formats::kFeatureCapacity);
   EXPECT_EQ(document.Buffer().Capacity(), 1024u);
   EXPECT_EQ(document.Length(), 0u);
   EXPECT_EQ(document.Buffer().Snapshot(), Bytes(1024, 0));
-}
-
-TEST(FeatureBits, BitMaskIsTwoToThePowerOfTheBit) {
-  const std::uint8_t expected[] = {1, 2, 4, 8, 16, 32, 64, 128};
-  for (int bit = 0; bit < 8; ++bit) EXPECT_EQ(FeatureBuffer::BitMask(bit), expected[bit]) << bit;
 }
 
 TEST(FeatureBits, BitReadsEachBitOfTheByte) {

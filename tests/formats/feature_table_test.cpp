@@ -1,48 +1,48 @@
-#include "features/feature_table.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "formats/document.h"
 #include "formats/kinds.h"
 
 namespace {
 
-using features::FeatureBuffer;
-using features::FeatureFrame;
-using features::FeatureFrames;
-using features::FeatureKind;
-using features::FeatureRow;
-using features::FeatureTable;
+using formats::ControlKind;
+using formats::Field;
+using formats::FieldGroup;
 
-const FeatureRow& Row(const std::string& control) {
-  for (const FeatureRow& row : FeatureTable()) {
-    if (row.control == control) return row;
+const std::vector<Field>& Declared() { return formats::FeatureBits().Description().fields; }
+
+const Field& Row(const std::string& control) {
+  for (const Field& field : Declared()) {
+    if (field.control == control) return field;
   }
   throw std::invalid_argument("no row " + control);
 }
 
 TEST(FeatureTable, EveryBitHasOneControlButTheRadioPair) {
   std::set<std::string> names;
-  std::set<std::int32_t> bytes;
-  std::map<std::pair<std::int32_t, int>, std::set<std::string>> owners;
+  std::set<std::string> keys;
+  std::map<std::pair<std::size_t, int>, std::set<std::string>> owners;
   int radios = 0;
-  for (const FeatureRow& row : FeatureTable()) {
-    names.insert(row.control);
-    bytes.insert(row.byte);
-    if (row.kind == FeatureKind::Radio) ++radios;
-    ASSERT_GT(row.bits.size(), 0u) << row.control;
-    for (int bit : row.bits) {
+  for (const Field& field : Declared()) {
+    names.insert(field.control);
+    keys.insert(field.key);
+    if (field.control_kind == ControlKind::kRadio) ++radios;
+    ASSERT_GT(field.bits.size(), 0u) << field.control;
+    for (int bit : field.bits) {
       ASSERT_GE(bit, 0);
       ASSERT_LE(bit, 7);
-      owners[{row.byte, bit}].insert(row.control);
+      owners[{field.offset, bit}].insert(field.control);
     }
   }
-  EXPECT_EQ(names.size(), FeatureTable().size());  // every control named once
+  EXPECT_EQ(Declared().size(), 63u);
+  EXPECT_EQ(names.size(), Declared().size());  // every control named once
+  EXPECT_EQ(keys.size(), Declared().size());
   EXPECT_EQ(radios, 2);
   // Only the radio pair shares a bit.
   for (const auto& [bit, controls] : owners) {
@@ -53,55 +53,65 @@ TEST(FeatureTable, EveryBitHasOneControlButTheRadioPair) {
 }
 
 TEST(FeatureTable, ExceptionsAreTheOnesDocumented) {
-  for (const FeatureRow& row : FeatureTable()) {
-    const std::string name = row.control;
-    EXPECT_EQ(row.kind == FeatureKind::Inverted, name == "CheckBox61") << name;
-    EXPECT_EQ(row.kind == FeatureKind::Radio, name.starts_with("RadioButton")) << name;
-    EXPECT_EQ(row.window_child, name == "CheckBox57" || name == "CheckBox59") << name;
-    EXPECT_EQ(row.bits.size() > 1, name == "CheckBox45") << name;
+  for (const Field& field : Declared()) {
+    const std::string& name = field.control;
+    EXPECT_EQ(field.on_value == 0 && field.control_kind == ControlKind::kCheckBox,
+              name == "CheckBox61")
+        << name;
+    EXPECT_EQ(field.control_kind == ControlKind::kRadio, name.starts_with("RadioButton")) << name;
+    EXPECT_EQ(field.type == formats::FieldType::kChoice, name.starts_with("RadioButton")) << name;
+    EXPECT_EQ(field.bits.size() > 1, name == "CheckBox45") << name;
   }
-  const FeatureRow& engineering = Row("CheckBox45");
-  EXPECT_EQ(std::vector<int>(engineering.bits.begin(), engineering.bits.end()),
-            (std::vector<int>{4, 5, 7}));
-  EXPECT_EQ(engineering.bits.Shown(), 4);
-  EXPECT_EQ(engineering.byte, 68);
-  EXPECT_FALSE(Row("RadioButton1").radio_value);
-  EXPECT_TRUE(Row("RadioButton2").radio_value);
-  EXPECT_STREQ(Row("CheckBox50").caption, "Display \"No Service\" if network not found");
+  const Field& engineering = Row("CheckBox45");
+  EXPECT_EQ(engineering.bits, (std::vector<int>{4, 5, 7}));
+  EXPECT_EQ(engineering.offset, 68u);
+  EXPECT_EQ(engineering.key, "engineering-menu");
+  EXPECT_EQ(Row("RadioButton1").on_value, 0);
+  EXPECT_EQ(Row("RadioButton2").on_value, 1);
+  EXPECT_EQ(Row("CheckBox50").label, "Display \"No Service\" if network not found");
 }
 
 TEST(FeatureTable, FramesFillTheirColumnsAndControlsStandOneUnderAnother) {
-  EXPECT_EQ(FeatureFrames().size(), 13u);
+  const std::vector<FieldGroup>& frames = formats::FeatureBits().Description().groups;
+  EXPECT_EQ(frames.size(), 13u);
   std::set<std::string> captions;
-  std::map<int, std::set<int>> orders;  // column: the positions taken in it
-  for (const FeatureFrame& frame : FeatureFrames()) {
+  std::map<int, std::set<int>> rows;  // column: the positions taken in it
+  for (const FieldGroup& frame : frames) {
     captions.insert(frame.caption);
     ASSERT_GE(frame.column, 0) << frame.caption;
-    ASSERT_LT(frame.column, features::kFeatureColumns) << frame.caption;
-    EXPECT_TRUE(orders[frame.column].insert(frame.order).second) << frame.caption;
+    ASSERT_LT(frame.column, 3) << frame.caption;
+    EXPECT_TRUE(rows[frame.column].insert(frame.row).second) << frame.caption;
   }
   EXPECT_EQ(captions.size(), 13u);
   // Every column is used, and its frames are numbered from the top without a gap.
-  EXPECT_EQ(orders.size(), std::size_t{features::kFeatureColumns});
-  for (const auto& [column, taken] : orders) {
+  EXPECT_EQ(rows.size(), 3u);
+  for (const auto& [column, taken] : rows) {
     EXPECT_EQ(*taken.begin(), 0) << column;
     EXPECT_EQ(*taken.rbegin(), static_cast<int>(taken.size()) - 1) << column;
   }
 
   // Each frame lists its controls top to bottom, 16 apart; no frame stays empty.
   std::map<std::string, int> next_top;
-  for (const FeatureRow& row : FeatureTable()) {
-    ASSERT_TRUE(captions.count(row.frame)) << row.control << " in " << row.frame;
-    int& top = next_top.try_emplace(row.frame, 16).first->second;
-    EXPECT_EQ(row.top, top) << row.control;
+  for (const Field& field : Declared()) {
+    ASSERT_TRUE(captions.count(field.group)) << field.control << " in " << field.group;
+    int& top = next_top.try_emplace(field.group, 16).first->second;
+    EXPECT_EQ(field.order, top) << field.control;
     top += 16;
   }
   EXPECT_EQ(next_top.size(), 13u);
   // The two boxes once drawn over "Miscellaneous" stand in it between their neighbours.
-  EXPECT_STREQ(Row("CheckBox57").frame, "Miscellaneous");
-  EXPECT_STREQ(Row("CheckBox59").frame, "Miscellaneous");
-  EXPECT_LT(Row("CheckBox52").top, Row("CheckBox57").top);
-  EXPECT_LT(Row("CheckBox59").top, Row("CheckBox60").top);
+  EXPECT_EQ(Row("CheckBox57").group, "Miscellaneous");
+  EXPECT_EQ(Row("CheckBox59").group, "Miscellaneous");
+  EXPECT_LT(Row("CheckBox52").order, Row("CheckBox57").order);
+  EXPECT_LT(Row("CheckBox59").order, Row("CheckBox60").order);
+
+  // The editor's order: down each column frame by frame, each frame top to bottom.
+  const formats::Document document(formats::FeatureBits());
+  const std::vector<Field> screen = document.Fields();
+  ASSERT_EQ(screen.size(), Declared().size());
+  EXPECT_EQ(screen.front().control, "CheckBox2");  // Phone Status, column 0, first
+  EXPECT_EQ(screen[7].group, "Message");           // below Phone Status's seven
+  EXPECT_EQ(screen.back().control, "CheckBox61");  // Miscellaneous, column 2, last
 }
 
 TEST(FeatureTable, ControlStateFollowsTheKindOfControl) {
@@ -116,11 +126,10 @@ TEST(FeatureTable, ControlStateFollowsTheKindOfControl) {
       {"RadioButton2", true, true}, {"RadioButton2", false, false},
   };
   for (const Case& c : cases) {
-    const FeatureRow& row = Row(c.control);
+    const Field& row = Row(c.control);
     formats::Document document(formats::FeatureBits());
-    document.SetBit(static_cast<std::size_t>(row.byte), row.bits.Shown(), c.bit);
-    EXPECT_EQ(features::ControlState(row, document.Buffer()), c.shown)
-        << c.control << " bit " << c.bit;
+    document.SetBit(row.offset, row.bits.front(), c.bit);
+    EXPECT_EQ(document.Get(row), formats::Value(c.shown)) << c.control << " bit " << c.bit;
   }
 }
 
@@ -136,16 +145,19 @@ TEST(FeatureTable, ApplyingAStateWritesTheRowsBitsOnly) {
       {"CheckBox45", 0x00, true, 0xB0},    {"CheckBox45", 0x4F, true, 0xFF},
       {"CheckBox61", 0xFF, true, 0xFB},  // inverted: checking clears bit 2
       {"CheckBox61", 0x00, false, 0x04},   {"RadioButton1", 0xFF, true, 0xBF},
-      {"RadioButton2", 0x00, true, 0x40},  {"RadioButton1", 0x40, false, 0x40},  // deselected
+      {"RadioButton2", 0x00, true, 0x40},  {"RadioButton1", 0x40, false, 0x40},  // refused
       {"RadioButton2", 0x40, false, 0x40},
   };
   for (const Case& c : cases) {
-    const FeatureRow& row = Row(c.control);
-    seemio::TFileBuffer buffer(FeatureBuffer::kCapacity);
-    buffer.Put(row.byte, c.before);
-    features::ApplyControlState(row, buffer, c.checked);
-    EXPECT_EQ(buffer.At(row.byte), c.after) << c.control << " " << int(c.before);
-    buffer.Put(row.byte, 0);
+    const Field& row = Row(c.control);
+    seemio::TFileBuffer buffer(formats::kFeatureCapacity);
+    buffer.Assign(std::vector<std::uint8_t>(128, 0));
+    buffer.Put(row.offset, c.before);
+    const std::string refusal = formats::FeatureBits().Apply(row, c.checked, buffer);
+    // Only selecting a radio button can be asked; its partner clears it.
+    EXPECT_EQ(refusal.empty(), c.checked || row.control_kind != ControlKind::kRadio) << refusal;
+    EXPECT_EQ(buffer.At(row.offset), c.after) << c.control << " " << int(c.before);
+    buffer.Put(row.offset, 0);
     EXPECT_EQ(buffer.Snapshot(), std::vector<std::uint8_t>(1024, 0)) << c.control;
   }
 }

@@ -1,4 +1,4 @@
-#include "gain/gain_table.h"
+#include <gtest/gtest.h>
 
 #include <gtest/gtest.h>
 

@@ -70,8 +70,9 @@ TEST(TextForm, AValueChangedInTheTextIsTheEditorsChange) {
             std::string::npos)
       << text;
   std::string edited = text;
-  const std::string on = "\"label\": \"Engineering Menu\", \"offset\": 68, \"bits\": [4, 5, 7], "
-                         "\"value\": true";
+  const std::string on =
+      "\"label\": \"Engineering Menu\", \"offset\": 68, \"bits\": [4, 5, 7], "
+      "\"value\": true";
   edited.replace(edited.find(on), on.size(),
                  "\"label\": \"Engineering Menu\", \"offset\": 68, \"bits\": [4, 5, 7], "
                  "\"value\": false");
@@ -91,7 +92,8 @@ TEST(TextForm, AValueChangedInTheTextIsTheEditorsChange) {
   const std::string levels = formats::ExportText(formats::GainTable(), gain);
   std::string louder = levels;
   const std::string earpiece = "\"offset\": 13, \"size\": 1, \"value\": 3}";
-  louder.replace(louder.find(earpiece), earpiece.size(), "\"offset\": 13, \"size\": 1, \"value\": 12}");
+  louder.replace(louder.find(earpiece), earpiece.size(),
+                 "\"offset\": 13, \"size\": 1, \"value\": 12}");
   gain[13] = 12;
   EXPECT_EQ(formats::ImportText(louder).bytes, gain);
   EXPECT_EQ(formats::ExportText(formats::GainTable(), gain), louder);
@@ -136,7 +138,8 @@ TEST(TextForm, WhatCannotBeTakenIsNamed) {
 // Both buttons of the radio pair selected cannot stand in one file.
 TEST(TextForm, ValuesThatCannotStandTogetherAreRefused) {
   std::string text = formats::ExportText(formats::FeatureBits(), Bytes(122, 0));
-  const std::string sim = "\"label\": \"SIM Card\", \"offset\": 64, \"bits\": [6], \"value\": false";
+  const std::string sim =
+      "\"label\": \"SIM Card\", \"offset\": 64, \"bits\": [6], \"value\": false";
   text.replace(text.find(sim), sim.size(),
                "\"label\": \"SIM Card\", \"offset\": 64, \"bits\": [6], \"value\": true");
   EXPECT_THROW(formats::ImportText(text), formats::ConflictingText);

@@ -122,6 +122,7 @@ if have update-mime-database; then
   for pair in "application/x-ferrowyn-seem:0032_0001.seem" \
               "application/x-ferrowyn-seem:004a_0001.seem" \
               "application/x-ferrowyn-seem:0061_0001.seem" \
+              "application/x-ferrowyn-seem:0062_0001.seem" \
               "application/x-ferrowyn-gain-table:gain_table.bin" \
               "application/x-ferrowyn-menu:mma_ucp" \
               "application/x-ferrowyn-colour-scheme:spcolor.sch"; do

@@ -1,0 +1,156 @@
+#include "toolkit/field_form.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <map>
+
+#include "render/stand_ins.h"
+#include "toolkit/binder.h"
+#include "toolkit/latin1.h"
+
+namespace toolkit {
+namespace {
+
+using formats::ControlKind;
+using formats::Field;
+
+QString Caption(const Field& field) { return QString::fromStdString(field.screen_caption); }
+
+QAbstractButton* MakeButton(const Field& field, QWidget* parent) {
+  QAbstractButton* button;
+  if (field.control_kind == ControlKind::kRadio) {
+    button = new QRadioButton(Caption(field), parent);
+  } else {
+    button = new QCheckBox(Caption(field), parent);
+  }
+  button->setObjectName(QString::fromStdString(field.control));
+  return button;
+}
+
+bool IsButton(const Field& field) {
+  return field.control_kind == ControlKind::kCheckBox || field.control_kind == ControlKind::kRadio;
+}
+
+}  // namespace
+
+void BuildFieldForm(QWidget* parent, const formats::KindDescription& kind,
+                    const std::vector<Field>& fields, Binder& binder) {
+  auto* layout = new QVBoxLayout(parent);
+  QWidget* previous = nullptr;
+  const auto follow = [&](QWidget* control) {
+    if (previous) QWidget::setTabOrder(previous, control);
+    previous = control;
+  };
+
+  // The frames, in columns: each column's frames top to bottom, the last taking the height
+  // left so that the columns end level.
+  std::map<std::string, QGroupBox*> frames;
+  if (!kind.groups.empty()) {
+    auto* columns = new QHBoxLayout;
+    std::map<int, std::map<int, QGroupBox*>> placed;
+    int number = 0;
+    for (const formats::FieldGroup& group : kind.groups) {
+      auto* box = new QGroupBox(QString::fromStdString(group.caption), parent);
+      box->setObjectName(QStringLiteral("GroupBox%1").arg(++number));
+      // Rows of check boxes read as one list; at the style's spacing the tallest column would
+      // not fit a laptop screen.
+      (new QVBoxLayout(box))->setSpacing(2);
+      frames[group.caption] = box;
+      placed[group.column][group.row] = box;
+    }
+    for (const auto& [column, boxes] : placed) {
+      auto* stack = new QVBoxLayout;
+      for (const auto& [row, box] : boxes) {
+        stack->addWidget(box, row == boxes.rbegin()->first ? 1 : 0);
+      }
+      columns->addLayout(stack, 1);
+    }
+    layout->addLayout(columns);
+  }
+
+  auto* rows = new QGridLayout;
+  rows->setColumnStretch(1, 1);
+  int row = 0;
+  for (const Field& field : fields) {
+    if (IsButton(field)) {
+      QAbstractButton* button = MakeButton(field, parent);
+      const auto frame = frames.find(field.group);
+      if (frame != frames.end()) {
+        static_cast<QVBoxLayout*>(frame->second->layout())->addWidget(button);
+      } else {
+        layout->addWidget(button);
+      }
+      binder.Bind(button, field);
+      follow(button);
+      continue;
+    }
+    auto* label = new QLabel(Caption(field), parent);
+    label->setObjectName(QString::fromStdString(field.label_control));
+    const QString name = QString::fromStdString(field.label);
+    if (field.control_kind == ControlKind::kSlider) {
+      auto* slider = new QSlider(Qt::Horizontal, parent);
+      slider->setObjectName(QString::fromStdString(field.control));
+      slider->setRange(static_cast<int>(field.min), static_cast<int>(field.max));
+      slider->setSingleStep(1);
+      slider->setPageStep(2);
+      slider->setTickInterval(1);
+      slider->setTickPosition(QSlider::TicksBelow);
+      slider->setMinimumWidth(slider->fontMetrics().averageCharWidth() * 18);
+      slider->setAccessibleName(name);
+      label->setBuddy(slider);
+      // Read-only, so shown, selectable and reachable but never typed into; no length limit,
+      // which would cut a level such as 12 read from a file. Tab goes from slider to slider;
+      // the level reads beside its slider, and a screen reader hears it as the slider's value.
+      auto* level = new QLineEdit(parent);
+      level->setObjectName(QStringLiteral("Edit%1").arg(field.order));
+      level->setReadOnly(true);
+      level->setFocusPolicy(Qt::ClickFocus);
+      level->setAccessibleName(name + QStringLiteral(" level"));
+      level->setMaximumWidth(level->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
+      rows->addWidget(label, row, 0);
+      rows->addWidget(slider, row, 1);
+      rows->addWidget(level, row, 2);
+      binder.Bind(slider, field, level);
+      follow(slider);
+    } else {
+      auto* edit = new QLineEdit(parent);
+      edit->setObjectName(QString::fromStdString(field.control));
+      edit->setAccessibleName(name);
+      label->setBuddy(edit);
+      rows->addWidget(label, row, 0);
+      rows->addWidget(edit, row, 1, 1, 2);
+      if (field.type == formats::FieldType::kNumber) {
+        binder.Bind(edit, field, [](const QString& text) -> std::optional<std::int64_t> {
+          bool ok = false;
+          const qlonglong number = text.trimmed().toLongLong(&ok);
+          return ok ? std::optional<std::int64_t>(number) : std::nullopt;
+        });
+      } else {
+        edit->setValidator(new Latin1Validator(edit, static_cast<int>(field.max)));
+        binder.Bind(edit, field);
+      }
+      follow(edit);
+    }
+    ++row;
+  }
+  if (row > 0) {
+    rows->setRowStretch(row, 1);
+    layout->addLayout(rows, 1);
+  }
+  // Controls stay at the top of a frame that is taller than they need.
+  for (const auto& [caption, box] : frames) {
+    static_cast<QVBoxLayout*>(box->layout())->addStretch(1);
+  }
+  if (row == 0) layout->addStretch(1);
+}
+
+}  // namespace toolkit
