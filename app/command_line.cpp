@@ -22,26 +22,9 @@ namespace {
 constexpr char16_t kRefusedMark = 0xDC00;
 
 // The argument as text that can be shown anywhere: bytes that are not valid UTF-8, and
-// control characters, which could move a terminal's cursor, as \xHH, each of a control
-// character's bytes.
+// control characters, which could move a terminal's cursor, as seemtool shows them (\x1B).
 QString EscapedPath(std::string_view bytes) {
-  std::string shown;
-  for (std::size_t at = 0; at < bytes.size();) {
-    const std::size_t start = at;
-    const std::optional<char32_t> code = seemio::NextCharacter(bytes, at);
-    const bool control = code && (*code < 0x20 || (*code >= 0x7F && *code <= 0x9F));
-    if (code && !control) {
-      shown.append(bytes.substr(start, at - start));
-      continue;
-    }
-    if (!code) at = start + 1;
-    for (std::size_t i = start; i < at; ++i) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(bytes[i]));
-      shown += escaped;
-    }
-  }
-  return QString::fromStdString(shown);
+  return QString::fromStdString(seemio::ShownText(bytes));
 }
 
 // The check file access makes: the name must survive the conversion to text and back.

@@ -8,8 +8,6 @@
 namespace formats {
 namespace {
 
-bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
-
 // The first control character and the first character past the 8-bit codes in a name.
 void CheckText(const Field& field, const std::string& text, std::vector<Finding>& findings) {
   // Most names are plain ASCII letters: nothing to look at closer.
@@ -20,7 +18,7 @@ void CheckText(const Field& field, const std::string& text, std::vector<Finding>
   }
   const std::optional<std::u32string> characters = seemio::Utf8ToCharacters(text);
   if (!characters) return;
-  const auto control = std::find_if(characters->begin(), characters->end(), IsControl);
+  const auto control = std::find_if(characters->begin(), characters->end(), seemio::IsControlCharacter);
   if (control != characters->end()) {
     findings.push_back({Severity::kWarning, field.key,
                         field.label + " holds the control character " +

@@ -1,5 +1,7 @@
 #include "formats/colour_scheme.h"
 
+#include "formats/format.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -70,8 +72,7 @@ std::string StyleNameRefusal(std::string_view utf8) {
     return "A style name cannot hold the character code 0";
   }
   if (units.size() > kMaxStyleNameLength) {
-    return "The style name has " + std::to_string(units.size()) + " characters; it holds at most " +
-           std::to_string(kMaxStyleNameLength);
+    return "The style name " + formats::HoldsAtMost(units.size(), kMaxStyleNameLength);
   }
   return {};
 }

@@ -1,5 +1,7 @@
 #include "formats/seem_text.h"
 
+#include "formats/format.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -8,9 +10,9 @@ namespace display {
 std::vector<std::uint8_t> EncodeSeemText(std::string_view text, std::size_t record_length,
                                          std::uint8_t fill) {
   if (record_length < 2 || text.size() > (record_length - 2) / 2) {
-    throw std::invalid_argument("The text has " + std::to_string(text.size()) +
-                                " characters; this record holds at most " +
-                                std::to_string(record_length < 2 ? 0 : (record_length - 2) / 2));
+    throw std::invalid_argument(
+        "The text " +
+        formats::HoldsAtMost(text.size(), record_length < 2 ? 0 : (record_length - 2) / 2));
   }
   std::vector<std::uint8_t> record(record_length, fill);
   std::size_t at = 0;

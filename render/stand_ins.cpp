@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "seemio/codes.h"
 #include "seemio/hex_digit.h"
 
 namespace toolkit {
@@ -35,11 +36,7 @@ std::optional<std::pair<qsizetype, char16_t>> EscapeAt(QStringView text, qsizety
   return std::pair<qsizetype, char16_t>{2 + digits, value};
 }
 
-QString Escape(char16_t unit) {
-  const bool byte = unit <= 0xFF;
-  return (byte ? QStringLiteral("\\x") : QStringLiteral("\\u")) +
-         QString::number(unit, 16).rightJustified(byte ? 2 : 4, QLatin1Char('0')).toUpper();
-}
+QString Escape(char16_t unit) { return QString::fromStdString(seemio::EscapedCharacter(unit)); }
 
 // Whether any font on the system draws `c`: laid out, a character no font has takes the
 // primary font's empty box, glyph 0.
@@ -63,7 +60,7 @@ bool Drawable(char32_t c, const QFont& font) {
 }  // namespace
 
 bool NeedsStandIn(char32_t c, const QFont& font) {
-  if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return true;
+  if (seemio::IsControlCharacter(c)) return true;
   switch (QChar::category(c)) {
     case QChar::Other_Control:
     case QChar::Other_Format:

@@ -61,7 +61,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 // Characters that print as nothing, or move or reshape the text around them.
 bool ShowsNothing(char32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || (c >= 0x300 && c <= 0x36F) ||
+  return IsControlCharacter(c) || c == 0xAD || (c >= 0x300 && c <= 0x36F) ||
          (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
          (c >= 0x2060 && c <= 0x206F) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF ||
          (c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE0FFF);
@@ -121,14 +121,20 @@ std::string CharactersToUtf8(std::u32string_view characters) {
   return out;
 }
 
+bool IsControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+std::string EscapedCharacter(char32_t c) {
+  char escaped[16];
+  std::snprintf(escaped, sizeof escaped, c <= 0xFF ? "\\x%02X" : "\\u%04X",
+                static_cast<unsigned>(c));
+  return escaped;
+}
+
 std::string ShownText(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());
-  const auto escape = [&](unsigned value) {
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "\\x%02X", value);
-    shown += escaped;
-  };
+  // A byte that begins no character is shown as the code it would be.
+  const auto escape = [&](unsigned value) { shown += EscapedCharacter(value); };
   for (std::size_t at = 0; at < text.size();) {
     // Printable ASCII goes out a run at a time; only the rest is decoded.
     const std::size_t run = at;
@@ -143,7 +149,7 @@ std::string ShownText(std::string_view text) {
     if (!c) {
       escape(static_cast<std::uint8_t>(text[start]));
       at = start + 1;
-    } else if (*c < 0x20 || (*c >= 0x7F && *c <= 0x9F)) {
+    } else if (IsControlCharacter(*c)) {
       escape(static_cast<unsigned>(*c));
     } else {
       shown.append(text.substr(start, at - start));

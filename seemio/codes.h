@@ -23,6 +23,13 @@ std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at);
 std::optional<std::u32string> Utf8ToCharacters(std::string_view utf8);
 std::string CharactersToUtf8(std::u32string_view characters);
 
+// A control character: codes 0 to 31, 127 and 128 to 159. Every view and message takes this
+// one test.
+bool IsControlCharacter(char32_t c);
+// The escape every view shows for a character that cannot be shown as itself: "\x1B" for a
+// code up to FF, "\u200B" for any other of the Basic Multilingual Plane.
+std::string EscapedCharacter(char32_t c);
+
 // Text as a terminal or a message shows it: control characters (codes 0 to 31, 127 and 128
 // to 159) and bytes that are not UTF-8 as \xHH, so that a name read from a file or a path
 // given cannot move the cursor or clear the screen. Everything else stays as it is.

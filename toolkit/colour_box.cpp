@@ -13,6 +13,7 @@
 #include <iterator>
 #include <vector>
 
+#include "formats/colour_scheme.h"
 #include "formats/standard_colours.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
@@ -64,7 +65,11 @@ QIcon Blank(const QSize& size) {
   return QIcon(pixmap);
 }
 
-QString HexText(const QColor& colour) { return colour.name(QColor::HexRgb).toUpper(); }
+QString HexText(const QColor& colour) {
+  return QString::fromStdString(colours::HtmlColour({static_cast<std::uint8_t>(colour.red()),
+                                                     static_cast<std::uint8_t>(colour.green()),
+                                                     static_cast<std::uint8_t>(colour.blue()), 0}));
+}
 
 // A combo box as the platform presents one: its label (the row's caption, its buddy) is told
 // through the label relation, and the box itself names the colour it shows ("Fuchsia",
