@@ -1,5 +1,6 @@
 #include "cli/field_listing.h"
 
+#include <cstdio>
 #include <string>
 #include <variant>
 
@@ -79,9 +80,10 @@ void Json(JsonWriter& json, const Field& field, const formats::Value& value, uns
 
 }  // namespace
 
-void PrintFields(const formats::Document& document, std::string_view listing, bool as_json) {
+std::string FieldsText(const formats::Document& document, std::string_view listing, bool as_json) {
   const seemio::TFileBuffer& buffer = document.Buffer();
   JsonWriter json;
+  std::string text;
   if (as_json) {
     json.BeginObject().Field("length", buffer.Length()).Key(std::string(listing)).BeginArray();
   }
@@ -91,10 +93,16 @@ void PrintFields(const formats::Document& document, std::string_view listing, bo
     if (as_json) {
       Json(json, field, value, byte);
     } else {
-      PrintLine(Line(field, value, byte));
+      text += Line(field, value, byte) + '\n';
     }
   }
-  if (as_json) PrintLine(json.EndArray().EndObject().Text());
+  if (as_json) text = json.EndArray().EndObject().Text() + '\n';
+  return text;
+}
+
+void PrintFields(const formats::Document& document, std::string_view listing, bool as_json) {
+  const std::string text = FieldsText(document, listing, as_json);
+  std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 }  // namespace cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "formats/document.h"
@@ -11,5 +12,7 @@ namespace cli {
 // field with its key). How a field reads follows its control and its place: a check box or
 // radio button over bits, an option byte, a level, a text.
 void PrintFields(const formats::Document& document, std::string_view listing, bool json);
+// What PrintFields prints, each line ended by a new line.
+std::string FieldsText(const formats::Document& document, std::string_view listing, bool json);
 
 }  // namespace cli
