@@ -68,6 +68,9 @@ class BenchDialogs : public toolkit::Dialogs {
   }
   std::optional<QColor> AskColour(const QColor&) override { return {}; }
   bool AskToProceed(const QString&, const QString&, const QString&) override { return false; }
+  toolkit::SaveAnswer AskToSave(const QString&, const QString&) override {
+    return toolkit::SaveAnswer::kCancel;
+  }
 
  private:
   QString path_;

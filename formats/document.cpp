@@ -54,6 +54,12 @@ void Document::StartNew() {
   Tell({Event::kReplaced});
 }
 
+void Document::Revert() {
+  if (!HasBaseline()) return;
+  const std::vector<std::uint8_t> baseline(Baseline().begin(), Baseline().end());
+  Load(baseline);
+}
+
 void Document::Saved() {
   baseline_.Set(Bytes());
   Tell({Event::kSaved});

@@ -68,6 +68,9 @@ class Document {
   void StartNew();
   // The bytes were saved: they are the new baseline.
   void Saved();
+  // The changes are dropped: the document holds the file as read or saved again, and its
+  // history starts again.
+  void Revert();
 
   std::vector<Field> Fields() const { return format_->Fields(buffer_); }
   std::optional<Field> Find(std::string_view name) const { return format_->Find(name, buffer_); }

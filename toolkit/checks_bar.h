@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -35,8 +36,9 @@ class ChecksBar : public QFrame {
   std::function<void()> on_offer;
 
  private:
-  QWidget* body_ = nullptr;  // the lines, made anew for each Show
+  QWidget* body_ = nullptr;  // the lines, made anew when what they say changes
   std::vector<QLabel*> labels_;
+  QStringList said_;  // what the lines say, to tell a change
 };
 
 }  // namespace toolkit

@@ -57,6 +57,25 @@ class QtDialogs final : public Dialogs {
     return box.clickedButton() == yes;
   }
 
+  SaveAnswer AskToSave(const QString& title, const QString& text) override {
+    QMessageBox box(QMessageBox::Warning, title, text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                    QApplication::activeWindow());
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+      case QMessageBox::Save:
+        return SaveAnswer::kSave;
+      case QMessageBox::Discard:
+        return SaveAnswer::kDiscard;
+      default:
+        return SaveAnswer::kCancel;
+    }
+  }
+
   std::optional<QColor> AskColour(const QColor& initial) override {
     const QColor colour = QColorDialog::getColor(initial, QApplication::activeWindow());
     if (!colour.isValid()) return std::nullopt;
@@ -140,6 +159,10 @@ std::optional<QString> AskSavePath(const QString& name, const QString& folder,
 
 bool AskToProceed(const QString& title, const QString& text, const QString& proceed) {
   return CurrentDialogs().AskToProceed(title, text, proceed);
+}
+
+SaveAnswer AskToSave(const QString& title, const QString& text) {
+  return CurrentDialogs().AskToSave(title, text);
 }
 
 }  // namespace toolkit

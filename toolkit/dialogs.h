@@ -13,6 +13,9 @@ enum class MessageIcon { None, Information, Warning, Error };
 
 // Everything that blocks for the user's answer goes through this seam: the program installs
 // the Qt dialogs at start-up, tests install scripted ones.
+// The answers to closing a window that holds unsaved changes.
+enum class SaveAnswer { kSave, kDiscard, kCancel };
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -30,6 +33,9 @@ class Dialogs {
   // A question with two answers: the button `proceed` (such as "Replace") and Cancel. True
   // when the user chose to proceed; Cancel is the default.
   virtual bool AskToProceed(const QString& title, const QString& text, const QString& proceed) = 0;
+  // Unsaved changes about to go: Save, Discard or Cancel, in the platform's order; Save is the
+  // default and Escape cancels.
+  virtual SaveAnswer AskToSave(const QString& title, const QString& text) = 0;
 };
 
 // The caption with a mnemonic (Alt and a letter): its own when it has one, else its first
@@ -54,5 +60,6 @@ std::optional<QString> AskOpenPath(const QString& name, const QString& folder = 
 std::optional<QString> AskSavePath(const QString& name, const QString& folder = {},
                                    const QStringList& filters = {});
 bool AskToProceed(const QString& title, const QString& text, const QString& proceed);
+SaveAnswer AskToSave(const QString& title, const QString& text);
 
 }  // namespace toolkit

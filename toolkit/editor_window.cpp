@@ -1,6 +1,7 @@
 #include "toolkit/editor_window.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -169,6 +170,33 @@ QString EditorWindow::FileFolder() const {
 void EditorWindow::EnableSaveBeforeFile() {
   save_before_file_ = true;
   if (save_action_) save_action_->setEnabled(true);
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+  bool keep_open = false;
+  RunGuarded([&] {
+    if (!IsModified()) return;
+    switch (
+        AskToSave(QString::fromUtf8(kApplicationTitle),
+                  QStringLiteral("Save the changes to %1 before closing?").arg(ShownFileName()))) {
+      case SaveAnswer::kSave:
+        SaveFile();
+        keep_open = IsModified();
+        break;
+      case SaveAnswer::kDiscard:
+        // The file as read or saved, as if the changes had never been made.
+        file_.Doc().Revert();
+        break;
+      case SaveAnswer::kCancel:
+        keep_open = true;
+        break;
+    }
+  });
+  if (keep_open) {
+    event->ignore();
+    return;
+  }
+  Window::closeEvent(event);
 }
 
 void EditorWindow::dragEnterEvent(QDragEnterEvent* event) {

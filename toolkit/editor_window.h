@@ -140,6 +140,10 @@ class EditorWindow : public Window {
   // dialog's outcome, it has been done.
   virtual void BeforeRead() {}
 
+  // Closing a window that holds unsaved changes asks at once: Save saves as Save does (and a
+  // save cancelled or failed keeps the window open), Discard drops them, Cancel keeps the
+  // window open with them.
+  void closeEvent(QCloseEvent* event) override;
   // A file dropped on the window is read as the open command reads it.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;

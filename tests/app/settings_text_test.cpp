@@ -2,15 +2,18 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QSlider>
+#include <QTreeWidget>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "editors/gain_window.h"
+#include "editors/menu_window.h"
 #include "editors/scheme_window.h"
 #include "formats/kinds.h"
 #include "formats/text_form.h"
-#include "editors/gain_window.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"
 #include "toolkit/changes_panel.h"
@@ -59,9 +62,9 @@ class SettingsTextTest : public QObject {
         OpenGain(fixture, folder.Write("gain_table.bin", GainFile(3, 12)));
     toolkit::ChecksBar* bar = form->Checks();
     QVERIFY(bar->isVisible());
-    QCOMPARE(
-        bar->Lines(),
-        QStringList{"Speakerphone Volume is 12; the editor shows and sets 0 to 8 Go to the field"});
+    QCOMPARE(bar->Lines(),
+             QStringList{
+                 "Speakerphone Volume is 12; the editor shows and sets 0 to 8. Go to the field"});
     // The open dialog shows the editor's own file first.
     QCOMPARE(fixture.dialogs->asked.front().filters,
              (QStringList{"Gain table (gain_table.bin)", "All files (*)"}));
@@ -77,6 +80,48 @@ class SettingsTextTest : public QObject {
     fixture.dialogs->paths = {folder.Write("gain_table.bin", GainFile(3, 5))};
     Trigger(form, "OpenGainTable1");
     QVERIFY(!bar->isVisible());
+  }
+
+  // The bar follows every edit: a level brought down to what the editor sets takes its line
+  // away, one taken above brings it back, and a control code typed into a name adds one. Its
+  // icon says the severity to a screen reader; in the menu editor the link goes to the entry.
+  void theChecksFollowEveryEdit() {
+    AppFixture fixture;
+    TestFolder folder;
+    gain::GainTableEditor* form =
+        OpenGain(fixture, folder.Write("gain_table.bin", GainFile(3, 12)));
+    toolkit::ChecksBar* bar = form->Checks();
+    QCOMPARE(bar->Lines().size(), 1);
+    const QList<QLabel*> labels = bar->findChildren<QLabel*>();
+    QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
+      return label->accessibleName() == QStringLiteral("Warning");
+    }));
+    auto* bar3 = Find<QSlider>(form, "TrackBar3");
+    bar3->setFocus();
+    QTest::keyClick(bar3, Qt::Key_Left);  // 12 shown as 8, one step down: 7
+    QVERIFY(!bar->isVisible());
+    Trigger(form, "Undo");
+    QCOMPARE(bar->Lines().size(), 1);
+
+    menu::MenuEditor* menu = fixture.forms->Form9;
+    fixture.dialogs->paths = {
+        folder.Write("mma_ucp", testing_support::ReadFile(QFINDTESTDATA("../cli/golden/mma_ucp")))};
+    toolkit::ShowForm(*menu);
+    const QStringList lines = menu->Checks()->Lines();
+    QVERIFY2(lines.size() >= 2 && lines[0].contains(QStringLiteral("menu entry 1 holds the "
+                                                                   "control character U+001B, "
+                                                                   "which the handset may show "
+                                                                   "as a box or take as a "
+                                                                   "command. Go to the field")),
+             qPrintable(lines.join('\n')));
+    FollowLink(menu->Checks()->findChild<QLabel*>(QStringLiteral("CheckLine1")),
+               QStringLiteral("menu.1.name"));
+    auto* tree = Find<QTreeWidget>(menu, "TreeView1");
+    QCOMPARE(menu->focusWidget(), tree);
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Esc\\x1B[31mred"));
+    // Renamed without the code, the line goes.
+    QVERIFY(menu->SetField(menu->FieldOf("menu.1.name"), std::string("Escape")).empty());
+    QVERIFY(!menu->Checks()->Lines().join('\n').contains(QStringLiteral("menu entry 1 ")));
   }
 
   // A colour scheme opened in the gain editor says so and opens in its own editor.

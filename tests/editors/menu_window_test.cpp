@@ -238,18 +238,23 @@ class MenuWindowTest : public QObject {
     QTreeWidget* tree = ShowEditor(fixture, folder.Write("mma_ucp", file));
     TypeAndCommit(EditWithF2(tree, ItemNamed(tree, "Display")), QStringLiteral("Screen"));
 
-    // Shown again over the rename: Cancel to the question keeps everything.
+    // Closed over the rename, it asks at once; Cancel keeps it open with everything.
     fixture.forms->Form9->close();
-    Click(fixture.forms->Form1, "Button7");
     QCOMPARE(fixture.dialogs->asked.back().kind, QStringLiteral("question"));
+    QCOMPARE(fixture.dialogs->asked.back().text,
+             QStringLiteral("Save the changes to mma_ucp before closing?"));
+    QVERIFY(fixture.forms->Form9->isVisible());
+    QCOMPARE(tree->topLevelItemCount(), 3);
+
+    // Opening another file over the rename asks too; Cancel keeps everything.
+    Trigger(fixture.forms->Form9, "Openmmaucp1");
     QCOMPARE(fixture.dialogs->asked.back().text,
              QStringLiteral("Discard the unsaved changes to mma_ucp?"));
     QCOMPARE(tree->topLevelItemCount(), 3);
 
     // Discard: the tree is emptied and the cancelled dialog leaves it so.
-    fixture.forms->Form9->close();
     fixture.dialogs->answers = {true};
-    Click(fixture.forms->Form1, "Button7");
+    Trigger(fixture.forms->Form9, "Openmmaucp1");
     QCOMPARE(tree->topLevelItemCount(), 0);
     Trigger(fixture.forms->Form9, "Openmmaucp1");
     QCOMPARE(tree->topLevelItemCount(), 0);

@@ -680,22 +680,50 @@ class SchemeWindowTest : public QObject {
              QStringLiteral("Fuchsia"));
   }
 
-  // Showing the window again clears it; with unsaved changes it asks first, and Cancel
-  // keeps them.
-  void showingAgainAsksBeforeClearingChanges() {
+  // Closing the window with unsaved changes asks at once: Cancel keeps it open with them,
+  // Save saves as Save does, Discard drops them; shown again, it holds a new scheme.
+  void closingAsksToSaveDiscardOrCancel() {
     AppFixture fixture;
+    TestFolder folder;
     colours::ColourSchemeEditor* form = ShowSchemeWindow(fixture);
     auto* extra = Find<QLineEdit>(form, "Edit2");
-    extra->selectAll();
-    QTest::keyClicks(extra, QStringLiteral("7"));
-    QVERIFY(form->IsModified());
-    form->close();
-    testing_support::Click(fixture.forms->Form1, "Button4");  // no answer: Cancel
+    const auto type_seven = [&] {
+      extra->selectAll();
+      QTest::keyClicks(extra, QStringLiteral("7"));
+      QVERIFY(form->IsModified());
+    };
+    type_seven();
+    form->close();  // no answer: Cancel
     QCOMPARE(fixture.dialogs->asked.back().kind, QStringLiteral("question"));
+    QCOMPARE(fixture.dialogs->asked.back().text,
+             QStringLiteral("Save the changes to spcolor.sch before closing?"));
+    QCOMPARE(fixture.dialogs->asked.back().proceed, QStringLiteral("Save"));
+    QVERIFY(form->isVisible());
     QCOMPARE(extra->text(), QStringLiteral("7"));
+
+    // Save, its dialog cancelled: the window stays open with the change.
+    fixture.dialogs->save_answers = {toolkit::SaveAnswer::kSave};
+    fixture.dialogs->paths = {std::nullopt};
     form->close();
-    fixture.dialogs->answers = {true};
-    testing_support::Click(fixture.forms->Form1, "Button4");
+    QVERIFY(form->isVisible());
+    QVERIFY(form->IsModified());
+    // Save, a file chosen: saved, and the window goes.
+    fixture.dialogs->save_answers = {toolkit::SaveAnswer::kSave};
+    fixture.dialogs->paths = {folder.Path("spcolor.sch")};
+    form->close();
+    QVERIFY(!form->isVisible());
+    QCOMPARE(folder.Read("spcolor.sch").at(52 + 3), char(7));
+
+    // Discard: the window goes without a word more, and shown again it holds a new scheme.
+    ShowSchemeWindow(fixture);
+    type_seven();
+    fixture.dialogs->save_answers = {toolkit::SaveAnswer::kDiscard};
+    const std::size_t asked = fixture.dialogs->asked.size();
+    form->close();
+    QVERIFY(!form->isVisible());
+    QCOMPARE(fixture.dialogs->asked.size(), asked + 1);
+    ShowSchemeWindow(fixture);
+    QCOMPARE(fixture.dialogs->asked.size(), asked + 1);  // nothing left to ask about
     QCOMPARE(extra->text(), QStringLiteral("0"));
     QVERIFY(!form->IsModified());
   }

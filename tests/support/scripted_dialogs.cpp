@@ -54,6 +54,20 @@ bool ScriptedDialogs::AskToProceed(const QString& title, const QString& text,
   return answer;
 }
 
+toolkit::SaveAnswer ScriptedDialogs::AskToSave(const QString& title, const QString& text) {
+  asked.push_back({QStringLiteral("question"),
+                   title,
+                   text,
+                   toolkit::MessageIcon::Warning,
+                   QStringLiteral("Save"),
+                   {},
+                   {}});
+  if (save_answers.empty()) return toolkit::SaveAnswer::kCancel;
+  const toolkit::SaveAnswer answer = save_answers.front();
+  save_answers.pop_front();
+  return answer;
+}
+
 std::optional<QColor> ScriptedDialogs::AskColour(const QColor& initial) {
   asked.push_back({QStringLiteral("colour"),
                    QString(),

@@ -34,11 +34,15 @@ class ScriptedDialogs : public toolkit::Dialogs {
   std::optional<QColor> AskColour(const QColor& initial) override;
   // Answers the coming question with the next of `answers`; with none left, Cancel.
   bool AskToProceed(const QString& title, const QString& text, const QString& proceed) override;
+  // Answers the coming Save, Discard or Cancel question with the next of `save_answers`; with
+  // none left, Cancel.
+  toolkit::SaveAnswer AskToSave(const QString& title, const QString& text) override;
 
   // Answers for the coming dialogs, in order; nullopt cancels.
   std::deque<std::optional<QString>> paths;
   std::deque<std::optional<QColor>> colours;
   std::deque<bool> answers;
+  std::deque<toolkit::SaveAnswer> save_answers;
   std::vector<Asked> asked;
 
   std::vector<Asked> Messages() const;
