@@ -1,18 +1,7 @@
 #include "formats/json_stream.h"
 
-// Plain runs of a text are scanned sixteen bytes at a time where the processor has SSE2; not
-// under AddressSanitizer, which takes a load past a text's end, within its 16-byte block, for
-// an overflow.
-#if defined(__SSE2__) && !defined(__SANITIZE_ADDRESS__)
-#if defined(__has_feature)
-#if !__has_feature(address_sanitizer)
-#define RAPIDJSON_SSE2
-#endif
-#else
-#define RAPIDJSON_SSE2
-#endif
-#endif
 #include <rapidjson/error/error.h>
+#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <algorithm>
@@ -49,7 +38,7 @@ class Adapter {
  public:
   // `skipped` bytes before `text` (a byte-order mark) count in the offsets the events get.
   Adapter(JsonEvents& events, std::string_view text, std::size_t skipped,
-          rapidjson::InsituStringStream& stream)
+          const rapidjson::MemoryStream& stream)
       : events_(events), text_(text), skipped_(skipped), stream_(stream) {}
 
   bool Null() { return events_.Null(), true; }
@@ -102,7 +91,7 @@ class Adapter {
   JsonEvents& events_;
   std::string_view text_;
   std::size_t skipped_;
-  rapidjson::InsituStringStream& stream_;
+  const rapidjson::MemoryStream& stream_;
   int depth_ = 0;
 };
 
@@ -150,17 +139,16 @@ void ReadJson(std::string_view text, JsonEvents& events) {
     throw MalformedText("the document is empty");
   }
   // The reader takes a zero byte for the end of its input: it reads up to the first one, and
-  // a zero byte is in no JSON document. It reads its own copy, in which each text is decoded
-  // where it stands instead of being copied a character at a time.
+  // a zero byte is in no JSON document. It reads the text where it lies, with no copy of it:
+  // a text (a key, a value) is copied once, into the reader's own stack, for its event.
   const std::size_t zero = text.find('\0');
   const std::size_t read = std::min(zero, text.size());
-  std::string copy(text.substr(0, read));
-  rapidjson::InsituStringStream stream(copy.data());
+  rapidjson::MemoryStream stream(text.data(), read);
   Adapter adapter(events, text, skipped, stream);
   rapidjson::Reader reader;
   // Texts are checked as UTF-8 here, once, where the reader's own check would be per byte.
-  constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag |
-                              rapidjson::kParseNumbersAsStringsFlag;
+  constexpr unsigned kFlags =
+      rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
   const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, adapter);
   if (zero != std::string_view::npos && (result || result.Offset() >= read)) {
     throw MalformedText(NotJson(text, zero, "a zero byte"));
