@@ -1,7 +1,9 @@
 #include "formats/json_values.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "formats/json_stream.h"
 #include "formats/json_writer.h"

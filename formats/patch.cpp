@@ -238,7 +238,7 @@ class PatchReader final : public JsonItemEvents {
     if (reading_.after.value) change.after = std::move(*reading_.after.value);
     if (patch_.kind) {
       Check(change, n);
-    } else if (reading_.key == Reading::Key::kText &&
+    } else if (reading_.key == Reading::Key::kText && *change.key != kLengthKey &&
                !std::any_of(AllFormats().begin(), AllFormats().end(),
                             [&](const Format* format) { return IsKeyOf(*format, *change.key); })) {
       // No kind has it: the list is kept no further; the message waits for the kind.

@@ -102,6 +102,40 @@ TEST(Patch, MembersNoPatchUsesArePassedOver) {
             "the document is not JSON: line 1, column 74: nested too deeply");
 }
 
+// A list that comes before the kind is read as one after it: each change kept, and the first
+// fault, in the list's order, named once the kind is known.
+TEST(Patch, AListBeforeTheKindIsReadAsOneAfterIt) {
+  const std::string changes =
+      "[{\"key\": \"length\", \"before\": 90, \"after\": 90}, {\"key\": null, \"offset\": 1, "
+      "\"bit\": 0, \"before\": 0, \"after\": 1}, " +
+      kEarpiece + "]";
+  const formats::Patch patch =
+      formats::ParsePatch("{\"changes\": " + changes + ", \"kind\": \"gain\"}");
+  EXPECT_EQ(patch.kind, &formats::GainTable());
+  ASSERT_EQ(patch.changes.size(), 3u);
+  EXPECT_EQ(patch.changes[2].key, "earpiece-volume");
+  const struct {
+    std::string changes;
+    const char* says;
+  } cases[] = {
+      {"[" + kEarpiece + ", {\"key\": \"volume\", \"before\": 1, \"after\": 2}]",
+       "changes[1].key: a gain file has no field \"volume\""},
+      {"[{\"key\": null, \"offset\": 5000, \"bit\": 0, \"before\": [], \"after\": 1}]",
+       "changes[0].offset: a number from 0 to 1023 where \"key\" is null"},
+      {"[{\"key\": \"menu.0.name\", \"before\": \"A\", \"after\": \"B\"}]",
+       "changes[0].key: a gain file has no field \"menu.0.name\""},
+      {"[" + kEarpiece + ", {\"key\": \"earpiece-volume\", \"before\": 4, \"after\": null}, 7]",
+       "changes[1].after: true, false, a whole number or a text, not null"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RefusalOf("{\"changes\": " + c.changes + ", \"kind\": \"gain\"}"), c.says)
+        << c.changes;
+    // The same list after the kind says the same.
+    EXPECT_EQ(RefusalOf("{\"kind\": \"gain\", \"changes\": " + c.changes + "}"), c.says)
+        << c.changes;
+  }
+}
+
 // A patch saved with a byte-order mark is the same patch; no text at all is empty.
 TEST(Patch, ByteOrderMarkAndEmptyText) {
   EXPECT_EQ(RefusalOf("\xEF\xBB\xBF" + Changes(kEarpiece)), "");
