@@ -127,14 +127,16 @@ std::string Text(const Format& format, std::span<const std::uint8_t> file,
 
 // The file the other bytes and the values make: each value that is not already what the
 // other bytes give is written as the bits it stands for, or, for a value that stands for
-// none, as the editor would set it. With `conflicts`, a byte whose bits the other bytes give
-// otherwise than the value is named there: the other bytes give a field's bits where they do
-// not leave them cleared, as an export does, and they read as a value they give back.
+// none, as the editor would set it. With `conflicts`, a byte is named there where the other
+// bytes give the field a value of their own, neither the field's nor the one they give with
+// the field's bits cleared as an export leaves them, and set some of those bits otherwise.
+// A value changed in the fields list writes over bits the old value had left to the other
+// bytes (a longer name over the bytes after a shorter one's zero): that is no contradiction.
 std::vector<std::uint8_t> Rebuild(const Format& format, std::span<const std::uint8_t> other,
                                   const std::vector<Wanted>& wanted,
                                   std::vector<std::string>* conflicts = nullptr) {
   seemio::TFileBuffer buffer = format.BufferOf(other);
-  const seemio::TFileBuffer given = format.BufferOf(other);
+  seemio::TFileBuffer given = format.BufferOf(other);
   for (const auto& [field, value, index] : wanted) {
     if (format.Read(field, buffer) == value) continue;
     const std::span<const std::uint8_t> now = FieldBytes(buffer, field);
@@ -142,8 +144,17 @@ std::vector<std::uint8_t> Rebuild(const Format& format, std::span<const std::uin
     format.WriteExact(field, value, bytes);
     if (conflicts) {
       const std::span<const std::uint8_t> stated = FieldBytes(given, field);
-      if (GivesBack(format, field, format.Read(field, given), stated)) {
-        const std::vector<std::uint8_t> mask = StandsFor(format, field, value, bytes.size());
+      const Value says = format.Read(field, given);
+      const std::vector<std::uint8_t> mask = StandsFor(format, field, value, bytes.size());
+      // What the other bytes give with the value's bits cleared: read in place, then put back.
+      const std::vector<std::uint8_t> kept(stated.begin(), stated.end());
+      std::vector<std::uint8_t> cleared = kept;
+      for (std::size_t i = 0; i < cleared.size(); ++i)
+        cleared[i] &= static_cast<std::uint8_t>(~mask[i]);
+      given.Write(field.offset, cleared);
+      const Value blank = format.Read(field, given);
+      given.Write(field.offset, kept);
+      if (says != value && says != blank && GivesBack(format, field, says, kept)) {
         for (std::size_t i = 0; i < bytes.size() && field.offset + i < other.size(); ++i) {
           const std::uint8_t in_other = other[field.offset + i];
           if ((in_other & mask[i]) == 0 || (in_other & mask[i]) == (bytes[i] & mask[i])) continue;

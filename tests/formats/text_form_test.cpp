@@ -225,6 +225,17 @@ TEST(TextForm, OtherBytesThatContradictAFieldAreRefused) {
     EXPECT_NE(refusal.what.find(c.says), std::string::npos) << refusal.what;
   }
 
+  // A longer name written over bytes the shorter one left to the other bytes (after its zero)
+  // is the change a user made, not a contradiction.
+  const Bytes menu = menu_testing::MenuFileBytes({{255, "A", 0xEE}, {0, "B"}});
+  const std::string names = formats::ExportText(formats::MenuTree(), menu);
+  Bytes renamed = menu;
+  const std::string games = "Games";
+  std::copy(games.begin(), games.end(), renamed.begin() + 10 + 6);
+  renamed[10 + 6 + games.size()] = 0;
+  EXPECT_EQ(formats::ImportText(Replaced(names, "\"value\": \"A\"", "\"value\": \"Games\"")).bytes,
+            renamed);
+
   // Every single bit of a features export's other bytes flipped: refused, naming the byte, or
   // the file comes back with that one bit as the other bytes now give it. The bytes of a field
   // whose value stands for no bits of its own ("Engineering Menu") are the other bytes' alone,
