@@ -411,10 +411,11 @@ class TextFormReader final : public JsonItemEvents {
 
   void Line(const JsonItem& item) {
     if (!other_lines_fault_.empty()) return Skip(item);
-    const std::string place = "other_bytes[" + std::to_string(line_++) + "]";
+    const std::size_t n = line_++;
+    const auto place = [n] { return "other_bytes[" + std::to_string(n) + "]"; };
     if (item.type != JsonItem::Type::kString) {
       Skip(item);
-      other_lines_fault_ = place + ": a line of hex bytes";
+      other_lines_fault_ = place() + ": a line of hex bytes";
       return Decide();
     }
     const std::string_view line = item.text;
@@ -427,7 +428,7 @@ class TextFormReader final : public JsonItemEvents {
     }
     if (offset != count_) {
       other_lines_fault_ =
-          place + ": the line should begin with the offset " + Hex(count_, 4) + ":";
+          place() + ": the line should begin with the offset " + Hex(count_, 4) + ":";
       return Decide();
     }
     for (std::size_t at = colon + 1; at < line.size();) {
@@ -438,7 +439,7 @@ class TextFormReader final : public JsonItemEvents {
       const int high = seemio::HexDigit(line[at]);
       const int low = at + 1 < line.size() ? seemio::HexDigit(line[at + 1]) : -1;
       if (high < 0 || low < 0) {
-        other_lines_fault_ = place + ": " + QuotedText(line.substr(at, 2)) + " is not a hex byte";
+        other_lines_fault_ = place() + ": " + QuotedText(line.substr(at, 2)) + " is not a hex byte";
         return Decide();
       }
       // Counted all, kept as far as the largest file of any kind.
