@@ -262,7 +262,7 @@ TEST(TextForm, OtherBytesThatContradictAFieldAreRefused) {
   for (std::size_t offset = 0; offset < features.size(); ++offset) {
     if (editors[offset]) continue;
     // "\n    \"0070: 00 ..." : the line of the byte, then its place in the line.
-    char head[16];
+    char head[24];
     std::snprintf(head, sizeof head, "\"%04zX:", offset / 16 * 16);
     const std::size_t at = text.find(head, first) + 7 + 3 * (offset % 16);
     const int given = std::stoi(text.substr(at, 2), nullptr, 16);
@@ -271,7 +271,7 @@ TEST(TextForm, OtherBytesThatContradictAFieldAreRefused) {
       std::snprintf(flipped, sizeof flipped, "%02X", given ^ (1 << bit));
       std::string edited = text;
       edited.replace(at, 2, flipped);
-      char byte[16];
+      char byte[32];
       std::snprintf(byte, sizeof byte, "byte 0x%02zX ", offset);
       try {
         const Bytes back = formats::ImportText(edited).bytes;
