@@ -159,8 +159,9 @@ void AddTextCommands(CLI::App& app, int& exit_code) {
     command->footer(
         "A value changed in the text is written as the bits it stands for, or as the editor\n"
         "sets it where it stands for none of its own. A document that is not a text form, of an\n"
-        "unknown kind or field, or with a value of the wrong type is a usage error (exit 2);\n"
-        "values that cannot stand together in one file are refused (exit 1).\n\n"
+        "unknown kind or field, that leaves out a field of its file or gives a member twice, or\n"
+        "with a value of the wrong type is a usage error (exit 2); values that cannot stand\n"
+        "together in one file, or other bytes that contradict a field, are refused (exit 1).\n\n"
         "Example:\n"
         "  seemtool import features.json -o 0032_0001.seem");
     command->callback([args] { RunImport(*args); });
@@ -182,8 +183,9 @@ void AddTextCommands(CLI::App& app, int& exit_code) {
         "that holds \"after\" already counts as applied, so applying twice changes nothing.\n"
         "When a field holds neither, nothing is written, each such field is named, and the\n"
         "exit status is 1. A patch of another kind, a key the kind does not know, a value out\n"
-        "of the field's range or text that is not JSON is a usage error (exit 2). What changed\n"
-        "is printed as the Changes panel says it (or, with --json, as diff --json does).\n\n"
+        "of the field's range or text that is not JSON (or gives a member twice) is a usage\n"
+        "error (exit 2). What changed is printed as the Changes panel says it (or, with --json,\n"
+        "as diff --json does).\n\n"
         "Example:\n"
         "  seemtool diff features stock.seem mine.seem --json > tweaks.json\n"
         "  seemtool apply friend/0032_0001.seem tweaks.json -o friend/0032_0001.seem");

@@ -1,9 +1,13 @@
 #include "formats/json_values.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
+#include "formats/json_stream.h"
 #include "formats/json_writer.h"
+#include "formats/kinds.h"
 #include "formats/scheme_fields.h"
 #include "seemio/codes.h"
 
@@ -20,22 +24,34 @@ std::string Place(std::string_view place, std::string_view member) {
 
 }  // namespace
 
-Value RawValue(JsonValue&& json, std::string_view place, std::string_view member) {
-  if (json.IsString()) return std::move(json.text);
-  return RawValue(std::as_const(json), place, member);
+TakenValue Taken(const JsonItem& item) {
+  switch (item.type) {
+    case JsonItem::Type::kBool:
+      return {item.boolean, {}};
+    case JsonItem::Type::kInteger:
+      return {item.integer, {}};
+    case JsonItem::Type::kString:
+      return {std::string(item.text), {}};
+    case JsonItem::Type::kNumber:
+      return {std::nullopt, QuotedNumber(item.text)};
+    case JsonItem::Type::kArray:
+      return {std::nullopt, "a list"};
+    case JsonItem::Type::kObject:
+      return {std::nullopt, "an object"};
+    case JsonItem::Type::kNull:
+      break;
+  }
+  return {std::nullopt, "null"};
 }
 
-Value RawValue(const JsonValue& json, std::string_view place, std::string_view member) {
-  if (json.IsBool()) return json.boolean;
-  if (json.IsInteger()) return json.integer;
-  if (json.IsString()) return json.text;
-  throw MalformedText(Place(place, member) + ": true, false, a whole number or a text, not " +
-                      json.Shown());
+MalformedText NotAValue(std::string_view place, std::string_view other) {
+  return MalformedText(std::string(place) + ": true, false, a whole number or a text, not " +
+                       std::string(other));
 }
 
 Value FieldValue(const Field& field, const Value& value, std::string_view at,
                  std::string_view member, NumberRange range) {
-  const auto shown = [&] { return JsonText(value); };
+  const auto shown = [&] { return QuotedValue(value); };
   const auto place = [&] { return Place(at, member); };
   switch (field.type) {
     case FieldType::kSwitch:
@@ -96,6 +112,34 @@ std::string JsonText(const Value& value) {
   JsonWriter json;
   WriteValue(json, value);
   return json.Text();
+}
+
+std::string QuotedValue(const Value& value) {
+  if (const std::string* text = std::get_if<std::string>(&value)) return QuotedText(*text);
+  return JsonText(value);
+}
+
+bool IsKeyOf(const Format& format, std::string_view key) {
+  // A buffer of the kind's capacity holds every field any file of the kind has.
+  static const std::vector<seemio::TFileBuffer> full = [] {
+    std::vector<seemio::TFileBuffer> buffers;
+    for (const Format* kind : AllFormats()) {
+      buffers.push_back(kind->BufferOf(std::vector<std::uint8_t>(kind->Capacity(), 0)));
+    }
+    return buffers;
+  }();
+  const auto kinds = AllFormats();
+  const auto at = std::find(kinds.begin(), kinds.end(), &format);
+  if (at == kinds.end()) return false;
+  const std::optional<Field> field =
+      format.Find(key, full[static_cast<std::size_t>(at - kinds.begin())]);
+  return field && field->key == key;
+}
+
+std::size_t LargestCapacity() {
+  std::size_t most = 0;
+  for (const Format* format : AllFormats()) most = std::max(most, format->Capacity());
+  return most;
 }
 
 }  // namespace formats

@@ -2,10 +2,13 @@
 
 // Values of fields as JSON gives them, for the text form and for patches.
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "formats/format.h"
-#include "formats/json_reader.h"
+#include "formats/json_stream.h"
 #include "formats/json_writer.h"
 #include "formats/text_form.h"
 
@@ -15,10 +18,16 @@ namespace formats {
 // over what the editor lets a user set (a patch makes a user's change).
 enum class NumberRange { kBytes, kEditor };
 
-// A value as JSON gives it, whatever field it is for: true or false, a whole number, a text.
-// MalformedText names `place` followed by `member` for anything else. A text is moved out.
-Value RawValue(const JsonValue& json, std::string_view place, std::string_view member = {});
-Value RawValue(JsonValue&& json, std::string_view place, std::string_view member = {});
+// A member's value as a reader takes it from the document: one a field can hold (true or
+// false, a whole number, a text), or, for any other, the words a message names it by ("null",
+// "a list", "an object", a number as written).
+struct TakenValue {
+  std::optional<Value> value;
+  std::string other;
+};
+TakenValue Taken(const JsonItem& item);
+// "PLACE: true, false, a whole number or a text, not OTHER".
+MalformedText NotAValue(std::string_view place, std::string_view other);
 // The value a field can take: true or false for a check box, a number in its range for a
 // number, a colour for a colour, a text of at most its characters for a name. MalformedText
 // names `place` followed by `member` for any other.
@@ -28,5 +37,12 @@ Value FieldValue(const Field& field, const Value& value, std::string_view place,
 void WriteValue(JsonWriter& json, const Value& value);
 // The JSON text of a value, as the text form and the patches print it.
 std::string JsonText(const Value& value);
+// The JSON text of a value a document gave, cut as a message quotes the document.
+std::string QuotedValue(const Value& value);
+
+// Whether `key` is the key of a field of some file of `format`, whatever its length.
+bool IsKeyOf(const Format& format, std::string_view key);
+// The largest file of any kind. No kind has more fields than its largest file has bytes.
+std::size_t LargestCapacity();
 
 }  // namespace formats

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "formats/json_stream.h"
 #include "formats/json_values.h"
 #include "formats/kinds.h"
 #include "formats/scheme_fields.h"
@@ -29,7 +30,10 @@ std::string Shown(const Value& value) {
   if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) {
     return std::to_string(*number);
   }
-  return "\"" + seemio::ShownText(std::get<std::string>(value)) + "\"";
+  // A text from the patch may be of any length; a long one is cut as messages quote it.
+  const std::string& text = std::get<std::string>(value);
+  if (text.size() > 40) return QuotedText(text);
+  return "\"" + seemio::ShownText(text) + "\"";
 }
 
 std::string Named(const PatchChange& change) {
@@ -40,77 +44,280 @@ std::string Named(const PatchChange& change) {
   return change.place + where;
 }
 
+// The most changes a patch of `format` holds: one for each bit, each field (no kind has more
+// fields than bytes) and the length. A longer list changes something twice over, and is not
+// kept whole.
+std::size_t MostChanges(const Format& format) { return 9 * format.Capacity() + 1; }
+
+std::size_t MostChangesOfAnyKind() {
+  std::size_t most = 0;
+  for (const Format* format : AllFormats()) most = std::max(most, MostChanges(*format));
+  return most;
+}
+
+// What a message names first about a change, in this order.
+enum Rank { kShape, kKeyRank, kOffsetRank, kBitRank, kBeforeRank, kAfterRank };
+
+constexpr std::string_view kRootNames[] = {"kind", "changes"};
+enum RootMember { kKind, kChanges };
+constexpr std::string_view kChangeNames[] = {"key", "field", "offset", "bit", "before", "after"};
+enum ChangeMember { kKey, kField, kOffset, kBit, kBefore, kAfter };
+
+// Reads a patch as the reader goes, keeping "kind" and each change and nothing else. With the
+// kind known, each change is checked as it ends and the first fault stops the reading. A list
+// of changes that comes before the kind is kept up to its first fault, which waits for the
+// kind: a document that is no patch at all is named as such first.
+class PatchReader final : public JsonItemEvents {
+ public:
+  explicit PatchReader(std::string_view text) : text_(text) {}
+
+  Patch Finish() {
+    if (!kind_seen_) throw MalformedText("the patch has no \"kind\"");
+    if (!listed_) throw MalformedText("the patch has no list of \"changes\"");
+    if (fault_) throw MalformedText(fault_->text);
+    return std::move(patch_);
+  }
+
+ private:
+  enum class Where { kStart, kRoot, kChanges, kChange, kEnd };
+
+  struct Fault {
+    std::size_t index;
+    int rank;
+    std::string text;
+  };
+
+  // A change as its members come.
+  struct Reading {
+    enum class Key { kAbsent, kNull, kText, kOther };
+    Key key = Key::kAbsent;
+    std::string key_text;
+    std::optional<std::size_t> offset;
+    std::optional<int> bit;
+    TakenValue before;
+    TakenValue after;
+  };
+
+  void Item(const JsonItem& item) override {
+    switch (where_) {
+      case Where::kStart:
+        if (item.type != JsonItem::Type::kObject) {
+          throw MalformedText("the patch is not a JSON object");
+        }
+        where_ = Where::kRoot;
+        return;
+      case Where::kRoot:
+        return RootValue(item);
+      case Where::kChanges:
+        return ListItem(item);
+      case Where::kChange:
+        return ChangeValue(item);
+      case Where::kEnd:
+        return;
+    }
+  }
+
+  void Close() override {
+    switch (where_) {
+      case Where::kChange:
+        where_ = Where::kChanges;
+        return EndChange();
+      case Where::kChanges:
+        where_ = Where::kRoot;
+        return;
+      default:
+        where_ = Where::kEnd;
+    }
+  }
+
+  void Member(std::string_view name, std::size_t offset) override {
+    const bool root = where_ == Where::kRoot;
+    member_ = (root ? root_members_ : change_members_).Of(name);
+    if (member_ == JsonMembers::kTwice) {
+      JsonMembers::Twice(root ? std::string() : Place(index_), name, text_, offset);
+    }
+  }
+
+  void ListItem(const JsonItem& item) {
+    if (stopped_) return Skip(item);
+    if (item.type == JsonItem::Type::kObject) {
+      where_ = Where::kChange;
+      reading_ = Reading{};
+      change_members_.Clear();
+      return;
+    }
+    Skip(item);
+    const std::size_t n = index_++;
+    Found(n, kShape, Place(n) + ": a change with \"before\" and \"after\"");
+  }
+
+  void RootValue(const JsonItem& item) {
+    if (member_ == kKind) {
+      kind_seen_ = true;
+      if (item.type != JsonItem::Type::kString) throw MalformedText("the patch has no \"kind\"");
+      patch_.kind = FormatNamed(item.text);
+      if (!patch_.kind) {
+        throw MalformedText("kind: " + QuotedText(item.text) +
+                            " is no kind of file this program knows");
+      }
+      // What was kept of a list read before the kind is judged now.
+      for (std::size_t n = 0; n < patch_.changes.size(); ++n) Check(patch_.changes[n], n);
+      if (patch_.changes.size() > MostChanges(*patch_.kind)) TooMany(MostChanges(*patch_.kind));
+      if (fault_) throw MalformedText(fault_->text);
+      return;
+    }
+    if (member_ == kChanges) {
+      if (item.type == JsonItem::Type::kArray) {
+        listed_ = true;
+        where_ = Where::kChanges;
+        // No change is shorter than forty characters: room for as many as the text can hold,
+        // so that a long list is never copied as it grows; pages not written cost nothing.
+        const std::size_t most = patch_.kind ? MostChanges(*patch_.kind) : MostChangesOfAnyKind();
+        patch_.changes.reserve(std::min(most, text_.size() / 40));
+        return;
+      }
+      Skip(item);
+      if (patch_.kind) throw MalformedText("the patch has no list of \"changes\"");
+      return;
+    }
+    Skip(item);
+  }
+
+  void ChangeValue(const JsonItem& item) {
+    Skip(item);
+    switch (member_) {
+      case kKey:
+        if (item.type == JsonItem::Type::kString) {
+          reading_.key = Reading::Key::kText;
+          reading_.key_text = item.text;
+        } else {
+          reading_.key =
+              item.type == JsonItem::Type::kNull ? Reading::Key::kNull : Reading::Key::kOther;
+        }
+        return;
+      case kOffset:
+        if (item.type == JsonItem::Type::kInteger && item.integer >= 0) {
+          reading_.offset = static_cast<std::size_t>(item.integer);
+        }
+        return;
+      case kBit:
+        if (item.type == JsonItem::Type::kInteger && item.integer >= 0 && item.integer <= 7) {
+          reading_.bit = static_cast<int>(item.integer);
+        }
+        return;
+      case kBefore:
+        reading_.before = Taken(item);
+        return;
+      case kAfter:
+        reading_.after = Taken(item);
+        return;
+      default:
+        return;
+    }
+  }
+
+  void EndChange() {
+    const std::size_t n = index_++;
+    const std::string place = Place(n);
+    if (!change_members_.Has(kBefore) || !change_members_.Has(kAfter)) {
+      return Found(n, kShape, place + ": a change with \"before\" and \"after\"");
+    }
+    if (reading_.key == Reading::Key::kOther)
+      return Found(n, kKeyRank, place + ".key: a text or null");
+    const std::size_t most = patch_.kind ? MostChanges(*patch_.kind) : MostChangesOfAnyKind();
+    if (patch_.changes.size() >= most) return TooMany(most);
+    PatchChange& change = patch_.changes.emplace_back();
+    change.place = place;
+    if (reading_.key == Reading::Key::kText) {
+      change.key = std::move(reading_.key_text);
+    } else {
+      change.offset = reading_.offset;
+      change.bit = reading_.bit;
+    }
+    if (reading_.before.value) change.before = std::move(*reading_.before.value);
+    if (reading_.after.value) change.after = std::move(*reading_.after.value);
+    if (patch_.kind) {
+      Check(change, n);
+    } else if (reading_.key == Reading::Key::kText && *change.key != kLengthKey &&
+               !std::any_of(AllFormats().begin(), AllFormats().end(),
+                            [&](const Format* format) { return IsKeyOf(*format, *change.key); })) {
+      // No kind has it: the list is kept no further; the message waits for the kind.
+      stopped_ = true;
+    } else if (!change.key &&
+               (!change.offset || *change.offset >= LargestCapacity() || !change.bit)) {
+      stopped_ = true;
+    }
+    if (!reading_.before.value) {
+      return Found(n, kBeforeRank, NotAValue(place + ".before", reading_.before.other).what());
+    }
+    if (!reading_.after.value) {
+      return Found(n, kAfterRank, NotAValue(place + ".after", reading_.after.other).what());
+    }
+  }
+
+  // The faults of a change kept, which the kind decides.
+  void Check(const PatchChange& change, std::size_t n) {
+    const Format& kind = *patch_.kind;
+    if (change.key) {
+      if (*change.key != kLengthKey && !IsKeyOf(kind, *change.key)) {
+        Found(n, kKeyRank,
+              change.place + ".key: a " + std::string(kind.Name()) + " file has no field " +
+                  QuotedText(*change.key));
+      }
+      return;
+    }
+    const std::size_t highest = kind.Capacity() - 1;
+    const auto need = [&](int rank, const char* name, std::size_t high) {
+      Found(n, rank,
+            change.place + "." + name + ": a number from 0 to " + std::to_string(high) +
+                " where \"key\" is null");
+    };
+    if (!change.offset || *change.offset > highest) {
+      need(kOffsetRank, "offset", highest);
+    } else if (!change.bit) {
+      need(kBitRank, "bit", 7);
+    }
+  }
+
+  void TooMany(std::size_t most) {
+    Found(most, kShape,
+          "changes[" + std::to_string(most) + "]: a patch " +
+              (patch_.kind ? "of " + std::string(patch_.kind->Name()) + " files " : "") +
+              "holds at most " + std::to_string(most) +
+              " changes, one for each field, bit and the length");
+  }
+
+  // Keeps the first fault in the list's order; with the kind known it is the patch's.
+  void Found(std::size_t n, int rank, std::string text) {
+    stopped_ = true;
+    if (!fault_ || std::pair(n, rank) < std::pair(fault_->index, fault_->rank)) {
+      fault_ = Fault{n, rank, std::move(text)};
+    }
+    if (patch_.kind) throw MalformedText(fault_->text);
+  }
+
+  static std::string Place(std::size_t n) { return "changes[" + std::to_string(n) + "]"; }
+
+  std::string_view text_;
+  Patch patch_;
+  Where where_ = Where::kStart;
+  int member_ = -1;
+  JsonMembers root_members_{kRootNames};
+  JsonMembers change_members_{kChangeNames};
+  Reading reading_;
+  std::size_t index_ = 0;  // of the next change
+  bool kind_seen_ = false;
+  bool listed_ = false;
+  bool stopped_ = false;  // nothing more of the list is kept
+  std::optional<Fault> fault_;
+};
+
 }  // namespace
 
-Patch ParsePatch(std::string_view text) {
-  // The changes are taken as they are read, so that the whole list is never held as JSON. A
-  // fault in one is kept until the document around it is known to be a patch: a document that
-  // is no patch at all is named as such first.
-  Patch patch;
-  std::optional<MalformedText> fault;
-  std::vector<std::size_t> offsets;  // of the changes that give one, checked once the kind is known
-  // diff writes about a hundred characters a change: room for that many, as a start.
-  patch.changes.reserve(text.size() / 96);
-  const JsonValue document = ParseJson(text, "changes", [&](std::size_t n, JsonValue&& entry) {
-    if (fault) return;
-    try {
-      PatchChange change;
-      change.place = "changes[" + std::to_string(n) + "]";
-      JsonValue* before = entry.Find("before");
-      JsonValue* after = entry.Find("after");
-      if (!entry.IsObject() || !before || !after) {
-        throw MalformedText(change.place + ": a change with \"before\" and \"after\"");
-      }
-      JsonValue* key = entry.Find("key");
-      if (key && key->IsString()) {
-        change.key = std::move(key->text);
-      } else if (key && !key->IsNull()) {
-        throw MalformedText(change.place + ".key: a text or null");
-      } else {
-        // A byte no field shows: its offset and bit.
-        const JsonValue* offset = entry.Find("offset");
-        if (offset && offset->IsInteger() && offset->integer >= 0) {
-          change.offset = static_cast<std::size_t>(offset->integer);
-        }
-        offsets.push_back(patch.changes.size());
-        const JsonValue* bit = entry.Find("bit");
-        if (bit && bit->IsInteger() && bit->integer >= 0 && bit->integer <= 7) {
-          change.bit = static_cast<int>(bit->integer);
-        }
-      }
-      // Kept before its values are read, so that a fault in its offset, which is named first,
-      // is still found.
-      PatchChange& kept = patch.changes.emplace_back(std::move(change));
-      kept.before = RawValue(std::move(*before), kept.place, ".before");
-      kept.after = RawValue(std::move(*after), kept.place, ".after");
-    } catch (MalformedText& error) {
-      fault = std::move(error);
-    }
-  });
-  if (!document.IsObject()) throw MalformedText("the patch is not a JSON object");
-  const JsonValue* kind = document.Find("kind");
-  if (!kind || !kind->IsString()) throw MalformedText("the patch has no \"kind\"");
-  patch.kind = FormatNamed(kind->text);
-  if (!patch.kind) {
-    throw MalformedText("kind: " + kind->Shown() + " is no kind of file this program knows");
-  }
-  const JsonValue* changes = document.Find("changes");
-  if (!changes || !changes->IsArray()) {
-    throw MalformedText("the patch has no list of \"changes\"");
-  }
-  // The first fault in the list, in the order of the list.
-  const std::size_t highest = patch.kind->Capacity() - 1;
-  for (const std::size_t n : offsets) {
-    const PatchChange& change = patch.changes[n];
-    const auto need = [&](const char* name, std::size_t high) {
-      throw MalformedText(change.place + "." + name + ": a number from 0 to " +
-                          std::to_string(high) + " where \"key\" is null");
-    };
-    if (!change.offset || *change.offset > highest) need("offset", highest);
-    if (!change.bit) need("bit", 7);
-  }
-  if (fault) throw std::move(*fault);
-  return patch;
+Patch ParsePatch(std::string_view text, JsonRead read) {
+  PatchReader reader(text);
+  read(text, reader);
+  return reader.Finish();
 }
 
 PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
@@ -120,17 +327,17 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
                         std::string(format.Name()) + " files");
   }
   // Every change is checked against the patch's own shape before any is made. A step keeps
-  // its field and the values as the field takes them.
+  // the field it found.
   struct Step {
     const PatchChange* change;
-    Value before;
-    Value after;
-    std::optional<Field> field;  // none for the length and for a byte no field shows
+    std::size_t field;  // in `fields`; none for the length and for a byte no field shows
   };
+  constexpr std::size_t kNoField = static_cast<std::size_t>(-1);
   std::vector<Step> steps;
+  std::vector<Field> fields;
   steps.reserve(patch.changes.size());
   for (const PatchChange& change : patch.changes) {
-    Step step{&change, change.before, change.after, std::nullopt};
+    Step step{&change, kNoField};
     if (change.key && *change.key == kLengthKey) {
       for (const Value* value : {&change.before, &change.after}) {
         if (!std::holds_alternative<std::int64_t>(*value)) {
@@ -141,22 +348,23 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
       std::optional<Field> field = document.Find(*change.key);
       if (!field || field->key != *change.key) {
         throw MalformedText(change.place + ".key: a " + std::string(format.Name()) + " file of " +
-                            std::to_string(document.Length()) + " bytes has no field \"" +
-                            seemio::ShownText(*change.key) + "\"");
+                            std::to_string(document.Length()) + " bytes has no field " +
+                            QuotedText(*change.key));
       }
-      step.before = FieldValue(*field, change.before, change.place, ".before", NumberRange::kBytes);
-      step.after = FieldValue(*field, change.after, change.place, ".after", NumberRange::kEditor);
+      FieldValue(*field, change.before, change.place, ".before", NumberRange::kBytes);
+      FieldValue(*field, change.after, change.place, ".after", NumberRange::kEditor);
       // A value the field can never hold (a name with a character that has no code) is a
       // fault of the patch, whatever the file holds. A radio button the patch leaves is left
       // by choosing its partner.
       if (const std::string why =
-              field->type == FieldType::kChoice ? std::string() : format.Refuse(*field, step.after);
+              field->type == FieldType::kChoice ? std::string() : format.Refuse(*field, change.after);
           !why.empty()) {
         const bool sentence = std::isupper(static_cast<unsigned char>(why.front()));
         throw MalformedText(change.place +
-                            ".after: " + (sentence ? why : JsonText(step.after) + " " + why));
+                            ".after: " + (sentence ? why : JsonText(change.after) + " " + why));
       }
-      step.field = std::move(field);
+      step.field = fields.size();
+      fields.push_back(std::move(*field));
     } else {
       for (const Value* value : {&change.before, &change.after}) {
         if (!std::holds_alternative<std::int64_t>(*value) || std::get<std::int64_t>(*value) < 0 ||
@@ -165,7 +373,7 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
         }
       }
     }
-    steps.push_back(std::move(step));
+    steps.push_back(step);
   }
 
   const std::vector<std::uint8_t> snapshot = document.Snapshot();
@@ -177,11 +385,11 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
     const PatchChange& change = *step.change;
     if (change.key && *change.key == kLengthKey) {
       const auto length = static_cast<std::int64_t>(document.Length());
-      if (length == std::get<std::int64_t>(step.after)) {
+      if (length == std::get<std::int64_t>(change.after)) {
         ++outcome.already;
       } else {
-        refuse(change, "the patch changes the file's length from " + Shown(step.before) + " to " +
-                           Shown(step.after) + " bytes, which no patch carries; this file is " +
+        refuse(change, "the patch changes the file's length from " + Shown(change.before) + " to " +
+                           Shown(change.after) + " bytes, which no patch carries; this file is " +
                            std::to_string(length) + " bytes");
       }
       continue;
@@ -193,42 +401,43 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
         continue;
       }
       const Value now = std::int64_t{document.Bit(offset, *change.bit)};
-      if (now == step.after) {
+      if (now == change.after) {
         ++outcome.already;
-      } else if (now == step.before || force) {
-        document.SetBit(offset, *change.bit, std::get<std::int64_t>(step.after) != 0);
+      } else if (now == change.before || force) {
+        document.SetBit(offset, *change.bit, std::get<std::int64_t>(change.after) != 0);
         ++outcome.applied;
       } else {
-        refuse(change, "holds " + Shown(now) + " where the patch expects " + Shown(step.before));
+        refuse(change, "holds " + Shown(now) + " where the patch expects " + Shown(change.before));
       }
       continue;
     }
-    const Field& field = *step.field;
+    const Field& field = fields[step.field];
     const Value now = document.Get(field);
-    if (Same(&field, now, step.after)) {
+    if (Same(&field, now, change.after)) {
       ++outcome.already;
-    } else if (Same(&field, now, step.before) || force) {
+    } else if (Same(&field, now, change.before) || force) {
       // A radio button is left by choosing its partner, which the patch changes too.
-      if (field.type == FieldType::kChoice && !std::get<bool>(step.after)) continue;
-      if (const std::string why = document.Set(field, step.after); !why.empty()) {
+      if (field.type == FieldType::kChoice && !std::get<bool>(change.after)) continue;
+      if (const std::string why = document.Set(field, change.after); !why.empty()) {
         refuse(change, why);
       } else {
         ++outcome.applied;
       }
     } else {
-      refuse(change, "holds " + Shown(now) + " where the patch expects " + Shown(step.before));
+      refuse(change, "holds " + Shown(now) + " where the patch expects " + Shown(change.before));
     }
   }
   // A radio button the patch leaves now holds what the patch says, or the change that chooses
   // its partner is missing from it.
   if (outcome.refusals.empty()) {
     for (const Step& step : steps) {
-      if (!step.field || step.field->type != FieldType::kChoice) continue;
-      const Field& field = *step.field;
+      if (step.field == kNoField || fields[step.field].type != FieldType::kChoice) continue;
+      const Field& field = fields[step.field];
       const Value now = document.Get(field);
-      if (Same(&field, now, step.after)) continue;
+      if (Same(&field, now, step.change->after)) continue;
       refuse(*step.change, "the patch leaves it " + Shown(now) +
-                               ": it changes no field that would make it " + Shown(step.after));
+                               ": it changes no field that would make it " +
+                               Shown(step.change->after));
     }
   }
   if (!outcome.refusals.empty()) document.Restore(snapshot);

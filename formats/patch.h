@@ -8,6 +8,7 @@
 
 #include "formats/document.h"
 #include "formats/format.h"
+#include "formats/json_stream.h"
 #include "formats/text_form.h"
 
 namespace formats {
@@ -29,8 +30,12 @@ struct Patch {
   std::vector<PatchChange> changes;
 };
 
-// Throws MalformedText, naming the place, for a document that is not such a patch.
-Patch ParsePatch(std::string_view text);
+// Throws MalformedText, naming the place, for a document that is not such a patch: the first
+// fault the reading meets, in the list's order. Only "kind" and the changes are kept; each
+// change is checked against the kind (a key its files have, an offset inside them) as it is
+// read, and a change after a fault is not kept. A list longer than the kind's fields, bits
+// and length together is refused.
+Patch ParsePatch(std::string_view text, JsonRead read = ReadJson);
 
 // What applying a patch did, or why it could not.
 struct PatchOutcome {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/format.h"
+#include "formats/json_stream.h"
 
 namespace formats {
 
@@ -43,7 +44,9 @@ struct Imported {
   const Format* format = nullptr;
   std::vector<std::uint8_t> bytes;
 };
-// Rebuilds the file a text form describes. Throws MalformedText or ConflictingText.
-Imported ImportText(std::string_view text);
+// Rebuilds the file a text form describes. Throws MalformedText for a document that is not a
+// text form of a kind, or leaves out a field its file has; ConflictingText where values, or a
+// field and the other bytes, give one byte two ways.
+Imported ImportText(std::string_view text, JsonRead read = ReadJson);
 
 }  // namespace formats

@@ -10,10 +10,11 @@ dir=${1:-build}
 shift || true
 
 # Xvfb and a session bus as on a desktop; libX11 for watching windows being mapped.
-bash scripts/setup.sh xvfb dbus-daemon libx11-6 python3 libbenchmark-dev
+# nlohmann's JSON headers, for the reader benchmark's rival reader.
+bash scripts/setup.sh xvfb dbus-daemon libx11-6 python3 libbenchmark-dev nlohmann-json3-dev
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$dir" -j "$(nproc)" --target ferrowyn bare_window qt_main_window menu_bench \
-  seemtool plain_hex seemtool_speed
+  seemtool plain_hex seemtool_speed json_readers
 
 echo "== Process start-up"
 python3 bench/startup_process.py --build "$dir" "$@"
@@ -27,3 +28,6 @@ echo "== seemtool against a plain program"
 echo
 echo "== seemtool's text commands on the largest menu"
 python3 bench/text_commands.py --build "$dir"
+echo
+echo "== Reading patches and text forms: RapidJSON against nlohmann, and hostile inputs"
+"$dir/bench/json_readers" --seemtool "$dir/cli/seemtool"

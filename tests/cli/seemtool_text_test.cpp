@@ -159,6 +159,62 @@ TEST(SeemtoolText, AMalformedPatchIsAUsageErrorAndWritesNothing) {
   }
 }
 
+// The text forms and patches a person meets: a field dropped by a filter, other bytes that
+// contradict a field, a member given twice, a patch saved with a byte-order mark, an empty
+// file. Each refusal writes nothing.
+TEST(SeemtoolText, WhatATextFormOrPatchMustHoldToBeTaken) {
+  TestFolder folder;
+  const QByteArray stock = Golden("gain_table.bin");
+  const QString file = folder.Write("gain_table.bin", stock);
+  const std::string form = RunTool({"export", file}).out;
+  const auto without = [&](const std::string& piece) {
+    const std::size_t at = form.find(piece);
+    const std::size_t start = form.rfind('\n', at) + 1;
+    return form.substr(0, start) + form.substr(form.find('\n', at) + 1);
+  };
+  std::string contradicting = form;
+  const std::string first = "\"0000: 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
+  ASSERT_NE(contradicting.find(first), std::string::npos) << form;
+  contradicting.replace(contradicting.find(first), first.size(),
+                        "\"0000: 00 00 00 00 00 00 00 00 00 00 00 00 00 07");
+  const std::string patch =
+      "{\"kind\": \"gain\", \"changes\": [{\"key\": \"earpiece-volume\", \"before\": 3, "
+      "\"after\": 6}]}";
+  const struct {
+    const char* command;
+    std::string document;
+    int exit_code;
+    const char* says;
+  } cases[] = {
+      {"import", without("earpiece-volume"), 2,
+       "fields: the field \"earpiece-volume\" is missing; a text form gives every field of its "
+       "file"},
+      {"import", contradicting, 1,
+       "byte 0x0D is 07 in other_bytes, but fields[0] (earpiece-volume), 3, makes it 03; nothing "
+       "was written"},
+      {"apply",
+       "{\"kind\": \"gain\", \"changes\": [],\n \"changes\": [{\"key\": "
+       "\"earpiece-volume\", \"before\": 3, \"after\": 6}]}",
+       2, "the member \"changes\" is given twice (line 2)"},
+      {"apply", "", 2, "the document is empty"},
+      {"import", "\n", 2, "the document is empty"},
+      {"apply", "\xEF\xBB\xBF" + patch, 0, ""},
+      {"import", "\xEF\xBB\xBF" + form, 0, ""},
+  };
+  for (const auto& c : cases) {
+    const QString doc = folder.Write("doc.json", QByteArray::fromStdString(c.document));
+    const QString out = folder.Path("out/gain_table.bin");
+    QDir().mkpath(folder.Path("out"));
+    QFile::remove(out);
+    const auto result = std::string(c.command) == "import"
+                            ? RunTool({"import", doc, "-o", out})
+                            : RunTool({"apply", file, doc, "-o", out});
+    EXPECT_EQ(result.exit_code, c.exit_code) << c.document << "\n" << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_EQ(folder.Exists("out/gain_table.bin"), c.exit_code == 0) << c.document;
+  }
+}
+
 // check names each case, with exit 4 for warnings alone and 1 for an error.
 TEST(SeemtoolText, CheckFindsWhatTheHandsetMayNotTake) {
   TestFolder folder;
