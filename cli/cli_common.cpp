@@ -112,11 +112,11 @@ CLI::Option* AddFileArgument(CLI::App& command, std::string& file, const std::st
   return command.add_option("FILE", file, help)->check(PathCheck("input"));
 }
 
-formats::Document ReadDocument(const formats::Format& format, const std::string& file,
-                               seemio::FileSession& session) {
-  formats::Document document(format);
-  document.Load(formats::ReadFile(format, session, ToPath(file)));
-  return document;
+formats::DocumentFile ReadDocument(const formats::Format& format, const std::string& file) {
+  formats::DocumentFile read(format);
+  read.Doc().KeepHistory(false);
+  read.Read(ToPath(file));
+  return read;
 }
 
 namespace {
@@ -126,19 +126,24 @@ std::vector<std::string>& Saved() {
   return saved;
 }
 
-void SaveTo(const std::string& out, seemio::FileSession& session,
-            std::span<const std::uint8_t> bytes, bool force) {
-  if (out == kStandardOutput) {
-    // Checked with everything else printed when the command ends.
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    return;
-  }
+seemio::FileSession::SaveOptions SaveOptionsOf(bool force) {
   seemio::FileSession::SaveOptions options;
   options.allow_stream = true;
   options.confirm = [force](seemio::SaveQuestion question) {
     return question != seemio::SaveQuestion::kChangedOnDisk || force;
   };
-  if (!session.Save(ToPath(out), bytes, options)) {
+  return options;
+}
+
+// "-" is standard output, checked with everything else printed when the command ends; any
+// other output is saved by `save`, which is false when the file changed on disk.
+void SaveTo(const std::string& out, std::span<const std::uint8_t> bytes,
+            const std::function<bool(const std::filesystem::path&)>& save) {
+  if (out == kStandardOutput) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    return;
+  }
+  if (!save(ToPath(out))) {
     throw ContentError(Shown(out) +
                        " changed on disk since it was read; nothing was written (--force "
                        "replaces it anyway)");
@@ -150,16 +155,20 @@ void SaveTo(const std::string& out, seemio::FileSession& session,
 
 const std::vector<std::string>& SavedOutputs() { return Saved(); }
 
-void Save(const CommonOptions& options, seemio::FileSession& session,
-          const formats::Document& document) {
-  SaveTo(options.out, session, document.Bytes(), options.force);
+void Save(const CommonOptions& options, formats::DocumentFile& file) {
+  const formats::Document& document = file.Doc();
+  SaveTo(options.out, document.Bytes(), [&](const std::filesystem::path& path) {
+    return file.Save(path, SaveOptionsOf(options.force));
+  });
   ReportFindings(document.Kind(), document.Bytes(), options.out);
 }
 
 void Save(const std::string& out, std::span<const std::uint8_t> bytes,
           const formats::Format* kind) {
   seemio::FileSession session;
-  SaveTo(out, session, bytes, false);
+  SaveTo(out, bytes, [&](const std::filesystem::path& path) {
+    return session.Save(path, bytes, SaveOptionsOf(false));
+  });
   if (kind) ReportFindings(*kind, bytes, out);
 }
 

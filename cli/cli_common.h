@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formats/document.h"
+#include "formats/document_file.h"
 #include "formats/format.h"
 #include "formats/json_writer.h"
 #include "seemio/changes.h"
@@ -82,19 +83,18 @@ void AddForceFlag(CLI::App& command, CommonOptions& options);
 // The FILE argument a command reads.
 CLI::Option* AddFileArgument(CLI::App& command, std::string& file, const std::string& help);
 
-// Reads `file` as a document of `format`, with the kind's own limits and refusals, into the
-// session, so that a save over it can first see whether another program changed it since.
-formats::Document ReadDocument(const formats::Format& format, const std::string& file,
-                               seemio::FileSession& session);
+// Reads `file` as a document of `format`, with the kind's own limits and refusals, as a
+// document file: a save over it can first see whether another program changed it since. A
+// command makes each change once, and keeps no history.
+formats::DocumentFile ReadDocument(const formats::Format& format, const std::string& file);
 
-// Writes bytes through the same file session as the editor: atomic, keeping the old file's
-// owner, mode, ACL and attributes, under the save lock. "-", a device, a pipe or an open
-// descriptor is written as a stream. When the output is the file `session` read (by name,
-// link or hard link) and it no longer holds what was read, refuses with ContentError unless
-// --force was given.
-// What was written is then checked, and each finding printed on standard error.
-void Save(const CommonOptions& options, seemio::FileSession& session,
-          const formats::Document& document);
+// Writes what the document holds through its file session, as the editor saves: atomic,
+// keeping the old file's owner, mode, ACL and attributes, under the save lock. "-", a device,
+// a pipe or an open descriptor is written as a stream. When the output is the file read (by
+// name, link or hard link) and it no longer holds what was read, refuses with ContentError
+// unless --force was given. What was written is then checked, and each finding printed on
+// standard error.
+void Save(const CommonOptions& options, formats::DocumentFile& file);
 // The same for a file the command did not read; `kind` is the kind of file it is, whose
 // findings are printed, or none.
 void Save(const std::string& out, std::span<const std::uint8_t> bytes,

@@ -26,12 +26,11 @@ int RunDiff(const DiffArgs& args) {
   // Each kind reads its files with the limits of its own command, so diff refuses what that
   // command refuses.
   const formats::Format& format = *formats::FormatNamed(args.kind);
-  seemio::FileSession before_session;
-  seemio::FileSession after_session;
-  const formats::Document before = ReadDocument(format, args.before, before_session);
-  const formats::Document after = ReadDocument(format, args.after, after_session);
+  const formats::DocumentFile before = ReadDocument(format, args.before);
+  const formats::DocumentFile after = ReadDocument(format, args.after);
+  // The files as read: a short scheme is compared as it is, not as a save would complete it.
   const std::vector<seemio::Change> changes =
-      format.Differences(before_session.Bytes(), after_session.Bytes());
+      format.Differences(before.Session().Bytes(), after.Session().Bytes());
   PrintChanges(args.kind, changes, args.common.json);
   return changes.empty() ? 0 : 3;
 }

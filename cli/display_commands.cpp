@@ -26,15 +26,14 @@ void RunOptions(const OptionsArgs& args) {
   for (const auto& [names, on] : {std::pair{&args.on, true}, std::pair{&args.off, false}}) {
     for (const std::string& name : *names) clicks.emplace_back(FindField(document, name), on);
   }
-  seemio::FileSession session;
-  document = ReadDocument(format, args.file, session);
+  formats::DocumentFile file = ReadDocument(format, args.file);
   // A box already in the asked state is not clicked, so its byte keeps its value.
-  for (const auto& [field, on] : clicks) SetField(document, field, on, args.file);
+  for (const auto& [field, on] : clicks) SetField(file.Doc(), field, on, args.file);
   if (!args.common.out.empty()) {
-    Save(args.common, session, document);
+    Save(args.common, file);
     return;
   }
-  PrintFields(document, format.Description().listing, args.common.json);
+  PrintFields(file.Doc(), format.Description().listing, args.common.json);
 }
 
 struct LcdTextArgs {
@@ -64,8 +63,8 @@ void RunLcdText(const LcdTextArgs& args) {
     return;
   }
   if (args.file.empty()) throw UsageError("give a 0061_0001.seem FILE to read, or --write TEXT");
-  seemio::FileSession session;
-  const formats::Document document = ReadDocument(formats::LcdText(), args.file, session);
+  const formats::DocumentFile file = ReadDocument(formats::LcdText(), args.file);
+  const formats::Document& document = file.Doc();
   const formats::Field field = document.Fields().front();
   const std::string text = std::get<std::string>(document.Get(field));
   if (args.common.json) {

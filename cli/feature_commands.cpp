@@ -32,15 +32,14 @@ void RunFeatures(const FeaturesArgs& args) {
       clicks.emplace_back(std::move(field), on);
     }
   }
-  seemio::FileSession session;
-  document = ReadDocument(format, args.file, session);
+  formats::DocumentFile file = ReadDocument(format, args.file);
   // Clicks as a user makes them: a control already in the asked state is not clicked.
-  for (const auto& [field, on] : clicks) SetField(document, field, on, args.file);
+  for (const auto& [field, on] : clicks) SetField(file.Doc(), field, on, args.file);
   if (!args.common.out.empty()) {
-    Save(args.common, session, document);
+    Save(args.common, file);
     return;
   }
-  PrintFields(document, format.Description().listing, args.common.json);
+  PrintFields(file.Doc(), format.Description().listing, args.common.json);
 }
 
 struct BitsArgs {
@@ -62,8 +61,8 @@ std::int32_t StrictHexOffset(const std::string& text) {
 
 void RunBits(const BitsArgs& args) {
   const std::int32_t offset = StrictHexOffset(args.offset);
-  seemio::FileSession session;
-  formats::Document document = ReadDocument(formats::FeatureBits(), args.file, session);
+  formats::DocumentFile file = ReadDocument(formats::FeatureBits(), args.file);
+  formats::Document& document = file.Doc();
   if (const std::string refusal =
           formats::ByteOutsideBuffer(formats::kFeatureCapacity, static_cast<std::size_t>(offset));
       !refusal.empty()) {
@@ -84,7 +83,7 @@ void RunBits(const BitsArgs& args) {
   for (const int bit : args.set) document.SetBit(at, bit, true);
   for (const int bit : args.clear) document.SetBit(at, bit, false);
   if (!args.common.out.empty()) {
-    Save(args.common, session, document);
+    Save(args.common, file);
     return;
   }
   const unsigned value = document.Buffer().At(at);

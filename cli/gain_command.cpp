@@ -18,8 +18,8 @@ struct GainArgs {
 };
 
 void RunGain(const GainArgs& args) {
-  seemio::FileSession session;
-  formats::Document document = ReadDocument(formats::GainTable(), args.file, session);
+  formats::DocumentFile file = ReadDocument(formats::GainTable(), args.file);
+  formats::Document& document = file.Doc();
   const std::vector<formats::Field> fields = document.Fields();
   for (const std::string& text : args.sets) {
     const auto [row, level] = SplitAssignment(text);
@@ -27,7 +27,7 @@ void RunGain(const GainArgs& args) {
              args.file);
   }
   if (!args.common.out.empty()) {
-    Save(args.common, session, document);
+    Save(args.common, file);
     return;
   }
   PrintFields(document, document.Kind().Description().listing, args.common.json);

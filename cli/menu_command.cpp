@@ -54,8 +54,8 @@ void RunMenu(const MenuArgs& args) {
     }
     renames.emplace_back(static_cast<std::size_t>(position), codes);
   }
-  seemio::FileSession session;
-  formats::Document document = ReadDocument(formats::MenuTree(), args.file, session);
+  formats::DocumentFile read = ReadDocument(formats::MenuTree(), args.file);
+  formats::Document& document = read.Doc();
   for (const auto& [row, codes] : renames) {
     const std::optional<formats::Field> field = document.Find(formats::MenuNameKey(row));
     if (!field) {
@@ -64,7 +64,7 @@ void RunMenu(const MenuArgs& args) {
     SetField(document, *field, CodesToUtf8(codes), args.file);
   }
   if (!args.common.out.empty()) {
-    Save(args.common, session, document);
+    Save(args.common, read);
     return;
   }
   menu::TMenuFile file;

@@ -85,13 +85,14 @@ void RunScheme(const SchemeArgs& args) {
   }
   CheckPreviewPath(args);
   const formats::Format& format = formats::ColourScheme();
-  seemio::FileSession session;
-  formats::Document document(format);
+  formats::DocumentFile read(format);
+  read.Doc().KeepHistory(false);
   if (args.create_new) {
-    document.StartNew();
+    read.StartNew();
   } else {
-    document = ReadDocument(format, args.file, session);
+    read = ReadDocument(format, args.file);
   }
+  formats::Document& document = read.Doc();
   const std::string file = args.create_new ? std::string("the new scheme") : args.file;
   const std::vector<formats::Field> fields = format.ListedFields(document.Buffer());
   // The colour box or extra field of entry N, as the window numbers its rows.
@@ -127,7 +128,7 @@ void RunScheme(const SchemeArgs& args) {
     if (args.common.out.empty() && !args.common.json) return;
   }
   if (!args.common.out.empty()) {
-    Save(args.common, session, document);
+    Save(args.common, read);
     return;
   }
   // The style name, then each entry's colour and extra on one line.

@@ -79,11 +79,10 @@ int RunApply(const ApplyArgs& args) {
                      " files, and " + Shown(args.file) + " is a " + std::string(named->Name()) +
                      " file");
   }
-  seemio::FileSession session;
-  formats::Document document = ReadDocument(*patch.kind, args.file, session);
+  formats::DocumentFile file = ReadDocument(*patch.kind, args.file);
   formats::PatchOutcome outcome;
   try {
-    outcome = formats::ApplyPatch(document, patch, args.common.force);
+    outcome = formats::ApplyPatch(file.Doc(), patch, args.common.force);
   } catch (const formats::MalformedText& error) {
     throw UsageError(Shown(args.patch) + ": " + error.what());
   }
@@ -97,10 +96,11 @@ int RunApply(const ApplyArgs& args) {
                  Shown(args.file).c_str());
     return 1;
   }
-  const std::vector<std::uint8_t> read(session.Bytes().begin(), session.Bytes().end());
-  Save(args.common, session, document);
-  PrintChanges(std::string(patch.kind->Name()), patch.kind->Differences(read, document.Bytes()),
-               args.common.json);
+  const std::vector<std::uint8_t> read(file.Session().Bytes().begin(),
+                                       file.Session().Bytes().end());
+  Save(args.common, file);
+  PrintChanges(std::string(patch.kind->Name()),
+               patch.kind->Differences(read, file.Doc().Bytes()), args.common.json);
   return 0;
 }
 

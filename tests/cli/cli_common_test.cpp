@@ -17,11 +17,11 @@ namespace {
 
 using testing_support::TestFolder;
 
-// A feature file holding `text`, as a command would save it.
-formats::Document Bytes(const char* text) {
-  formats::Document document(formats::FeatureBits());
-  document.Load(std::vector<std::uint8_t>(text, text + std::char_traits<char>::length(text)));
-  return document;
+// The file read, its document set to hold `text`, as a command would save it.
+formats::DocumentFile& Holding(formats::DocumentFile& file, const char* text) {
+  const std::vector<std::uint8_t> bytes(text, text + std::char_traits<char>::length(text));
+  file.Doc().Restore(bytes);
+  return file;
 }
 
 // The tool reads and saves within one run, so the change in between is made here, between the
@@ -31,14 +31,13 @@ TEST(CliSave, RefusesToReplaceAFileChangedSinceItWasReadUnlessForced) {
   const std::string file = folder.Write("f.seem", QByteArray("before")).toStdString();
   cli::CommonOptions options;
   options.out = file;
-  seemio::FileSession session;
-  session.Read(cli::ToPath(file), 1024);
+  formats::DocumentFile read = cli::ReadDocument(formats::FeatureBits(), file);
 
   folder.Write("f.seem", QByteArray("edited elsewhere"));
-  EXPECT_THROW(cli::Save(options, session, Bytes("mine")), cli::ContentError);
+  EXPECT_THROW(cli::Save(options, Holding(read, "mine")), cli::ContentError);
   EXPECT_EQ(folder.Read("f.seem"), QByteArray("edited elsewhere"));
   try {
-    cli::Save(options, session, Bytes("mine"));
+    cli::Save(options, Holding(read, "mine"));
   } catch (const cli::ContentError& error) {
     EXPECT_NE(std::string(error.what()).find("changed on disk since it was read"),
               std::string::npos);
@@ -46,15 +45,15 @@ TEST(CliSave, RefusesToReplaceAFileChangedSinceItWasReadUnlessForced) {
   }
 
   options.force = true;
-  cli::Save(options, session, Bytes("mine"));
+  cli::Save(options, Holding(read, "mine"));
   EXPECT_EQ(folder.Read("f.seem"), QByteArray("mine"));
 
   // Unchanged (the session saved it last), or another file: saved without a word.
   options.force = false;
-  cli::Save(options, session, Bytes("again"));
+  cli::Save(options, Holding(read, "again"));
   EXPECT_EQ(folder.Read("f.seem"), QByteArray("again"));
   options.out = folder.Path("other").toStdString();
-  cli::Save(options, session, Bytes("copy"));
+  cli::Save(options, Holding(read, "copy"));
   EXPECT_EQ(folder.Read("other"), QByteArray("copy"));
 }
 
