@@ -7,6 +7,7 @@
 #include "formats/checks.h"
 #include "formats/json_values.h"
 #include "formats/kinds.h"
+#include "formats/patch.h"
 #include "formats/read_file.h"
 #include "formats/text_form.h"
 #include "seemio/codes.h"
@@ -231,24 +232,7 @@ void PrintChanges(const std::string& kind, const std::vector<seemio::Change>& ch
 }
 
 std::string DiffJson(const std::string& kind, const std::vector<seemio::Change>& changes) {
-  JsonWriter json;
-  json.BeginObject().Field("kind", kind).Key("changes").BeginArray();
-  for (const seemio::Change& change : changes) {
-    json.BeginObject().Key("key");
-    change.key.empty() ? json.Null() : json.String(change.key);
-    json.Key("field");
-    change.field.empty() ? json.Null() : json.String(change.field);
-    json.Key("offset");
-    change.offset ? json.Number(static_cast<std::int64_t>(*change.offset)) : json.Null();
-    json.Key("bit");
-    change.bit ? json.Number(*change.bit) : json.Null();
-    json.Key("before");
-    formats::WriteValue(json, change.before);
-    json.Key("after");
-    formats::WriteValue(json, change.after);
-    json.EndObject();
-  }
-  return json.EndArray().EndObject().Text();
+  return formats::PatchText(kind, changes);
 }
 
 void PrintLine(const std::string& text) {

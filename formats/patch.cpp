@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "formats/json_stream.h"
 #include "formats/json_values.h"
@@ -356,8 +357,9 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
       // A value the field can never hold (a name with a character that has no code) is a
       // fault of the patch, whatever the file holds. A radio button the patch leaves is left
       // by choosing its partner.
-      if (const std::string why =
-              field->type == FieldType::kChoice ? std::string() : format.Refuse(*field, change.after);
+      if (const std::string why = field->type == FieldType::kChoice
+                                      ? std::string()
+                                      : format.Refuse(*field, change.after);
           !why.empty()) {
         const bool sentence = std::isupper(static_cast<unsigned char>(why.front()));
         throw MalformedText(change.place +
@@ -378,8 +380,29 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
 
   const std::vector<std::uint8_t> snapshot = document.Snapshot();
   PatchOutcome outcome;
+  // The editor names a change by its field's label, a bit no field shows as the Changes
+  // panel names it: "Earpiece Volume holds 6 where the patch expects 7".
+  const auto label = [&](const PatchChange& change) -> std::string {
+    for (const Step& step : steps) {
+      if (step.change == &change && step.field != kNoField) return fields[step.field].label;
+    }
+    char where[48];
+    std::snprintf(where, sizeof where, "byte 0x%02zX, bit %d", change.offset.value_or(0),
+                  change.bit.value_or(0));
+    return where;
+  };
   const auto refuse = [&](const PatchChange& change, const std::string& why) {
     outcome.refusals.push_back(Named(change) + ": " + why);
+    if (change.key && *change.key == kLengthKey) {
+      outcome.said.push_back("T" + why.substr(1));  // "The patch changes the file's length..."
+      return;
+    }
+    std::string words = why;
+    if (words.starts_with("it ")) words.erase(0, 3);
+    const bool verb = words.starts_with("holds ") || words.starts_with("lies ") ||
+                      words.starts_with("cannot ") || words.starts_with("is ") ||
+                      words.starts_with("has ");
+    outcome.said.push_back(label(change) + (verb ? " " : ": ") + words);
   };
   for (const Step& step : steps) {
     const PatchChange& change = *step.change;
@@ -406,6 +429,7 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
       } else if (now == change.before || force) {
         document.SetBit(offset, *change.bit, std::get<std::int64_t>(change.after) != 0);
         ++outcome.applied;
+        outcome.changed.push_back(label(change));
       } else {
         refuse(change, "holds " + Shown(now) + " where the patch expects " + Shown(change.before));
       }
@@ -422,6 +446,7 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
         refuse(change, why);
       } else {
         ++outcome.applied;
+        outcome.changed.push_back(field.label);
       }
     } else {
       refuse(change, "holds " + Shown(now) + " where the patch expects " + Shown(change.before));
@@ -440,8 +465,32 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
                                Shown(step.change->after));
     }
   }
-  if (!outcome.refusals.empty()) document.Restore(snapshot);
+  if (!outcome.refusals.empty()) {
+    document.Restore(snapshot);
+    outcome.changed.clear();
+  }
   return outcome;
+}
+
+std::string PatchText(std::string_view kind, const std::vector<seemio::Change>& changes) {
+  JsonWriter json;
+  json.BeginObject().Field("kind", kind).Key("changes").BeginArray();
+  for (const seemio::Change& change : changes) {
+    json.BeginObject().Key("key");
+    change.key.empty() ? json.Null() : json.String(change.key);
+    json.Key("field");
+    change.field.empty() ? json.Null() : json.String(change.field);
+    json.Key("offset");
+    change.offset ? json.Number(static_cast<std::int64_t>(*change.offset)) : json.Null();
+    json.Key("bit");
+    change.bit ? json.Number(*change.bit) : json.Null();
+    json.Key("before");
+    WriteValue(json, change.before);
+    json.Key("after");
+    WriteValue(json, change.after);
+    json.EndObject();
+  }
+  return json.EndArray().EndObject().Text();
 }
 
 }  // namespace formats

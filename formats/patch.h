@@ -37,11 +37,21 @@ struct Patch {
 // and length together is refused.
 Patch ParsePatch(std::string_view text, JsonRead read = ReadJson);
 
+// The patch that carries `changes` (the rows of Format::Differences) of a file of `kind`,
+// exactly as `seemtool diff KIND A B --json` prints it: "kind" and "changes", each with its
+// key (null for a byte no field shows), field, offset, bit, before and after.
+std::string PatchText(std::string_view kind, const std::vector<seemio::Change>& changes);
+
 // What applying a patch did, or why it could not.
 struct PatchOutcome {
   // A change whose field holds neither its "before" nor its "after", and a change no patch
-  // can carry, each in a sentence that names the field and what it holds.
+  // can carry, each in a sentence that names the change and its field and what it holds
+  // ("changes[0] (earpiece-volume): holds 6 where the patch expects 7"); and the same in the
+  // editor's words ("Earpiece Volume holds 6 where the patch expects 7").
   std::vector<std::string> refusals;
+  std::vector<std::string> said;
+  // The fields the patch changed, by their labels, in its order.
+  std::vector<std::string> changed;
   std::size_t applied = 0;  // changes made
   std::size_t already = 0;  // changes the file held already
   bool Applied() const { return refusals.empty(); }

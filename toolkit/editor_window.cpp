@@ -153,6 +153,9 @@ QMenu* EditorWindow::AddFileMenu(const QString& caption,
   QAction* apply_patch = menu->addAction(QStringLiteral("Apply &Patch\u2026"));
   apply_patch->setObjectName(QStringLiteral("ApplyPatch"));
   connect(apply_patch, &QAction::triggered, this, Guarded([this] { ApplyPatchFile(); }));
+  QAction* save_patch = menu->addAction(QStringLiteral("Save Chan&ges as Patch\u2026"));
+  save_patch->setObjectName(QStringLiteral("SaveChangesAsPatch"));
+  connect(save_patch, &QAction::triggered, this, Guarded([this] { SaveChangesAsPatch(); }));
   AddCloseAndQuit(menu);
   UpdateHistoryCommands();
   return menu;
@@ -415,6 +418,20 @@ void EditorWindow::ApplyPatchFile() {
   formats::PatchOutcome outcome;
   try {
     const formats::Patch patch = formats::ParsePatch(text);
+    if (patch.kind != &Kind()) {
+      // Another kind's patch: the editor that takes it is named.
+      EditorWindow* editor = Finder() ? Finder()(*patch.kind) : nullptr;
+      const QString kind = FromUtf8(patch.kind->Title()).toLower();
+      CurrentDialogs().ShowMessage(
+          title,
+          editor ? QStringLiteral("%1 is a patch of %2 files: apply it in the %3.")
+                       .arg(QFileInfo(*path).fileName(), kind,
+                            editor->windowTitle().section(QStringLiteral(" \u2014 "), 0, 0))
+                 : QStringLiteral("%1 is a patch of %2 files, which seemtool applies.")
+                       .arg(QFileInfo(*path).fileName(), kind),
+          MessageIcon::Error);
+      return;
+    }
     // Every change of the patch is one step of the history.
     const formats::Document::Group step =
         file_.Doc().OpenGroup("patch " + QFileInfo(*path).fileName().toStdString());
@@ -428,7 +445,7 @@ void EditorWindow::ApplyPatchFile() {
   }
   if (!outcome.Applied()) {
     QStringList lines;
-    for (const std::string& refusal : outcome.refusals) lines << QString::fromStdString(refusal);
+    for (const std::string& refusal : outcome.said) lines << ShownText(FromUtf8(refusal));
     CurrentDialogs().ShowMessage(
         title,
         QStringLiteral("%1 does not hold what the patch %2 expects, so nothing was changed:\n%3")
@@ -436,8 +453,33 @@ void EditorWindow::ApplyPatchFile() {
         MessageIcon::Warning);
     return;
   }
-  // What the patch changed shows at once.
+  // What the patch changed shows at once, and how much it was.
   if (changes_action_ && outcome.applied > 0) changes_action_->setChecked(true);
+  const std::size_t fields = outcome.changed.size();
+  CurrentDialogs().ShowMessage(
+      title,
+      fields == 0
+          ? QStringLiteral("%1 holds every value of the patch %2 already; nothing changed.")
+                .arg(ShownFileName(), QFileInfo(*path).fileName())
+          : QStringLiteral("The patch %1 changed %2 %3; Save writes %4 to %5.")
+                .arg(QFileInfo(*path).fileName(), QString::number(fields),
+                     fields == 1 ? QStringLiteral("field") : QStringLiteral("fields"),
+                     fields == 1 ? QStringLiteral("it") : QStringLiteral("them"), ShownFileName()),
+      MessageIcon::Information);
+}
+
+void EditorWindow::SaveChangesAsPatch() {
+  EnsureBuilt();
+  const std::optional<QString> path =
+      AskSavePath(QFileInfo(ShownFileName()).completeBaseName() + QStringLiteral("-changes.json"),
+                  FileFolder(), TextFilters());
+  if (!path) return;
+  const std::string text = formats::PatchText(Kind().Name(), CurrentChanges()) + "\n";
+  seemio::FileSession session;
+  TryFileOperation([&] {
+    SaveAsking(session, *path,
+               std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  });
 }
 
 }  // namespace toolkit

@@ -91,6 +91,9 @@ class EditorWindow : public Window {
   // takes back, showing them in the Changes panel; nothing is saved until Save. A patch that
   // does not match says which fields, as seemtool apply does, and changes nothing.
   void ApplyPatchFile();
+  // Writes what seemtool diff --json prints for the file as read against the document as
+  // edited: a patch that carries the edits to another handset's file.
+  void SaveChangesAsPatch();
 
   // How an editor finds the editor of another kind, to offer a file that looks like one;
   // start-up sets it.

@@ -179,7 +179,12 @@ class SettingsTextTest : public QObject {
                    "6}, {\"key\": \"system-tone-volume\", \"before\": 4, \"after\": 0}]}"));
     fixture.dialogs->paths = {patch};
     Trigger(form, "ApplyPatch");
-    QVERIFY(fixture.dialogs->Messages().empty());
+    // It says how much it changed.
+    QCOMPARE(fixture.dialogs->Messages().size(), std::size_t{1});
+    QCOMPARE(fixture.dialogs->Messages()[0].icon, MessageIcon::Information);
+    QCOMPARE(fixture.dialogs->Messages()[0].text,
+             QStringLiteral("The patch tweaks.json changed 2 fields; Save writes them to "
+                            "gain_table.bin."));
     QCOMPARE(Find<QSlider>(form, "TrackBar1")->value(), 6);
     QCOMPARE(Find<QSlider>(form, "TrackBar5")->value(), 0);
     QVERIFY(form->isWindowModified());
@@ -208,8 +213,9 @@ class SettingsTextTest : public QObject {
     auto messages = fixture.dialogs->Messages();
     QCOMPARE(messages.size(), std::size_t{1});
     QCOMPARE(messages[0].icon, MessageIcon::Warning);
-    QVERIFY2(messages[0].text.contains(
-                 QStringLiteral("changes[0] (earpiece-volume): holds 2 where the patch expects 3")),
+    // In the editor's words.
+    QVERIFY2(messages[0].text.endsWith(
+                 QStringLiteral(":\nEarpiece Volume holds 2 where the patch expects 3")),
              qPrintable(messages[0].text));
     QCOMPARE(Find<QSlider>(form, "TrackBar1")->value(), 2);
     QVERIFY(!form->isWindowModified());
@@ -221,8 +227,34 @@ class SettingsTextTest : public QObject {
     messages = fixture.dialogs->Messages();
     QCOMPARE(messages.size(), std::size_t{2});
     QCOMPARE(messages[1].icon, MessageIcon::Error);
-    QVERIFY2(messages[1].text.contains(QStringLiteral("a patch of features files")),
-             qPrintable(messages[1].text));
+    QCOMPARE(messages[1].text, QStringLiteral("other.json is a patch of feature bits files: "
+                                              "apply it in the 0032_0001 Seem Editor."));
+  }
+
+  // Save Changes as Patch writes what seemtool diff --json prints for the file as read
+  // against the file as edited; applied in another editor, it makes the same edits.
+  void changesSavedAsAPatchCarryTheEdits() {
+    AppFixture fixture;
+    TestFolder folder;
+    gain::GainTableEditor* form = OpenGain(fixture, folder.Write("gain_table.bin", GainFile(3, 5)));
+    auto* earpiece = Find<QSlider>(form, "TrackBar1");
+    earpiece->setFocus();
+    QTest::keyClick(earpiece, Qt::Key_Right);
+    fixture.dialogs->paths = {folder.Path("tweaks.json")};
+    Trigger(form, "SaveChangesAsPatch");
+    QCOMPARE(fixture.dialogs->asked.back().text, QStringLiteral("gain_table-changes.json"));
+    QCOMPARE(folder.Read("tweaks.json"),
+             QByteArray("{\"kind\": \"gain\", \"changes\": [{\"key\": \"earpiece-volume\", "
+                        "\"field\": \"Earpiece Volume\", \"offset\": 13, \"bit\": null, "
+                        "\"before\": 3, \"after\": 4}]}\n"));
+    // Carried to another handset's file.
+    fixture.dialogs->answers = {true};
+    fixture.dialogs->paths = {folder.Write("friend.bin", GainFile(3, 8)),
+                              folder.Path("tweaks.json")};
+    Trigger(form, "OpenGainTable1");
+    Trigger(form, "ApplyPatch");
+    QCOMPARE(earpiece->value(), 4);
+    QCOMPARE(Find<QSlider>(form, "TrackBar3")->value(), 8);
   }
 
   // Before a save, the bar says what the file will hold; the save goes on.

@@ -206,7 +206,7 @@ class FeatureEditorTest : public QObject {
     const QList<QAction*> file = top[0]->menu()->actions();
     VerifyMnemonics(file);
     // The editor's own commands, then what every editor's File menu has.
-    QCOMPARE(file.size(), 8);
+    QCOMPARE(file.size(), 9);
     QCOMPARE(file[0]->objectName(), QStringLiteral("Openseemfile1"));
     QCOMPARE(Plain(file[0]), QStringLiteral("Open seem file"));
     QCOMPARE(file[1]->objectName(), QStringLiteral("Saveseemfile1"));
@@ -216,11 +216,12 @@ class FeatureEditorTest : public QObject {
     QCOMPARE(file[3]->objectName(), QStringLiteral("ExportSettings"));
     QCOMPARE(file[4]->objectName(), QStringLiteral("ApplyPatch"));
     // Close and Quit end the menu, as items and not only as keys.
-    QVERIFY(file[5]->isSeparator());
-    QCOMPARE(Plain(file[6]), QStringLiteral("Close"));
-    QCOMPARE(file[6]->shortcut(), QKeySequence(QKeySequence::Close));
-    QCOMPARE(Plain(file[7]), QStringLiteral("Quit"));
-    QCOMPARE(file[7]->shortcut(), QKeySequence(QKeySequence::Quit));
+    QCOMPARE(file[5]->objectName(), QStringLiteral("SaveChangesAsPatch"));
+    QVERIFY(file[6]->isSeparator());
+    QCOMPARE(Plain(file[7]), QStringLiteral("Close"));
+    QCOMPARE(file[7]->shortcut(), QKeySequence(QKeySequence::Close));
+    QCOMPARE(Plain(file[8]), QStringLiteral("Quit"));
+    QCOMPARE(file[8]->shortcut(), QKeySequence(QKeySequence::Quit));
     const QList<QAction*> tools = top[3]->menu()->actions();
     VerifyMnemonics(tools);
     QCOMPARE(tools.size(), 1);

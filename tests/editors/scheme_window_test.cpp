@@ -203,11 +203,12 @@ class SchemeWindowTest : public QObject {
     for (QAction* action : file->actions()) {
       if (!action->isSeparator()) items << action->objectName() + "=" + action->text();
     }
-    QCOMPARE(
-        items.join(',').remove('&'),
-        QStringLiteral("Newcolorscheme1=New color scheme,Opencolorscheme1=Open color scheme,"
-                       "Savecolorscheme1=Save color scheme,ExportSettings=Export Settings\u2026,"
-                       "ApplyPatch=Apply Patch\u2026,CloseWindow=Close,Quit1=Quit"));
+    QCOMPARE(items.join(',').remove('&'),
+             QStringLiteral(
+                 "Newcolorscheme1=New color scheme,Opencolorscheme1=Open color scheme,"
+                 "Savecolorscheme1=Save color scheme,ExportSettings=Export Settings\u2026,"
+                 "ApplyPatch=Apply Patch\u2026,SaveChangesAsPatch=Save Changes as Patch\u2026,"
+                 "CloseWindow=Close,Quit1=Quit"));
     const struct {
       const char* action;
       QKeySequence::StandardKey key;
