@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
 #include "formats/checks.h"
+#include "formats/handset_folder.h"
 #include "formats/kinds.h"
 #include "formats/patch.h"
 #include "formats/read_file.h"
@@ -62,7 +65,20 @@ struct ApplyArgs {
   std::string kind;
 };
 
+struct ApplySetArgs {
+  CommonOptions common;
+  std::string folder;
+  std::string set;
+};
+
+int RunApplySet(const ApplySetArgs& args);
+
 int RunApply(const ApplyArgs& args) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(ToPath(args.file), ignored)) {
+    if (!args.kind.empty()) throw UsageError("--kind names the kind of a FILE, not of a folder");
+    return RunApplySet({args.common, args.file, args.patch});
+  }
   formats::Patch patch;
   try {
     patch = formats::ParsePatch(ReadText(args.patch));
@@ -99,37 +115,187 @@ int RunApply(const ApplyArgs& args) {
   const std::vector<std::uint8_t> read(file.Session().Bytes().begin(),
                                        file.Session().Bytes().end());
   Save(args.common, file);
-  PrintChanges(std::string(patch.kind->Name()),
-               patch.kind->Differences(read, file.Doc().Bytes()), args.common.json);
+  PrintChanges(std::string(patch.kind->Name()), patch.kind->Differences(read, file.Doc().Bytes()),
+               args.common.json);
   return 0;
 }
 
-int RunCheck(const KindArgs& args) {
-  const formats::Format& format = KindOf(args.file, args.kind);
-  seemio::FileSession session;
-  const std::vector<std::uint8_t> bytes = formats::ReadFile(format, session, ToPath(args.file));
-  const std::vector<formats::Finding> findings =
-      formats::CheckFile(format, bytes, seemio::PathToUtf8(ToPath(args.file).filename()));
-  if (args.common.json) {
-    JsonWriter json;
-    json.BeginObject().Field("kind", format.Name()).Key("findings").BeginArray();
-    for (const formats::Finding& finding : findings) {
-      json.BeginObject().Field("severity", formats::SeverityName(finding.severity)).Key("key");
-      finding.key.empty() ? json.Null() : json.String(finding.key);
-      json.Field("text", finding.text).EndObject();
-    }
-    PrintLine(json.EndArray().EndObject().Text());
-  } else {
-    for (const formats::Finding& finding : findings) {
-      PrintLine(std::string(formats::SeverityName(finding.severity)) +
-                (finding.key.empty() ? "" : " [" + finding.key + "]") + ": " +
-                seemio::ShownText(finding.text));
-    }
+std::string FindingLine(const formats::Finding& finding) {
+  return std::string(formats::SeverityName(finding.severity)) +
+         (finding.key.empty() ? "" : " [" + finding.key + "]") + ": " +
+         seemio::ShownText(finding.text);
+}
+
+void FindingsJson(JsonWriter& json, const std::vector<formats::Finding>& findings) {
+  json.Key("findings").BeginArray();
+  for (const formats::Finding& finding : findings) {
+    json.BeginObject().Field("severity", formats::SeverityName(finding.severity)).Key("key");
+    finding.key.empty() ? json.Null() : json.String(finding.key);
+    json.Field("text", finding.text).EndObject();
   }
+  json.EndArray();
+}
+
+// 0 nothing to say, 4 warnings alone, 1 an error.
+int CheckStatus(const std::vector<formats::Finding>& findings) {
   const bool error = std::any_of(findings.begin(), findings.end(), [](const auto& f) {
     return f.severity == formats::Severity::kError;
   });
   return error ? 1 : findings.empty() ? 0 : 4;
+}
+
+int Worse(int a, int b) {
+  const auto rank = [](int status) { return status == 1 ? 2 : status == 4 ? 1 : 0; };
+  return rank(a) >= rank(b) ? a : b;
+}
+
+struct CheckArgs {
+  CommonOptions common;
+  std::vector<std::string> paths;
+  std::string kind;
+  bool verbose = false;
+};
+
+std::vector<formats::Finding> CheckOne(const formats::Format& format,
+                                       const std::filesystem::path& path) {
+  const formats::DocumentFile file = ReadDocument(format, seemio::PathToUtf8(path));
+  return formats::CheckFile(format, file.Session().Bytes(), seemio::PathToUtf8(path.filename()));
+}
+
+int RunCheck(const CheckArgs& args) {
+  std::error_code ignored;
+  // One file: its findings alone, as ever.
+  if (args.paths.size() == 1 && !std::filesystem::is_directory(ToPath(args.paths[0]), ignored)) {
+    const formats::Format& format = KindOf(args.paths[0], args.kind);
+    const std::vector<formats::Finding> findings = CheckOne(format, ToPath(args.paths[0]));
+    if (args.common.json) {
+      JsonWriter json;
+      json.BeginObject().Field("kind", format.Name());
+      FindingsJson(json, findings);
+      PrintLine(json.EndObject().Text());
+    } else {
+      for (const formats::Finding& finding : findings) PrintLine(FindingLine(finding));
+    }
+    return CheckStatus(findings);
+  }
+  // Files and folders: every file of a kind in a folder, as if named alone; each finding
+  // with its file's path. A file that cannot be read is named, and the others still checked.
+  int status = 0;
+  JsonWriter json;
+  if (args.common.json) json.BeginObject().Key("files").BeginArray();
+  std::vector<std::string> passed_over;
+  std::vector<std::string> unreadable;
+  const auto check = [&](const formats::Format& format, const std::filesystem::path& path) {
+    const std::string shown = seemio::ShownPath(path);
+    std::vector<formats::Finding> findings;
+    try {
+      findings = CheckOne(format, path);
+    } catch (const seemio::FileError& error) {
+      std::fprintf(stderr, "seemtool: %s\n", error.what());
+      unreadable.push_back(error.what());
+      status = 1;
+      return;
+    }
+    status = Worse(status, CheckStatus(findings));
+    if (args.common.json) {
+      json.BeginObject().Field("path", seemio::PathToUtf8(path)).Field("kind", format.Name());
+      FindingsJson(json, findings);
+      json.EndObject();
+    } else {
+      for (const formats::Finding& finding : findings) {
+        PrintLine(shown + ": " + FindingLine(finding));
+      }
+    }
+  };
+  for (const std::string& argument : args.paths) {
+    const std::filesystem::path path = ToPath(argument);
+    if (!std::filesystem::is_directory(path, ignored)) {
+      check(KindOf(argument, args.kind), path);
+      continue;
+    }
+    formats::HandsetFolder folder;
+    try {
+      folder = formats::ReadHandsetFolder(path);
+    } catch (const seemio::FileError& error) {
+      std::fprintf(stderr, "seemtool: %s\n", error.what());
+      unreadable.push_back(error.what());
+      status = 1;
+      continue;
+    }
+    for (const formats::FolderFile& file : folder.files) check(*file.kind, file.path);
+    for (const std::string& name : folder.passed_over) {
+      passed_over.push_back(seemio::PathToUtf8(path / seemio::PathFromUtf8(name).value_or("")));
+    }
+  }
+  if (args.common.json) {
+    json.EndArray().Key("passed_over").BeginArray();
+    for (const std::string& path : passed_over) json.String(path);
+    json.EndArray().Key("unreadable").BeginArray();
+    for (const std::string& error : unreadable) json.String(error);
+    PrintLine(json.EndArray().EndObject().Text());
+  } else if (args.verbose) {
+    for (const std::string& path : passed_over) {
+      PrintLine(seemio::ShownText(path) +
+                (path.ends_with('/') ? ": passed over, a folder" : ": passed over, of no kind"));
+    }
+  }
+  return status;
+}
+
+// A patch set carried to another handset's folder: all or nothing.
+int RunApplySet(const ApplySetArgs& args) {
+  formats::PatchSet set;
+  try {
+    set = formats::ParsePatchSet(ReadText(args.set));
+  } catch (const formats::MalformedText& error) {
+    throw UsageError(Shown(args.set) + ": " + error.what());
+  }
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(ToPath(args.common.out), ignored)) {
+    throw UsageError("-o " + Shown(args.common.out) +
+                     ": a patch set is written into a folder, the handset's or another");
+  }
+  const formats::HandsetFolder folder = formats::ReadHandsetFolder(ToPath(args.folder));
+  seemio::FileSession::SaveOptions options;
+  options.confirm = [force = args.common.force](seemio::SaveQuestion question) {
+    return question != seemio::SaveQuestion::kChangedOnDisk || force;
+  };
+  formats::SetOutcome outcome;
+  try {
+    outcome =
+        formats::ApplyPatchSet(folder, set, ToPath(args.common.out), args.common.force, options);
+  } catch (const formats::MalformedText& error) {
+    throw UsageError(Shown(args.set) + ": " + error.what());
+  }
+  if (!outcome.Applied()) {
+    for (const std::string& refusal : outcome.refusals) {
+      std::fprintf(stderr, "seemtool: %s: %s\n", Shown(args.folder).c_str(),
+                   seemio::ShownText(refusal).c_str());
+    }
+    std::fprintf(stderr,
+                 "seemtool: %s does not hold what the patch set expects; no file was written "
+                 "(--force sets each field anyway)\n",
+                 Shown(args.folder).c_str());
+    return 1;
+  }
+  JsonWriter json;
+  if (args.common.json) json.BeginObject().Key("files").BeginArray();
+  for (const formats::SetOutcome::Written& file : outcome.written) {
+    const std::filesystem::path written = ToPath(args.common.out) / ToPath(file.name);
+    const formats::DocumentFile saved = ReadDocument(*file.kind, seemio::PathToUtf8(written));
+    ReportFindings(*file.kind, saved.Session().Bytes(), seemio::PathToUtf8(written));
+    if (args.common.json) {
+      json.BeginObject().Field("name", file.name).Field("kind", file.kind->Name()).Key("changes");
+      formats::WriteChanges(json, file.changes);
+      json.EndObject();
+      continue;
+    }
+    for (const seemio::Change& change : file.changes) {
+      PrintLine(seemio::ShownText(file.name + ": " + seemio::ChangeText(change)));
+    }
+  }
+  if (args.common.json) PrintLine(json.EndArray().EndObject().Text());
+  return 0;
 }
 
 }  // namespace
@@ -170,7 +336,10 @@ void AddTextCommands(CLI::App& app, int& exit_code) {
     auto args = std::make_shared<ApplyArgs>();
     CLI::App* command = app.add_subcommand(
         "apply", "Make the changes of a patch (what diff --json prints) in another file");
-    AddFileArgument(*command, args->file, "The file to change")->required();
+    AddFileArgument(*command, args->file,
+                    "The file to change; or a handset's folder, for a patch set (what diff "
+                    "DIR_A DIR_B --json prints), written into the folder -o names")
+        ->required();
     command->add_option("PATCH", args->patch, "The patch; - reads standard input")->required();
     AddOutOption(*command, args->common, true);
     command->add_flag("--force", args->common.force,
@@ -192,11 +361,17 @@ void AddTextCommands(CLI::App& app, int& exit_code) {
     command->callback([args, &exit_code] { exit_code = RunApply(*args); });
   }
   {
-    auto args = std::make_shared<KindArgs>();
+    auto args = std::make_shared<CheckArgs>();
     CLI::App* command = app.add_subcommand(
-        "check", "Tell what a file holds that the handset may not take, before it goes back");
-    AddFileArgument(*command, args->file, "The file to check")->required();
+        "check", "Tell what files hold that the handset may not take, before they go back");
+    command
+        ->add_option("PATH", args->paths,
+                     "The files to check, and folders: a handset's files, by their names")
+        ->required()
+        ->check(PathCheck("input"));
     AddKindOption(*command, args->kind);
+    command->add_flag("--verbose", args->verbose,
+                      "List the files and subfolders of a folder that no kind names");
     AddJsonFlag(*command, args->common);
     command->footer(
         "One line a finding, a warning or an error, with the field it is about: a level the\n"
@@ -204,10 +379,16 @@ void AddTextCommands(CLI::App& app, int& exit_code) {
         "may lack, a colour scheme whose header is not SCH, menu records that do not fit or\n"
         "whose parent does not exist, a length files of the kind do not have, a file name that\n"
         "is not its kind's.\n"
+        "A folder is checked file by file: every file whose name names a kind (in any case), as\n"
+        "if it were named alone, each finding after its file's path; files of no kind and\n"
+        "subfolders are passed over. A file that cannot be read is an error naming it, and the\n"
+        "others are still checked. With --json and folders: {\"files\": [{\"path\", \"kind\",\n"
+        "\"findings\"}], \"passed_over\": [...], \"unreadable\": [...]}.\n"
         "Exit codes: 0 nothing to say, 4 warnings only, 1 an error (or a file error), 2 a usage\n"
-        "error.\n\n"
-        "Example:\n"
-        "  seemtool check gain_table.bin");
+        "error; for several files, the worst of them.\n\n"
+        "Examples:\n"
+        "  seemtool check gain_table.bin\n"
+        "  seemtool check handsets/*/ --json");
     command->callback([args, &exit_code] { exit_code = RunCheck(*args); });
   }
 }

@@ -315,10 +315,180 @@ class PatchReader final : public JsonItemEvents {
 
 }  // namespace
 
+// A patch set: the root's "files" list, each of whose objects is read as a patch of its own
+// (its "name" passed over by the patch's reader) with its name kept; the lists of files in one
+// folder alone say nothing to apply and are passed over.
+class PatchSetReader final : public JsonEvents {
+ public:
+  explicit PatchSetReader(std::string_view text) : text_(text) {}
+
+  PatchSet Finish() {
+    if (!listed_) throw MalformedText("the patch set has no list of \"files\"");
+    return std::move(set_);
+  }
+
+  void Null() override {
+    Value([&](JsonEvents& e) { e.Null(); }, false);
+  }
+  void Bool(bool value) override {
+    Value([&](JsonEvents& e) { e.Bool(value); }, false);
+  }
+  void Integer(std::int64_t value) override {
+    Value([&](JsonEvents& e) { e.Integer(value); }, false);
+  }
+  void Number(std::string_view text) override {
+    Value([&](JsonEvents& e) { e.Number(text); }, false);
+  }
+  void String(std::string_view text) override {
+    if (file_ && depth_ == 3 && member_ == kName) name_ = std::string(text);
+    Value([&](JsonEvents& e) { e.String(text); }, false);
+  }
+  void Key(std::string_view name, std::size_t offset) override {
+    if (depth_ == 1) {
+      root_member_ = root_members_.Of(name);
+      if (root_member_ == JsonMembers::kTwice) JsonMembers::Twice("", name, text_, offset);
+    }
+    if (file_ && depth_ == 3) {
+      member_ = file_members_.Of(name);
+      if (member_ == JsonMembers::kTwice) {
+        JsonMembers::Twice(Place(), name, text_, offset);
+      }
+    }
+    if (file_) file_->Key(name, offset);
+  }
+  void StartObject() override {
+    if (depth_ == 0) {
+      ++depth_;
+      return;
+    }
+    if (depth_ == 2 && in_files_ && !file_) {
+      file_.emplace(text_);
+      file_members_.Clear();
+      name_.reset();
+    }
+    Value([&](JsonEvents& e) { e.StartObject(); }, true);
+  }
+  void StartArray() override {
+    if (depth_ == 0) throw MalformedText("the patch set is not a JSON object");
+    if (depth_ == 1 && root_member_ == kFiles) {
+      listed_ = true;
+      in_files_ = true;
+      ++depth_;
+      return;
+    }
+    Value([&](JsonEvents& e) { e.StartArray(); }, true);
+  }
+  void EndObject() override {
+    End([&](JsonEvents& e) { e.EndObject(); });
+  }
+  void EndArray() override {
+    if (depth_ == 2 && in_files_ && !file_) {
+      in_files_ = false;
+      --depth_;
+      return;
+    }
+    End([&](JsonEvents& e) { e.EndArray(); });
+  }
+
+ private:
+  static constexpr std::string_view kRootNames[] = {"files"};
+  static constexpr int kFiles = 0;
+  static constexpr std::string_view kFileNames[] = {"name"};
+  static constexpr int kName = 0;
+
+  std::string Place() const {
+    std::string place = "files[" + std::to_string(set_.files.size()) + "]";
+    if (name_) place += " (" + QuotedText(*name_) + ")";
+    return place;
+  }
+
+  // A value inside a file's object goes to its patch reader; anything else is passed over.
+  template <typename Send>
+  void Value(Send send, bool opens) {
+    if (depth_ == 2 && in_files_ && !file_) {
+      throw MalformedText("files[" + std::to_string(set_.files.size()) +
+                          "]: a file with \"name\", \"kind\" and \"changes\"");
+    }
+    if (depth_ == 1 && root_member_ == kFiles) {
+      throw MalformedText("files: a list of the files of the set");
+    }
+    if (file_) {
+      try {
+        send(*file_);
+      } catch (const MalformedText& error) {
+        throw MalformedText(Place() + ": " + error.what());
+      }
+    }
+    if (opens) ++depth_;
+  }
+
+  template <typename Send>
+  void End(Send send) {
+    --depth_;
+    if (file_) send(*file_);
+    if (file_ && depth_ == 2) {
+      if (!name_) throw MalformedText(Place() + ": a file with a \"name\"");
+      Patch patch;
+      try {
+        patch = file_->Finish();
+      } catch (const MalformedText& error) {
+        throw MalformedText(Place() + ": " + error.what());
+      }
+      set_.files.push_back({std::move(*name_), std::move(patch)});
+      file_.reset();
+    }
+  }
+
+  std::string_view text_;
+  PatchSet set_;
+  int depth_ = 0;
+  bool listed_ = false;
+  bool in_files_ = false;
+  int root_member_ = JsonMembers::kOther;
+  int member_ = JsonMembers::kOther;
+  JsonMembers root_members_{kRootNames};
+  JsonMembers file_members_{kFileNames};
+  std::optional<PatchReader> file_;
+  std::optional<std::string> name_;
+};
+
 Patch ParsePatch(std::string_view text, JsonRead read) {
   PatchReader reader(text);
   read(text, reader);
   return reader.Finish();
+}
+
+PatchSet ParsePatchSet(std::string_view text) {
+  PatchSetReader reader(text);
+  ReadJson(text, reader);
+  PatchSet set = reader.Finish();
+  // Names are plain file names, each once: a path would reach past the folder.
+  std::vector<std::string> seen;
+  for (std::size_t n = 0; n < set.files.size(); ++n) {
+    const std::string& name = set.files[n].name;
+    const std::string place = "files[" + std::to_string(n) + "].name: ";
+    if (const std::string why = PlainFileNameRefusal(name); !why.empty()) {
+      throw MalformedText(place + QuotedText(name) + " " + why);
+    }
+    for (const std::string& other : seen) {
+      if (SameFileName(other, name)) {
+        throw MalformedText(place + QuotedText(name) + " is named twice in the set");
+      }
+    }
+    seen.push_back(name);
+  }
+  return set;
+}
+
+std::string PlainFileNameRefusal(std::string_view name) {
+  if (name.empty()) return "is empty";
+  if (name == "." || name == "..") return "is a folder, not a file name";
+  if (name.find_first_of("/\\:") != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos) {
+    return "is a path; a set names the files of a folder by their names alone";
+  }
+  if (!seemio::IsUtf8(name)) return "is not valid UTF-8";
+  return {};
 }
 
 PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
@@ -472,9 +642,8 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
   return outcome;
 }
 
-std::string PatchText(std::string_view kind, const std::vector<seemio::Change>& changes) {
-  JsonWriter json;
-  json.BeginObject().Field("kind", kind).Key("changes").BeginArray();
+void WriteChanges(JsonWriter& json, const std::vector<seemio::Change>& changes) {
+  json.BeginArray();
   for (const seemio::Change& change : changes) {
     json.BeginObject().Key("key");
     change.key.empty() ? json.Null() : json.String(change.key);
@@ -490,7 +659,14 @@ std::string PatchText(std::string_view kind, const std::vector<seemio::Change>& 
     WriteValue(json, change.after);
     json.EndObject();
   }
-  return json.EndArray().EndObject().Text();
+  json.EndArray();
+}
+
+std::string PatchText(std::string_view kind, const std::vector<seemio::Change>& changes) {
+  JsonWriter json;
+  json.BeginObject().Field("kind", kind).Key("changes");
+  WriteChanges(json, changes);
+  return json.EndObject().Text();
 }
 
 }  // namespace formats

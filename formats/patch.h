@@ -9,6 +9,7 @@
 #include "formats/document.h"
 #include "formats/format.h"
 #include "formats/json_stream.h"
+#include "formats/json_writer.h"
 #include "formats/text_form.h"
 
 namespace formats {
@@ -41,6 +42,24 @@ Patch ParsePatch(std::string_view text, JsonRead read = ReadJson);
 // exactly as `seemtool diff KIND A B --json` prints it: "kind" and "changes", each with its
 // key (null for a byte no field shows), field, offset, bit, before and after.
 std::string PatchText(std::string_view kind, const std::vector<seemio::Change>& changes);
+// The list of "changes" alone, into `json`.
+void WriteChanges(JsonWriter& json, const std::vector<seemio::Change>& changes);
+
+// A patch set: the patches of the files of one folder, each by its file's name, as
+// `seemtool diff DIR_A DIR_B --json` prints them.
+struct PatchSet {
+  struct File {
+    std::string name;
+    Patch patch;
+  };
+  std::vector<File> files;
+};
+// Throws MalformedText, naming the place, for a document that is no patch set: the faults of
+// a patch, or a name that is not a plain file name (a path such as "../x", "/abs" or "a/b"),
+// or a name given twice.
+PatchSet ParsePatchSet(std::string_view text);
+// Why `name` is not a plain file name of a folder ("is a path; ..."); empty when it is.
+std::string PlainFileNameRefusal(std::string_view name);
 
 // What applying a patch did, or why it could not.
 struct PatchOutcome {
