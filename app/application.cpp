@@ -11,6 +11,7 @@
 #include "editors/category_window.h"
 #include "editors/feature_editor.h"
 #include "editors/gain_window.h"
+#include "editors/handset_folder_window.h"
 #include "editors/lcd_text_window.h"
 #include "editors/menu_window.h"
 #include "editors/scheme_window.h"
@@ -46,6 +47,8 @@ FormSet::FormSet() {
   Form8 = Create<display::StartupOptionsEditor>(links_);
   Form9 = Create<menu::MenuEditor>(links_);
   Form10 = Create<colours::ColourSchemeEditor>(links_);
+  handset_folder = Create<handset::HandsetFolderWindow>(
+      [this](const QString& path) { OpenFiles(*this, {path}); });
   // A file that looks like another kind than its editor's is offered to that kind's editor.
   toolkit::EditorWindow::SetEditorFinder(
       [this](const formats::Format& kind) -> toolkit::EditorWindow* {

@@ -27,6 +27,9 @@ class MenuEditor;
 namespace colours {
 class ColourSchemeEditor;
 }
+namespace handset {
+class HandsetFolderWindow;
+}
 
 namespace app {
 
@@ -61,6 +64,8 @@ class FormSet {
   display::StartupOptionsEditor* Form8 = nullptr;
   menu::MenuEditor* Form9 = nullptr;
   colours::ColourSchemeEditor* Form10 = nullptr;
+  // A handset's files as one set, from the main window's File menu.
+  handset::HandsetFolderWindow* handset_folder = nullptr;
 
  private:
   template <class Form, class... Args>

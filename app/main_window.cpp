@@ -16,6 +16,7 @@
 #include "editors/category_window.h"
 #include "editors/feature_editor.h"
 #include "editors/gain_window.h"
+#include "editors/handset_folder_window.h"
 #include "editors/lcd_text_window.h"
 #include "editors/menu_window.h"
 #include "editors/scheme_window.h"
@@ -65,7 +66,9 @@ class LineUp : public QObject {
 MainWindow::MainWindow(const FormSet& forms, const toolkit::WindowLinks& links)
     : Window(QStringLiteral("Form1"), QString::fromUtf8(toolkit::kApplicationTitle)),
       forms_(forms),
-      links_(links) {
+      links_(links),
+      gprs_file_(formats::GprsText()) {
+  gprs_file_.StartNew();
   SetTitleButtons(toolkit::TitleButtons::MinimiseMaximiseClose);
   SetPlacement(toolkit::Placement::CentreOnDesktop);
   SetOuterSize(460, 200);
@@ -157,6 +160,14 @@ void MainWindow::BuildContent() {
   category->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   connect(category, &QAction::triggered, this,
           toolkit::Guarded([this] { toolkit::ShowLinked(forms_.Form7, "category name window"); }));
+  // A handset's files as one set.
+  QAction* folder = file->addAction(QStringLiteral("Open Handset &Folder\u2026"));
+  folder->setObjectName(QStringLiteral("OpenHandsetFolder1"));
+  folder->setShortcut(QKeySequence::Open);
+  connect(folder, &QAction::triggered, this, toolkit::Guarded([this] {
+            toolkit::ShowLinked(forms_.handset_folder, "handset folder window");
+            forms_.handset_folder->OpenFolder();
+          }));
   file->addSeparator();
   file->addAction(toolkit::QuitCommand());
   // "About" is a command on the menu bar itself, not a menu.
@@ -190,8 +201,7 @@ void MainWindow::RemoveGprsText() {
   const std::optional<QString> path =
       toolkit::AskSavePath(toolkit::HandsetName(formats::GprsText()));
   if (!path) return;
-  toolkit::TryFileOperation(
-      [&] { toolkit::SaveAsking(gprs_session_, *path, display::GprsTextRecord()); });
+  toolkit::TryFileOperation([&] { toolkit::SaveAsking(gprs_file_, *path); });
 }
 
 bool MainWindow::Quit() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "seemio/file_session.h"
+#include "formats/document_file.h"
 #include "toolkit/window.h"
 
 class QCloseEvent;
@@ -32,8 +32,9 @@ class MainWindow : public toolkit::Window {
 
   const FormSet& forms_;
   const toolkit::WindowLinks& links_;
-  // The GPRS record last written, which writing it again replaces without asking.
-  seemio::FileSession gprs_session_;
+  // The GPRS record, and the file last written, which writing it again replaces without
+  // asking.
+  formats::DocumentFile gprs_file_;
 };
 
 }  // namespace app

@@ -38,9 +38,9 @@
 #include "formats/json_values.h"
 #include "formats/json_writer.h"
 #include "formats/kinds.h"
+#include "formats/menu_file.h"
 #include "formats/patch.h"
 #include "formats/text_form.h"
-#include "formats/menu_file.h"
 #include "tests/formats/menu_files.h"
 
 extern char** environ;

@@ -23,8 +23,8 @@
 #include <unistd.h>
 
 #include "app/application.h"
-#include "formats/menu_file.h"
 #include "editors/menu_window.h"
+#include "formats/menu_file.h"
 #include "tests/formats/menu_files.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/window.h"
@@ -68,6 +68,7 @@ class BenchDialogs : public toolkit::Dialogs {
   }
   std::optional<QColor> AskColour(const QColor&) override { return {}; }
   bool AskToProceed(const QString&, const QString&, const QString&) override { return false; }
+  std::optional<QString> AskFolder(const QString&, const QString&) override { return std::nullopt; }
   toolkit::SaveAnswer AskToSave(const QString&, const QString&) override {
     return toolkit::SaveAnswer::kCancel;
   }

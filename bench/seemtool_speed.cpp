@@ -103,8 +103,22 @@ int main(int argc, char** argv) {
     std::vector<double> tool_cpu, tool_wall, plain_cpu, plain_wall, wall_ratio;
   };
   std::vector<Case> cases = {
-      {"features FILE --json", {seemtool, "features", features, "--json"}, {plain, features}, {}, {}, {}, {}, {}},
-      {"menu MMA_UCP --json (100,000 bytes)", {seemtool, "menu", menu, "--json"}, {plain, menu}, {}, {}, {}, {}, {}},
+      {"features FILE --json",
+       {seemtool, "features", features, "--json"},
+       {plain, features},
+       {},
+       {},
+       {},
+       {},
+       {}},
+      {"menu MMA_UCP --json (100,000 bytes)",
+       {seemtool, "menu", menu, "--json"},
+       {plain, menu},
+       {},
+       {},
+       {},
+       {},
+       {}},
   };
   // One warm-up of each, then the cases alternate so that a busy moment of the machine falls
   // on both sides of a ratio.

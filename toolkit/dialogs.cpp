@@ -39,6 +39,13 @@ class QtDialogs final : public Dialogs {
     return Run(dialog);
   }
 
+  std::optional<QString> AskFolder(const QString& title, const QString& folder) override {
+    QFileDialog dialog(QApplication::activeWindow(), title, folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return Run(dialog);
+  }
+
   void ShowMessage(const QString& title, const QString& text, MessageIcon icon) override {
     QMessageBox box(ToQt(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("&OK"));
@@ -155,6 +162,10 @@ std::optional<QString> AskOpenPath(const QString& name, const QString& folder,
 std::optional<QString> AskSavePath(const QString& name, const QString& folder,
                                    const QStringList& filters) {
   return CurrentDialogs().AskSavePath(name, folder, filters);
+}
+
+std::optional<QString> AskFolder(const QString& title, const QString& folder) {
+  return CurrentDialogs().AskFolder(title, folder);
 }
 
 bool AskToProceed(const QString& title, const QString& text, const QString& proceed) {

@@ -27,6 +27,8 @@ class Dialogs {
   // The save dialog for `name`, opened in `folder`: a path, or nothing when the user cancels.
   virtual std::optional<QString> AskSavePath(const QString& name, const QString& folder,
                                              const QStringList& filters) = 0;
+  // The folder dialog, titled `title`, opened in `folder`: a folder, or nothing on cancel.
+  virtual std::optional<QString> AskFolder(const QString& title, const QString& folder) = 0;
   virtual void ShowMessage(const QString& title, const QString& text, MessageIcon icon) = 0;
   // The colour dialog: a colour, or nothing when the user cancels.
   virtual std::optional<QColor> AskColour(const QColor& initial) = 0;
@@ -59,6 +61,7 @@ std::optional<QString> AskOpenPath(const QString& name, const QString& folder = 
                                    const QStringList& filters = {});
 std::optional<QString> AskSavePath(const QString& name, const QString& folder = {},
                                    const QStringList& filters = {});
+std::optional<QString> AskFolder(const QString& title, const QString& folder = {});
 bool AskToProceed(const QString& title, const QString& text, const QString& proceed);
 SaveAnswer AskToSave(const QString& title, const QString& text);
 

@@ -64,6 +64,7 @@ class AppShellTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The documented ten, then the handset folder window of our own.
   void tenWindowsAreCreatedHiddenInOrderWithTheirCaptions() {
     AppFixture fixture;
     const struct {
@@ -80,6 +81,7 @@ class AppShellTest : public QObject {
         {"Form8", "004a_0001 Seem Editor"},
         {"Form9", "Menu Editor(mma_ucp)"},
         {"Form10", "Color Scheme Editor(spcolor.sch)"},
+        {"HandsetFolder", "Handset Folder"},
     };
     const auto& windows = toolkit::Windows().Windows();
     QCOMPARE(windows.size(), std::size(expected));

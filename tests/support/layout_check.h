@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLayout>
 #include <QScrollArea>
 #include <QTest>
@@ -42,10 +43,17 @@ inline void VerifyLaidOut(QWidget* window) {
     if (qobject_cast<QScrollArea*>(parent->parentWidget())) continue;  // scrolled, not clipped
     QVERIFY2(parent->contentsRect().contains(widget->geometry()),
              qPrintable(name + QStringLiteral(" leaves ") + parent->objectName()));
-    const QSize need = widget->minimumSizeHint();
+    // A header view's smallest size hint is that of any scroll area, not its words': it needs
+    // the height of its words, and scrolls sideways.
+    const QSize need = qobject_cast<QHeaderView*>(widget) ? QSize(0, widget->sizeHint().height())
+                                                          : widget->minimumSizeHint();
     if (need.isValid()) {
       QVERIFY2(widget->width() >= need.width() && widget->height() >= need.height(),
-               qPrintable(name + QStringLiteral(" is smaller than its contents")));
+               qPrintable(name + QStringLiteral(" is smaller than its contents: %1x%2 for %3x%4")
+                                     .arg(widget->width())
+                                     .arg(widget->height())
+                                     .arg(need.width())
+                                     .arg(need.height())));
     }
     for (QObject* object : parent->children()) {
       auto* sibling = qobject_cast<QWidget*>(object);

@@ -27,6 +27,12 @@ std::optional<QString> ScriptedDialogs::AskOpenPath(const QString& name, const Q
   return Next(paths);
 }
 
+std::optional<QString> ScriptedDialogs::AskFolder(const QString& title, const QString& folder) {
+  asked.push_back(
+      {QStringLiteral("folder"), title, QString(), toolkit::MessageIcon::None, {}, folder, {}});
+  return Next(paths);
+}
+
 std::optional<QString> ScriptedDialogs::AskSavePath(const QString& name, const QString& folder,
                                                     const QStringList& filters) {
   asked.push_back({QStringLiteral("save"),

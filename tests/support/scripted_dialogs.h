@@ -17,7 +17,7 @@ namespace testing_support {
 class ScriptedDialogs : public toolkit::Dialogs {
  public:
   struct Asked {
-    QString kind;   // "open", "save", "message", "question", "colour"
+    QString kind;   // "open", "save", "folder", "message", "question", "colour"
     QString title;  // the dialog's or box's title
     QString text;   // the preset file name, or the message text
     toolkit::MessageIcon icon = toolkit::MessageIcon::None;
@@ -30,6 +30,7 @@ class ScriptedDialogs : public toolkit::Dialogs {
                                      const QStringList& filters) override;
   std::optional<QString> AskSavePath(const QString& name, const QString& folder,
                                      const QStringList& filters) override;
+  std::optional<QString> AskFolder(const QString& title, const QString& folder) override;
   void ShowMessage(const QString& title, const QString& text, toolkit::MessageIcon icon) override;
   std::optional<QColor> AskColour(const QColor& initial) override;
   // Answers the coming question with the next of `answers`; with none left, Cancel.

@@ -1,0 +1,138 @@
+#include <QDir>
+#include <QLabel>
+#include <QTreeWidget>
+
+#include "app/main_window.h"
+#include "editors/gain_window.h"
+#include "editors/handset_folder_window.h"
+#include "formats/handset_folder.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/test_files.h"
+
+using testing_support::AppFixture;
+using testing_support::Find;
+using testing_support::TestFolder;
+using testing_support::Trigger;
+using toolkit::MessageIcon;
+
+namespace {
+
+QByteArray GainFile(char earpiece, char speakerphone) {
+  QByteArray bytes(90, '\x21');
+  for (const int offset : {13, 25, 49, 73, 78}) bytes[offset] = 4;
+  bytes[13] = earpiece;
+  bytes[49] = speakerphone;
+  return bytes;
+}
+
+QByteArray OptionsFile(char lock) {
+  QByteArray bytes(449, '\x05');
+  bytes[42] = lock;
+  return bytes;
+}
+
+QString Handset(const TestFolder& folder, const QString& name, char earpiece, char lock) {
+  QDir().mkpath(folder.Path(name));
+  folder.Write(name + "/gain_table.bin", GainFile(earpiece, 12));
+  folder.Write(name + "/004a_0001.seem", OptionsFile(lock));
+  folder.Write(name + "/readme.txt", QByteArray("notes"));
+  return folder.Path(name);
+}
+
+QStringList Row(const QTreeWidgetItem* item) {
+  QStringList texts;
+  for (int column = 0; column < item->columnCount(); ++column) texts << item->text(column);
+  return texts;
+}
+
+// The window as the user reaches it: File > Open Handset Folder on the main window.
+handset::HandsetFolderWindow* OpenFolder(AppFixture& fixture, const QString& path) {
+  toolkit::ShowForm(*fixture.forms->Form1);
+  fixture.dialogs->paths = {path};
+  Trigger(fixture.forms->Form1, "OpenHandsetFolder1");
+  return fixture.forms->handset_folder;
+}
+
+}  // namespace
+
+class HandsetFolderWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Each file of a kind, with its kind, size and findings; a row opens its editor.
+  void listsTheFilesOfAKindAndOpensThem() {
+    AppFixture fixture;
+    TestFolder folder;
+    const QString stock = Handset(folder, "stock", 3, 0);
+    handset::HandsetFolderWindow* window = OpenFolder(fixture, stock);
+    QVERIFY(window->isVisible());
+    QCOMPARE(fixture.dialogs->asked.back().kind, QStringLiteral("folder"));
+    QVERIFY(window->windowTitle().endsWith(QDir::toNativeSeparators(stock)));
+    auto* files = Find<QTreeWidget>(window, "FolderFiles");
+    QCOMPARE(files->topLevelItemCount(), 2);  // the note is passed over
+    QCOMPARE(Row(files->topLevelItem(0)),
+             (QStringList{"004a_0001.seem", "Start-up options", "449", "none"}));
+    QCOMPARE(Row(files->topLevelItem(1)),
+             (QStringList{"gain_table.bin", "Gain table", "90",
+                          "1: Speakerphone Volume is 12; the editor shows and sets 0 to 8."}));
+    // Keyboard: the list has the focus, Enter opens the current row in its editor.
+    QCOMPARE(window->focusWidget(), files);
+    QCOMPARE(files->accessibleName(), QStringLiteral("Files of the handset"));
+    files->setCurrentItem(files->topLevelItem(1));
+    QTest::keyClick(files, Qt::Key_Return);
+    gain::GainTableEditor* editor = fixture.forms->Form5;
+    QVERIFY(editor->isVisible());
+    QCOMPARE(QDir::toNativeSeparators(editor->FilePath()),
+             QDir::toNativeSeparators(stock + "/gain_table.bin"));
+  }
+
+  // Compare lists what differs, file by file, in the Changes panel's words; a patch set is
+  // carried to the folder all or nothing, and the list follows.
+  void comparesAndAppliesASet() {
+    AppFixture fixture;
+    TestFolder folder;
+    const QString stock = Handset(folder, "stock", 3, 0);
+    const QString tuned = Handset(folder, "tuned", 6, 1);
+    handset::HandsetFolderWindow* window = OpenFolder(fixture, stock);
+    fixture.dialogs->paths = {tuned};
+    Trigger(window, "CompareWithFolder");
+    auto* differences = Find<QTreeWidget>(window, "FolderDifferences");
+    QVERIFY(differences->isVisible());
+    QCOMPARE(differences->topLevelItemCount(), 2);
+    QCOMPARE(differences->topLevelItem(0)->text(0), QStringLiteral("004a_0001.seem"));
+    QCOMPARE(differences->topLevelItem(0)->child(0)->text(0),
+             QStringLiteral("Lock phone on startup: off \u2192 on"));
+    QCOMPARE(differences->topLevelItem(1)->child(0)->text(0),
+             QStringLiteral("Earpiece Volume: 3 \u2192 6"));
+
+    const QString set = folder.Write(
+        "set.json", QByteArray::fromStdString(formats::PatchSetText(
+                        formats::CompareFolders(formats::ReadHandsetFolder(stock.toStdString()),
+                                                formats::ReadHandsetFolder(tuned.toStdString())))));
+    // A folder whose earpiece is not where the set expects it: nothing is written.
+    const QString other = Handset(folder, "other", 2, 0);
+    fixture.dialogs->paths = {other, set};
+    Trigger(window, "OpenHandsetFolder");
+    Trigger(window, "ApplyPatchSet");
+    auto messages = fixture.dialogs->Messages();
+    QCOMPARE(messages.back().icon, MessageIcon::Warning);
+    QVERIFY2(messages.back().text.endsWith(QStringLiteral(
+                 "gain_table.bin: Earpiece Volume holds 2 where the patch expects 3")),
+             qPrintable(messages.back().text));
+    QCOMPARE(folder.Read("other/004a_0001.seem"), OptionsFile(0));
+
+    // The stock folder takes it; the list shows what it holds now.
+    fixture.dialogs->paths = {stock, set};
+    Trigger(window, "OpenHandsetFolder");
+    Trigger(window, "ApplyPatchSet");
+    messages = fixture.dialogs->Messages();
+    QCOMPARE(messages.back().icon, MessageIcon::Information);
+    QCOMPARE(messages.back().text,
+             QStringLiteral("The patch set set.json changed 004a_0001.seem, gain_table.bin."));
+    QCOMPARE(folder.Read("stock/gain_table.bin"), GainFile(6, 12));
+    QCOMPARE(folder.Read("stock/004a_0001.seem"), OptionsFile(1));
+  }
+};
+
+FERROWYN_TEST_MAIN(HandsetFolderWindowTest)
+#include "handset_folder_window_test.moc"
