@@ -156,10 +156,12 @@ struct CheckArgs {
   bool verbose = false;
 };
 
+// The file as read, with its kind's limits: checking needs no buffer of the kind's capacity.
 std::vector<formats::Finding> CheckOne(const formats::Format& format,
                                        const std::filesystem::path& path) {
-  const formats::DocumentFile file = ReadDocument(format, seemio::PathToUtf8(path));
-  return formats::CheckFile(format, file.Session().Bytes(), seemio::PathToUtf8(path.filename()));
+  seemio::FileSession session;
+  const std::vector<std::uint8_t> bytes = formats::ReadFile(format, session, path);
+  return formats::CheckFile(format, bytes, seemio::PathToUtf8(path.filename()));
 }
 
 int RunCheck(const CheckArgs& args) {

@@ -68,8 +68,10 @@ std::optional<std::string> TextCodes(const Value& value) {
 std::vector<Finding> ShortFile(const Format& format, std::span<const std::uint8_t> file,
                                std::size_t usual) {
   if (file.size() >= usual) return {};
-  const seemio::TFileBuffer buffer = format.BufferOf(file);
-  const std::vector<Field> fields = format.Fields(buffer);
+  // A kind of fixed fields has them in its description; only a menu's depend on the file.
+  std::vector<Field> of_file;
+  if (format.Description().fields.empty()) of_file = format.Fields(format.BufferOf(file));
+  const std::vector<Field>& fields = of_file.empty() ? format.Description().fields : of_file;
   const auto missing = std::count_if(fields.begin(), fields.end(), [&](const Field& field) {
     return field.offset >= file.size();
   });

@@ -14,7 +14,7 @@ shift || true
 bash scripts/setup.sh xvfb dbus-daemon libx11-6 python3 libbenchmark-dev nlohmann-json3-dev
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$dir" -j "$(nproc)" --target ferrowyn bare_window qt_main_window menu_bench \
-  seemtool plain_hex seemtool_speed json_readers
+  seemtool plain_hex seemtool_speed json_readers plain_read folder_check
 
 echo "== Process start-up"
 python3 bench/startup_process.py --build "$dir" "$@"
@@ -25,6 +25,9 @@ QT_QPA_PLATFORM=offscreen "$dir/bench/menu_bench" 2> >(grep -v "This plugin does
 echo
 echo "== seemtool against a plain program"
 "$dir/bench/seemtool_speed" "$dir/cli/seemtool" "$dir/bench/plain_hex" tests/cli/golden/0032_0001.seem
+echo
+echo "== seemtool check over 300 handsets' folders"
+"$dir/bench/folder_check" "$dir/cli/seemtool" "$dir/bench/plain_read" tests/cli/golden
 echo
 echo "== seemtool's text commands on the largest menu"
 python3 bench/text_commands.py --build "$dir"
