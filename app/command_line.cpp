@@ -49,8 +49,10 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
                      "Qt's own options, such as -platform NAME or -style NAME, are accepted."));
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                 QStringLiteral("Print this help and exit; needs no display."));
-  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                   QStringLiteral("Print the version and exit; needs no display."));
+  // -V as seemtool takes it, and -v as the editor always has.
+  const QCommandLineOption version(
+      {QStringLiteral("V"), QStringLiteral("v"), QStringLiteral("version")},
+      QStringLiteral("Print the version and exit; needs no display."));
   parser.addOption(help);
   parser.addOption(version);
   parser.addPositionalArgument(

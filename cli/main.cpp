@@ -25,7 +25,8 @@ int Run(int argc, char** argv) {
       "Every byte a command does not understand is written back exactly as it was read.",
       "seemtool"};
   app.require_subcommand(1, 1);
-  app.set_version_flag("-V,--version", "seemtool " FERROWYN_VERSION);
+  // -v as the editor takes it, and -V.
+  app.set_version_flag("-V,-v,--version", "seemtool " FERROWYN_VERSION);
   app.footer(
       "Exit codes: 0 success, 1 a file or content error, 2 a usage error; diff gives 3 when\n"
       "the files differ, check 4 when it has only warnings. A path that is not valid UTF-8 is\n"
