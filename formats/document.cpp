@@ -223,7 +223,8 @@ Document::Group::~Group() {
   Document& document = *document_;
   if (--document.groups_open_ > 0) return;
   const std::span<const std::uint8_t> now = document.Bytes();
-  if (!document.keep_history_) {
+  // A group that changed the file's length (a snapshot put back) is no step undo can take.
+  if (!document.keep_history_ || now.size() != before_.size()) {
     document.Tell({Event::kEdited});
     return;
   }
