@@ -145,6 +145,8 @@ void BuildFieldForm(QWidget* parent, const formats::KindDescription& kind,
   if (row > 0) {
     rows->setRowStretch(row, 1);
     layout->addLayout(rows, 1);
+  } else {
+    delete rows;  // no row took it, so no layout owns it
   }
   // Controls stay at the top of a frame that is taller than they need.
   for (const auto& [caption, box] : frames) {

@@ -152,7 +152,9 @@ TEST(HandsetFolder, AFailedSaveBetweenTwoFilesPutsTheFirstBack) {
     ADD_FAILURE() << "the second save failed";
   } catch (const seemio::FileError& error) {
     const std::string said = error.what();
-    EXPECT_NE(said.find("Input/output error"), std::string::npos) << said;
+    // The system's words for the fault differ between platforms; the file it struck does not.
+    EXPECT_NE(said.find("Could not save"), std::string::npos) << said;
+    EXPECT_NE(said.find("gain_table.bin"), std::string::npos) << said;
     EXPECT_NE(said.find("were put back as they were"), std::string::npos) << said;
   }
   seemio::testing::SetBeforeStepHook({});
