@@ -1,8 +1,10 @@
 #include "app/about_window.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -53,13 +55,33 @@ void AboutWindow::BuildContent() {
                                     2 * static_cast<int>(memo->document()->documentMargin())));
   grid->addWidget(memo, 1, 1);
 
+  // The address is a link that opens in the browser, reached with Tab too. It stands on a line
+  // of its own, which the label is always wide enough for, so it is never broken inside.
+  const QString address = QStringLiteral("https://github.com/ferrowyn/ferrowyn/wiki/Seem-files");
   QLabel* credit = MakeLabel(
       client, "Label2",
-      QStringLiteral("Thanks to the seem file researchers for the information on seem files: "
-                     "https://github.com/ferrowyn/ferrowyn/wiki/Seem-files"));
+      QStringLiteral("Thanks to the seem file researchers for the information on seem files:"
+                     "<br><a href=\"%1\">%1</a>")
+          .arg(address));
+  credit->setTextFormat(Qt::RichText);
   credit->setWordWrap(true);
+  credit->setOpenExternalLinks(true);
+  credit->setTextInteractionFlags(Qt::TextBrowserInteraction);
+  credit->setMinimumWidth(credit->fontMetrics().horizontalAdvance(address) +
+                          credit->fontMetrics().averageCharWidth());
   grid->addWidget(credit, 2, 0, 1, 2);
   grid->setRowStretch(3, 1);
+
+  // Close, where the platform puts it; Escape closes too (toolkit::Window).
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, client);
+  buttons->setObjectName(QStringLiteral("Buttons"));
+  QPushButton* close = buttons->button(QDialogButtonBox::Close);
+  close->setObjectName(QStringLiteral("CloseButton"));
+  connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
+  grid->addWidget(buttons, 4, 0, 1, 2);
+  // Close has the focus as the window opens, and Return closes it; Tab goes on to the link.
+  close->setDefault(true);
+  QWidget::setTabOrder(close, credit);
 }
 
 }  // namespace app

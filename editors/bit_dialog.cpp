@@ -1,6 +1,7 @@
 #include "editors/bit_dialog.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,9 +79,13 @@ void BitSettingDialog::BuildContent() {
   }
   layout->addStretch(1);
 
+  // "Okay" accepts what the boxes show, in a button box in the platform's order.
+  auto* buttons = new QDialogButtonBox(client);
+  buttons->setObjectName(QStringLiteral("Buttons"));
   QPushButton* okay = MakeButton(client, "Button2", QStringLiteral("Okay"));
-  connect(okay, &QPushButton::clicked, this, toolkit::Guarded([this] { close(); }));
-  layout->addWidget(okay, 0, Qt::AlignHCenter);
+  buttons->addButton(okay, QDialogButtonBox::AcceptRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, toolkit::Guarded([this] { close(); }));
+  layout->addWidget(buttons);
 }
 
 void BitSettingDialog::FormShow() {

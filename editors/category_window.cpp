@@ -1,5 +1,6 @@
 #include "editors/category_window.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,14 +46,18 @@ void CategoryNameWindow::BuildContent() {
   binder_ = new toolkit::Binder(file_.Doc(), this);
   binder_->Bind(edit1_, name);
 
+  // "Create" in a button box, where the platform puts the button that accepts a dialog.
+  auto* buttons = new QDialogButtonBox(client);
+  buttons->setObjectName(QStringLiteral("Buttons"));
   auto* button1 = new QPushButton(QStringLiteral("Create"), client);
   button1->setObjectName(QStringLiteral("Button1"));
-  connect(button1, &QPushButton::clicked, this, toolkit::Guarded([this] { Create(); }));
+  buttons->addButton(button1, QDialogButtonBox::AcceptRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, toolkit::Guarded([this] { Create(); }));
 
   grid->addWidget(label1, 0, 0);
   grid->addWidget(edit1_, 0, 1);
-  grid->addWidget(button1, 1, 1, Qt::AlignLeft);
-  grid->setRowStretch(2, 1);
+  grid->setRowStretch(1, 1);
+  grid->addWidget(buttons, 2, 0, 1, 2);
 }
 
 void CategoryNameWindow::Create() {

@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QQueue>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <utility>
@@ -56,6 +58,40 @@ class NameDelegate : public toolkit::StandInDelegate {
   MenuEditor* form_;
 };
 
+// The tree of entries, as tall as the rows it shows and a little more, so that the window
+// opens at the size of the menu it holds (up to the screen) rather than at a fixed height.
+class EntryTree : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+
+  QSize sizeHint() const override {
+    // The rows in view (top-level entries and those of open branches) and two spare, at least
+    // eight: an empty tree, or one of a single entry, still reads as a list.
+    constexpr int kSpareRows = 2;
+    constexpr int kLeastRows = 8;
+    const int rows = std::max(kLeastRows, RowsInView(invisibleRootItem()) + kSpareRows);
+    const int row = topLevelItemCount() > 0 ? std::max(1, sizeHintForRow(0))
+                                            : fontMetrics().height() + 2 * frameWidth();
+    const int frame = 2 * frameWidth();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int labels = topLevelItemCount() > 0 ? sizeHintForColumn(0) : 0;
+    return QSize(std::max(QTreeWidget::sizeHint().width(), labels + frame + bar),
+                 rows * row + frame);
+  }
+
+ private:
+  int RowsInView(QTreeWidgetItem* parent) const {
+    int rows = 0;
+    for (int i = 0; i < parent->childCount(); ++i) {
+      QTreeWidgetItem* item = parent->child(i);
+      if (item->isHidden()) continue;
+      ++rows;
+      if (item->isExpanded()) rows += RowsInView(item);
+    }
+    return rows;
+  }
+};
+
 // The tree items of the model's entries, top-level items in order with their subtrees, built
 // before any is put into the view; `items` gets each item at its record's row.
 QList<QTreeWidgetItem*> BuildItems(const TMenuFile& menu_file,
@@ -98,7 +134,7 @@ MenuEditor::MenuEditor(const toolkit::WindowLinks& links)
 void MenuEditor::BuildEditor() {
   auto* layout = new QVBoxLayout(Client());
   layout->setContentsMargins(8, 8, 8, 8);
-  tree_ = new QTreeWidget(Client());
+  tree_ = new EntryTree(Client());
   tree_->setObjectName(QStringLiteral("TreeView1"));
   tree_->setColumnCount(1);
   // Hidden, the header is still what a screen reader names the column by.
@@ -142,6 +178,9 @@ void MenuEditor::BuildTree() {
   if (!Document().HasBaseline()) return;
   menu_file_.Load(Document().Bytes());
   tree_->addTopLevelItems(BuildItems(menu_file_, items_));
+  // The window grows to show the entries read, as far as the screen allows.
+  tree_->updateGeometry();
+  FitToContent();
 }
 
 QTreeWidgetItem* MenuEditor::ItemOf(std::size_t record) const {

@@ -222,21 +222,55 @@ void ColourSchemeEditor::BuildControls(QWidget* content) {
     grid->addWidget(row.extra, grid_row, grid_column + 1);
     grid->addWidget(row.colour, grid_row, grid_column + 2);
   }
-  // The scheme on a handset screen, in a column right of the rows, drawn from the document;
-  // View > Preview folds it away for the rows' sake on a narrow screen.
+  // The scheme on a handset screen, drawn from the document: in a column right of the rows, or
+  // below them where the window has no room for it beside them (a small screen, a large scale
+  // factor, the Changes panel open). View > Preview folds it away.
   preview_ = new SchemePreviewPane(content);
-  const int preview_column = grid->columnCount() + 1;
-  grid->setColumnMinimumWidth(preview_column - 1, gap);
-  grid->addWidget(preview_, 0, preview_column, grid->rowCount(), 1, Qt::AlignTop);
   for (std::size_t e = 0; e < kEntryCount; ++e) {
     preview_->AddRow(e, rows_[e].colour, {rows_[e].label, rows_[e].extra, rows_[e].colour});
   }
   OnDocument([this](const formats::Document::Notice&) { ShowPreview(); });
   ShowPreview();
-  layout->addLayout(grid);
+  rows_grid_ = grid;
+  arrangement_ = new QGridLayout;
+  arrangement_->setContentsMargins(0, 0, 0, 0);
+  // The same gap right of the rows as between their columns.
+  arrangement_->setHorizontalSpacing(grid->horizontalSpacing() * 2 + gap);
+  arrangement_->addLayout(grid, 0, 0);
+  arrangement_->addWidget(preview_, 0, 1, Qt::AlignLeft | Qt::AlignTop);
   // Extra room goes below and right of the rows; the rows stay where they are.
-  grid->setColumnStretch(grid->columnCount(), 1);
+  arrangement_->setColumnStretch(2, 1);
+  layout->addLayout(arrangement_);
   layout->addStretch(1);
+}
+
+int ColourSchemeEditor::WidthBeside() const {
+  const QMargins margins = preview_->parentWidget()->layout()->contentsMargins();
+  return margins.left() + margins.right() + rows_grid_->minimumSize().width() +
+         arrangement_->horizontalSpacing() +
+         preview_->sizeHint().expandedTo(preview_->minimumSizeHint()).width();
+}
+
+void ColourSchemeEditor::ClientWidthChanged(int width) {
+  client_width_ = width;
+  ArrangePreview();
+}
+
+void ColourSchemeEditor::ArrangePreview() {
+  if (!preview_) return;
+  const bool beside = client_width_ >= WidthBeside();
+  if (beside == preview_beside_) return;
+  preview_beside_ = beside;
+  arrangement_->removeWidget(preview_);
+  if (beside) {
+    arrangement_->addWidget(preview_, 0, 1, Qt::AlignLeft | Qt::AlignTop);
+  } else {
+    arrangement_->addWidget(preview_, 1, 0, Qt::AlignLeft | Qt::AlignTop);
+  }
+  // Below the rows, the preview makes the content taller: the window grows where the screen
+  // has room. It is not widened when the preview goes back beside: the room it has is what
+  // put it there.
+  if (!beside) FitToContent(Grow::kTaller);
 }
 
 // Unlike the other editors, showing this window asks for no file: it clears the window,

@@ -8,6 +8,7 @@
 #include "formats/format.h"
 #include "toolkit/editor_window.h"
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +35,7 @@ class ColourSchemeEditor : public toolkit::EditorWindow {
   void BuildEditor() override;
   void FormShow() override;
   void CheckEdits() const override;
+  void ClientWidthChanged(int width) override;
 
  private:
   const toolkit::WindowLinks& links_;
@@ -46,12 +48,20 @@ class ColourSchemeEditor : public toolkit::EditorWindow {
   };
 
   void NewScheme();
+  // The width the client area needs for the preview beside the rows.
+  int WidthBeside() const;
+  // The preview beside the rows where the client area is wide enough, else below them.
+  void ArrangePreview();
   void BuildControls(QWidget* content);
   void ShowPreview();
 
   QLineEdit* edit1_ = nullptr;
   QPushButton* button1_ = nullptr;
   SchemePreviewPane* preview_ = nullptr;
+  QGridLayout* rows_grid_ = nullptr;
+  QGridLayout* arrangement_ = nullptr;  // the rows, and the preview beside or below them
+  bool preview_beside_ = true;
+  int client_width_ = 0;  // as the window last gave it
   std::array<Row, kEntryCount> rows_{};
 };
 

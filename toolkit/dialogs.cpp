@@ -15,6 +15,14 @@ std::unique_ptr<Dialogs>& Installed() {
   return dialogs;
 }
 
+// Whatever the window manager makes of a dialog's type, a dialog of the program has no
+// minimise or maximise button.
+void MakeDialog(QWidget& dialog) {
+  dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                        (dialog.windowFlags() & Qt::MSWindowsFixedSizeDialogHint));
+}
+
 class QtDialogs final : public Dialogs {
  public:
   std::optional<QString> AskOpenPath(const QString& name, const QString& folder,
@@ -48,6 +56,7 @@ class QtDialogs final : public Dialogs {
 
   void ShowMessage(const QString& title, const QString& text, MessageIcon icon) override {
     QMessageBox box(ToQt(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
+    MakeDialog(box);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("&OK"));
     box.exec();
   }
@@ -55,6 +64,7 @@ class QtDialogs final : public Dialogs {
   bool AskToProceed(const QString& title, const QString& text, const QString& proceed) override {
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    MakeDialog(box);
     QPushButton* yes = box.addButton(WithMnemonic(proceed), QMessageBox::DestructiveRole);
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
     cancel->setText(QStringLiteral("&Cancel"));
@@ -68,6 +78,7 @@ class QtDialogs final : public Dialogs {
     QMessageBox box(QMessageBox::Warning, title, text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                     QApplication::activeWindow());
+    MakeDialog(box);
     box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
     box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
@@ -84,13 +95,17 @@ class QtDialogs final : public Dialogs {
   }
 
   std::optional<QColor> AskColour(const QColor& initial) override {
-    const QColor colour = QColorDialog::getColor(initial, QApplication::activeWindow());
+    QColorDialog dialog(initial, QApplication::activeWindow());
+    MakeDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QColor colour = dialog.selectedColor();
     if (!colour.isValid()) return std::nullopt;
     return colour;
   }
 
  private:
   static std::optional<QString> Run(QFileDialog& dialog) {
+    MakeDialog(dialog);
     // Wide enough for the name, size, type and date columns of the detail view.
     dialog.setViewMode(QFileDialog::Detail);
     const QFontMetrics metrics = dialog.fontMetrics();

@@ -4,6 +4,7 @@
 
 #include "render/stand_ins.h"
 #include "seemio/codes.h"
+#include "toolkit/stand_in_delegate.h"
 
 namespace toolkit {
 
@@ -24,6 +25,8 @@ Latin1Validator::Latin1Validator(QObject* parent, int max_length, Characters cha
     : QValidator(parent), max_length_(max_length), characters_(characters) {
   // The field's text before an edit, which validate() itself is not told.
   if (auto* field = qobject_cast<QLineEdit*>(parent)) {
+    // Every field that takes 8-bit text shows stand-ins, drawn apart from typed letters.
+    MarkStandIns(field);
     shown_length_ = TextFromShown(field->text()).size();
     connect(field, &QLineEdit::textChanged, this,
             [this](const QString& text) { shown_length_ = TextFromShown(text).size(); });

@@ -1,8 +1,11 @@
 #include "toolkit/stand_in_delegate.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
+#include <QTextCharFormat>
 
 #include "render/stand_ins.h"
 
@@ -38,6 +41,32 @@ void StandInDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   DrawShownText(*painter, text_rect.adjusted(margin, 0, -margin, 0), flags, text,
                 StandInColour(under));
   painter->restore();
+}
+
+namespace {
+
+// A line edit draws its text through a text layout that takes formats only as an input method
+// gives them: an event with no text to insert carries them, each range counted from the cursor.
+void ApplyStandInFormats(QLineEdit* edit) {
+  QTextCharFormat format;
+  format.setForeground(StandInColour(edit->palette().color(QPalette::Base)));
+  format.setUnderlineStyle(QTextCharFormat::DotLine);
+  QList<QInputMethodEvent::Attribute> attributes;
+  const int cursor = edit->cursorPosition();
+  for (const auto& [start, length] : StandIns(edit->text())) {
+    attributes.append(QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat,
+                                                   static_cast<int>(start) - cursor,
+                                                   static_cast<int>(length), format));
+  }
+  QInputMethodEvent event(QString(), attributes);
+  QCoreApplication::sendEvent(edit, &event);
+}
+
+}  // namespace
+
+void MarkStandIns(QLineEdit* edit) {
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { ApplyStandInFormats(edit); });
+  ApplyStandInFormats(edit);
 }
 
 }  // namespace toolkit

@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+class QLineEdit;
+
 namespace toolkit {
 
 // Draws an item's text with its stand-ins (toolkit/stand_ins.h) in their own colour, so that
@@ -16,5 +18,10 @@ class StandInDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
 };
+
+// Draws the stand-ins of a line edit's text in the same colour, dotted underneath so that they
+// still stand apart on a selection (which takes the palette's own text colour), whatever way
+// the text changes.
+void MarkStandIns(QLineEdit* edit);
 
 }  // namespace toolkit

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "toolkit/error_report.h"
 
@@ -119,6 +122,7 @@ void Window::BuildFrame() {
   scroll_->setWidgetResizable(true);
   scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setWidget(client_);
+  scroll_->viewport()->installEventFilter(this);
   body_ = new QSplitter(Qt::Horizontal, this);
   body_->setObjectName(name + QStringLiteral("Splitter"));
   body_->setChildrenCollapsible(false);
@@ -172,6 +176,12 @@ void Window::keyPressEvent(QKeyEvent* event) {
 
 bool Window::event(QEvent* event) {
   const bool handled = QWidget::event(event);
+  // The smallest height follows the width where the bar above the controls wraps.
+  if (event->type() == QEvent::Resize && IsBuilt() && isVisible() && role_ != WindowRole::Dialog &&
+      top_bar_ && !top_bar_->isHidden() && top_bar_->hasHeightForWidth()) {
+    const int least = minimumSizeHint().height();
+    if (least != minimumHeight()) setMinimumHeight(least);
+  }
   // The window manager draws the frame some time after the window shows, and says so with no
   // event of its own: until then, every event (a move, the first paint) looks for it.
   const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize;
@@ -179,12 +189,16 @@ bool Window::event(QEvent* event) {
     const QMargins frame = MarginsOf(this);
     if (!frame.isNull()) {
       LastKnownFrame() = frame;
-      // A window sized and placed for another frame is sized and placed again, so that all of
-      // it lies on the screen.
-      const bool refit = fitted_frame_ && *fitted_frame_ != frame;
+      // A window sized for another frame is sized again. Placed before its frame was known, a
+      // window manager may have put the client area where the frame was asked for, the title bar
+      // above the screen: once the frame is known, all of the window is brought onto the screen.
+      const bool first = fitted_frame_.has_value();
+      const bool refit = first && *fitted_frame_ != frame;
       fitted_frame_.reset();
       if (refit) {
         ApplyOpeningSize();
+        Place();
+      } else if (first) {
         KeepOnScreen();
       }
     }
@@ -193,11 +207,37 @@ bool Window::event(QEvent* event) {
 }
 
 void Window::SetTitleButtons(TitleButtons buttons) {
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+  buttons_ = buttons;
+  ApplyWindowFlags();
+}
+
+void Window::SetRole(WindowRole role) {
+  role_ = role;
+  ApplyWindowFlags();
+}
+
+void Window::ApplyWindowFlags() {
+  Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (buttons != TitleButtons::CloseOnly) flags |= Qt::WindowMinimizeButtonHint;
-  if (buttons == TitleButtons::MinimiseMaximiseClose) flags |= Qt::WindowMaximizeButtonHint;
+  if (role_ == WindowRole::Dialog) {
+    // The window type tells the window manager: a dialog gets no minimise or maximise
+    // button, whatever it makes of the buttons asked for.
+    flags |= Qt::Dialog;
+  } else {
+    flags |= Qt::Window;
+    if (buttons_ != TitleButtons::CloseOnly) flags |= Qt::WindowMinimizeButtonHint;
+    if (buttons_ == TitleButtons::MinimiseMaximiseClose) flags |= Qt::WindowMaximizeButtonHint;
+  }
   setWindowFlags(flags);
+}
+
+void Window::FollowOpener() {
+  if (role_ != WindowRole::Dialog) return;
+  QWidget* opener = QApplication::activeWindow();
+  if (!qobject_cast<Window*>(opener) || opener == this) opener = MainWindow();
+  if (!opener || opener == this || !opener->isVisible()) return;
+  winId();  // the platform window, which the link is set on
+  if (QWindow* handle = windowHandle()) handle->setTransientParent(opener->windowHandle());
 }
 
 void Window::SetPlacement(Placement placement, QPoint screen_position) {
@@ -249,6 +289,9 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
       (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
     TopBarChanged();
   }
+  if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize && !fitting_) {
+    ClientWidthChanged(scroll_->viewport()->width());
+  }
   return QWidget::eventFilter(watched, event);
 }
 
@@ -260,12 +303,35 @@ void Window::SetLayoutPreference(const QString& key, const QVariant& value) cons
   LayoutSettings()->setValue(objectName() + QLatin1Char('/') + key, value);
 }
 
-void Window::FitToContent() {
+void Window::FitToContent(Grow grow) {
   // The content's layouts take the change now, not when the event loop next comes by.
   if (client_->layout()) client_->layout()->activate();
   setMinimumSize(minimumSizeHint());
   if (!isVisible()) return;
-  resize(OnScreen(size().expandedTo(sizeHint())));
+  GrowToContent(grow);
+  GivePanelRoom();
+}
+
+// Content arranged narrower (a pane moved below the rows) leaves room beside it: the side panel
+// takes what it was denied when it opened, up to the width it wants.
+void Window::GivePanelRoom() {
+  if (!side_panel_ || side_panel_->isHidden()) return;
+  const int handle = body_->handleWidth();
+  const int total = body_->width();
+  const QScrollBar* down = scroll_->verticalScrollBar();
+  const int need = client_->minimumSizeHint().width() + (down->isVisible() ? down->width() : 0);
+  const int panel = std::min(SavedPanelWidth(), total - handle - need);
+  if (panel > side_panel_->width()) body_->setSizes({total - handle - panel, panel});
+}
+
+// Wider where the content needs it, then as tall as the content is at that width: what wraps
+// is measured at the width the window has, never at a narrower one.
+void Window::GrowToContent(Grow grow) {
+  const QSize room = OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  const int wide = grow == Grow::kTaller
+                       ? width()
+                       : std::min(std::max(width(), ContentSize().width()), room.width());
+  resize(OnScreen(QSize(wide, std::max(height(), HeightAt(wide)))));
   KeepOnScreen();
 }
 
@@ -285,6 +351,14 @@ void Window::SavePanelWidth() {
 // allows, and the controls keep at least their own smallest width; what is still missing the
 // panel gives up, down to its own smallest width.
 void Window::SidePanelShown() {
+  {
+    const QScopedValueRollback<bool> fitting(fitting_, true);
+    FitSidePanel();
+  }
+  ClientWidthChanged(scroll_->viewport()->width());
+}
+
+void Window::FitSidePanel() {
   const int controls = width();
   setMinimumSize(minimumSizeHint());
   if (!isVisible()) return;  // shown with the window, whose opening size holds it
@@ -303,11 +377,7 @@ void Window::SidePanelShown() {
   // window grows with it where the screen has room, so that it need not scroll.
   int tall = height();
   if (client_->hasHeightForWidth()) {
-    const int client_width = wanted - handle - panel;
-    tall = std::max(
-        tall,
-        std::min(AroundClient(QSize(client_width, client_->heightForWidth(client_width))).height(),
-                 OnScreen(QSize(0, QWIDGETSIZE_MAX)).height()));
+    tall = std::max(tall, std::min(HeightAt(wanted), OnScreen(QSize(0, QWIDGETSIZE_MAX)).height()));
   }
   resize(wanted, tall);
   KeepOnScreen();
@@ -316,11 +386,15 @@ void Window::SidePanelShown() {
 
 void Window::SidePanelHidden() {
   if (save_panel_width_->isActive()) SavePanelWidth();
-  setMinimumSize(minimumSizeHint());
-  if (isVisible() && width_before_panel_ > 0) {
-    resize(std::max(width_before_panel_, minimumWidth()), height());
+  {
+    const QScopedValueRollback<bool> fitting(fitting_, true);
+    setMinimumSize(minimumSizeHint());
+    if (isVisible() && width_before_panel_ > 0) {
+      resize(std::max(width_before_panel_, minimumWidth()), height());
+    }
+    width_before_panel_ = 0;
   }
-  width_before_panel_ = 0;
+  ClientWidthChanged(scroll_->viewport()->width());
 }
 
 void Window::AddTopBar(QWidget* bar) {
@@ -335,9 +409,7 @@ void Window::TopBarChanged() {
   setMinimumSize(minimumSizeHint());
   if (!isVisible()) return;  // the opening size holds it
   if (layout()) layout()->activate();
-  const QSize room = OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-  resize(size().expandedTo(OpeningSize()).boundedTo(room));
-  KeepOnScreen();
+  GrowToContent();
 }
 
 QStatusBar* Window::StatusBar() {
@@ -357,6 +429,7 @@ bool Window::IsShown() const { return isVisible(); }
 
 void Window::MakeVisible() {
   EnsureBuilt();
+  FollowOpener();
   if (!placed_) {
     // Sized for the screen it opens on, before it shows there.
     if (QScreen* target = TargetScreen()) setScreen(target);
@@ -365,13 +438,16 @@ void Window::MakeVisible() {
   }
   show();
   if (!placed_) {
-    // Some platforms know the frame as soon as the window shows; on others it comes with a
-    // later move, which fits the window again (see event()).
+    // Some platforms know the frame as soon as the window shows; on others it comes later, and
+    // the window is fitted again then (see event()).
     ApplyOpeningSize();
     Place();
-    fitted_frame_ = FrameMargins();
     placed_ = true;
+  } else {
+    // Shown again, perhaps after the screens changed or the window was moved while hidden.
+    KeepOnScreen();
   }
+  fitted_frame_ = FrameMargins();
   FocusFirstControl();
 }
 
@@ -411,14 +487,15 @@ QMargins Window::FrameMargins() const {
 }
 
 // The window's size for a client area of `client`, with its menu bar, status bar and top bar.
-QSize Window::AroundClient(QSize client) const {
+QSize Window::AroundClient(QSize client, int bar_width) const {
   if (menu_bar_) {
     client.setWidth(std::max(client.width(), menu_bar_->minimumSizeHint().width()));
     client.rheight() += menu_bar_->sizeHint().height();
   }
   if (status_bar_) client.rheight() += status_bar_->sizeHint().height();
   if (top_bar_ && !top_bar_->isHidden()) {
-    client.rheight() += top_bar_->hasHeightForWidth() ? top_bar_->heightForWidth(client.width())
+    const int across = std::max(client.width(), bar_width);
+    client.rheight() += top_bar_->hasHeightForWidth() ? top_bar_->heightForWidth(across)
                                                       : top_bar_->sizeHint().height();
   }
   return client;
@@ -448,13 +525,37 @@ QSize Window::sizeHint() const {
 }
 
 QSize Window::ContentSize() const {
-  return AroundClient(
-      WithSidePanel(client_->sizeHint().expandedTo(client_->minimumSizeHint()), false));
+  const int width =
+      AroundClient(WithSidePanel(client_->sizeHint().expandedTo(client_->minimumSizeHint()), false))
+          .width();
+  return QSize(width, HeightAt(width));
+}
+
+int Window::HeightAt(int width) const {
+  const int beside = WithSidePanel(QSize(0, 0), false).width();
+  const int client_width = std::max(0, width - beside);
+  int client = client_->sizeHint().expandedTo(client_->minimumSizeHint()).height();
+  if (client_->hasHeightForWidth()) {
+    client = std::max(client, client_->heightForWidth(client_width));
+  }
+  return AroundClient(WithSidePanel(QSize(client_width, client), false)).height();
 }
 
 QSize Window::minimumSizeHint() const {
   if (!IsBuilt()) return QWidget::minimumSizeHint();
-  return OnScreen(AroundClient(WithSidePanel(client_->minimumSizeHint(), true)));
+  // The bar above the controls wraps its text: it needs the height it has at the window's
+  // width, not the many lines it would take at the controls' smallest width (see event()).
+  return SmallestAt(isVisible() ? width() : ContentSize().width());
+}
+
+QSize Window::SmallestAt(int width) const {
+  QSize client = client_->minimumSizeHint();
+  // Content that grows taller as it narrows (text that wraps) scrolls down at its smallest
+  // width: the scroll bar then takes its room beside the content, not from it.
+  if (client_->hasHeightForWidth()) {
+    client.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+  }
+  return OnScreen(AroundClient(WithSidePanel(client, true), width));
 }
 
 // The screen a window opens on: the main window's for a window placed over it, else the one
@@ -475,33 +576,36 @@ QRect Window::AvailableArea() const {
   return screen ? screen->availableGeometry() : QRect();
 }
 
-// The layout's size hint, at least the documented size, never larger than the screen less the
-// frame: a window whose content does not fit scrolls it.
+// The layout's size hint, at least the documented width, never larger than the screen less the
+// frame: a window whose content does not fit scrolls it. A dialog keeps that size: it has
+// nothing to show in more room, and a window manager offers to maximise any window that can
+// be resized.
 void Window::ApplyOpeningSize() {
-  setMinimumSize(minimumSizeHint());
-  resize(OpeningSize());
+  if (role_ == WindowRole::Dialog) {
+    setFixedSize(OpeningSize());
+    return;
+  }
+  const QSize opening = OpeningSize();
+  setMinimumSize(SmallestAt(opening.width()));
+  resize(opening);
 }
 
 QSize Window::OpeningSize() const {
   const QSize frame = Extent(FrameMargins());
-  QSize size = ContentSize();
-  if (outer_size_) size = size.expandedTo(*outer_size_ - frame);
+  const QSize room = OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  int width = ContentSize().width();
+  // The documented width is the least a window opens at; its height is always its content's,
+  // so that no window opens with an empty band or an empty list taller than its rows.
+  if (outer_size_) width = std::max(width, outer_size_->width() - frame.width());
   // Wide enough for the title beside the title bar's buttons. Window managers often draw the
   // title in bold, up to about a seventh wider than the window's font: measured in that font with
   // room to spare, so that no bold face is loaded only to measure it.
   const QFontMetrics title_metrics(font());
-  const int title =
-      title_metrics.horizontalAdvance(windowTitle()) * 5 / 4 + title_metrics.height() * 8;
-  size = size.expandedTo(QSize(title, 0));
-  const QSize room = OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-  // Content whose height follows its width (text that wraps) is as tall as it is at the width
-  // the screen gives it.
-  if (client_->hasHeightForWidth()) {
-    const int client_width =
-        std::min(size.width(), room.width()) - WithSidePanel(QSize(0, 0), false).width();
-    size =
-        size.expandedTo(AroundClient(QSize(client_width, client_->heightForWidth(client_width))));
-  }
+  width = std::max(width, title_metrics.horizontalAdvance(windowTitle()) * 5 / 4 +
+                              title_metrics.height() * 8);
+  // Text that wraps, in the controls or in the bar above them, is as tall as it is at the width
+  // the window opens at.
+  QSize size(width, HeightAt(std::min(width, room.width())));
   // Where one side does not fit, its scroll bar takes room from the other side, which would
   // then scroll too.
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);

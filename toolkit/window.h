@@ -65,14 +65,17 @@ class Window : public QWidget, public ManagedWindow {
   // However the window is shown, its controls are there first.
   void setVisible(bool visible) override;
 
-  // The documented outer size, frame included: the window opens at least this large, or at
-  // its layout's size hint where that is larger, and never larger than the screen less the
-  // window's frame.
+  // The documented outer size, frame included. A window opens at its layout's size hint, at
+  // least the documented width, never larger than the screen less the window's frame; its
+  // height is its content's.
   void SetOuterSize(int width, int height);
+  // The buttons of the title bar; a dialog has Close only, whatever is asked.
   void SetTitleButtons(TitleButtons buttons);
   // Applied when the window is first shown.
   void SetPlacement(Placement placement, QPoint screen_position = {});
-  void SetRole(WindowRole role) { role_ = role; }
+  // A dialog is one to the window manager too: no minimise or maximise, kept above the window
+  // it was opened from.
+  void SetRole(WindowRole role);
   WindowRole Role() const { return role_; }
 
   QMenuBar* MenuBar();
@@ -93,8 +96,10 @@ class Window : public QWidget, public ManagedWindow {
   QVariant LayoutPreference(const QString& key, const QVariant& fallback = {}) const;
   void SetLayoutPreference(const QString& key, const QVariant& value) const;
   // After the content's own size changed: the window's smallest size follows it, and the
-  // window grows to show all of it where the screen has room.
-  void FitToContent();
+  // window grows to show all of it where the screen has room; only taller where the content
+  // was arranged for the width the window has.
+  enum class Grow { kWiderAndTaller, kTaller };
+  void FitToContent(Grow grow = Grow::kWiderAndTaller);
   // The client area; builds the controls first.
   QWidget* Client();
 
@@ -116,16 +121,28 @@ class Window : public QWidget, public ManagedWindow {
   virtual void BuildContent() {}
   // Runs each time the window goes from hidden to visible.
   virtual void FormShow() {}
+  // The width the client area has in view changed (the window or its side panel resized, a
+  // scroll bar came or went): content that can be arranged narrower may rearrange itself.
+  virtual void ClientWidthChanged(int /*width*/) {}
   void keyPressEvent(QKeyEvent* event) override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QSize AroundClient(QSize client) const;
+  // The window's size for a client area of `client`, the bar above it measured at `bar_width`
+  // where that is wider.
+  QSize AroundClient(QSize client, int bar_width = 0) const;
   QSize WithSidePanel(QSize size, bool minimum) const;
   QSize OnScreen(QSize size) const;
   // The size that shows all of the client area and the side panel, screen or no screen.
   QSize ContentSize() const;
+  // The height that shows all of the content in a window `width` wide: what wraps (the checks,
+  // a caption) is measured at that width.
+  int HeightAt(int width) const;
+  // The smallest size that shows the content unclipped, the bar above it measured at `width`.
+  QSize SmallestAt(int width) const;
+  // Grows the window where its content needs more room than it has, within the screen.
+  void GrowToContent(Grow grow = Grow::kWiderAndTaller);
   QScreen* TargetScreen() const;
   QRect AvailableArea() const;
   void ApplyOpeningSize();
@@ -138,8 +155,13 @@ class Window : public QWidget, public ManagedWindow {
   void Place();
   void KeepOnScreen();
   void FocusFirstControl();
+  void ApplyWindowFlags();
+  // A dialog stays above the window it was opened from, as the window manager keeps it.
+  void FollowOpener();
   void BuildFrame();
   void SidePanelShown();
+  void FitSidePanel();
+  void GivePanelRoom();
   void SidePanelHidden();
   int SavedPanelWidth() const;
   void SavePanelWidth();
@@ -155,7 +177,11 @@ class Window : public QWidget, public ManagedWindow {
   Placement placement_ = Placement::CentreOverMainWindow;
   QPoint screen_position_;
   WindowRole role_ = WindowRole::Frame;
+  TitleButtons buttons_ = TitleButtons::MinimiseMaximiseClose;
   bool placed_ = false;
+  // While the window resizes itself in several steps, the client's width is told once, as it
+  // ends up, not at each step.
+  bool fitting_ = false;
   // The frame assumed when the window was last sized and placed; once the window manager
   // gives the real one, a different frame sizes and places the window again.
   std::optional<QMargins> fitted_frame_;

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QGroupBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -217,9 +218,26 @@ class AppShellTest : public QObject {
     QCOMPARE(memo->toPlainText().split('\n').first(), QStringLiteral("Brannock"));
     QCOMPARE(memo->toPlainText().split('\n').last(),
              QStringLiteral("https://github.com/ferrowyn/ferrowyn"));
-    QVERIFY(Find<QLabel>(about, "Label2")->text().contains(QStringLiteral("https://")));
+    // The address is a link, on a line of its own that is wide enough for all of it.
+    auto* credit = Find<QLabel>(about, "Label2");
+    const QString address = QStringLiteral("https://github.com/ferrowyn/ferrowyn/wiki/Seem-files");
+    QVERIFY(credit->text().contains(QStringLiteral("<a href=\"%1\">").arg(address)));
+    QVERIFY(credit->openExternalLinks());
+    QVERIFY(credit->width() >= credit->fontMetrics().horizontalAdvance(address));
+    QCOMPARE(about->windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
     QVERIFY(!(about->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(about->windowFlags() & Qt::WindowMaximizeButtonHint));
+
+    // A Close button closes it, with the focus as it opens; Escape closes it too.
+    auto* close = Find<QPushButton>(about, "CloseButton");
+    QVERIFY(qobject_cast<QDialogButtonBox*>(close->parentWidget()));
+    QCOMPARE(about->focusWidget(), close);
+    close->click();
+    QVERIFY(!about->isVisible());
+    testing_support::Trigger(fixture.forms->Form1, "About1");
+    QVERIFY(about->isVisible());
+    QTest::keyClick(about, Qt::Key_Escape);
+    QVERIFY(!about->isVisible());
   }
 
   void removeGprsTextWritesTheRecordAndCancelWritesNothing() {

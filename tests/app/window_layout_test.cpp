@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -160,6 +163,13 @@ void VerifyValueHeard(QWidget* control) {
 
 toolkit::ChangesPanel* PanelOf(QWidget* form) {
   return form->findChild<toolkit::ChangesPanel*>(QStringLiteral("ChangesPanel"));
+}
+
+// Whether the scheme's preview stands right of its rows, rather than below them.
+bool PreviewBesideRows(QWidget* form) {
+  const QWidget* preview = form->findChild<QWidget*>(QStringLiteral("PreviewPane"));
+  const QWidget* first_row = form->findChild<QWidget*>(QStringLiteral("ColorBox1"));
+  return preview->y() <= first_row->geometry().bottom();
 }
 
 // The room a window has on its screen, less its frame.
@@ -396,14 +406,177 @@ class WindowLayoutTest : public QObject {
           QRect(preview->mapTo(scroll->viewport(), QPoint(0, 0)), preview->size())));
     }
     const int smallest = scroll->widget()->minimumSizeHint().width();
+    // Beside the rows, the folded preview gives its column back; below them, it widened nothing.
+    const bool beside = PreviewBesideRows(form);
     Trigger(form, "ShowPreview");
     QVERIFY(!preview->isVisible());
-    QVERIFY(scroll->widget()->minimumSizeHint().width() <= smallest - preview->width());
+    QVERIFY(scroll->widget()->minimumSizeHint().width() <=
+            (beside ? smallest - preview->width() : smallest));
     QCOMPARE(form->minimumWidth(), std::min(form->minimumSizeHint().width(), RoomWidth(form)));
     testing_support::VerifyLaidOut(form);
     Trigger(form, "ShowPreview");
     QVERIFY(preview->isVisible());
     testing_support::VerifyLaidOut(form);
+  }
+
+  // The scheme's preview is never cut: beside the rows where the window leaves it room, below
+  // them where it does not (a small screen, scale factor 2, the Changes panel open), and on a
+  // laptop's screen beside the rows and the panel alike.
+  void schemePreviewStaysWhole() {
+    AppFixture fixture;
+    colours::ColourSchemeEditor* form = fixture.forms->Form10;
+    toolkit::ShowForm(*form);
+    auto* scroll = Find<QScrollArea>(form, "Form10Scroll");
+    auto* preview = Find<QWidget>(form, "PreviewPane");
+    const bool laptop_or_larger = RoomWidth(form) >= 1366 - 10;
+    for (const bool panel : {false, true}) {
+      if (panel) Trigger(form, "ShowChanges");
+      QCoreApplication::processEvents();
+      const QString where = panel ? QStringLiteral("with the panel") : QStringLiteral("alone");
+      QVERIFY(preview->isVisible());
+      VerifyOnScreen(form);
+      testing_support::VerifyLaidOut(form);
+      // Nothing scrolls sideways where the rows themselves fit, and all of the preview's width
+      // lies in view.
+      if (scroll->widget()->minimumSizeHint().width() <= scroll->viewport()->width()) {
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+      }
+      const QRect shown(preview->mapTo(scroll->viewport(), QPoint(0, 0)), preview->size());
+      QVERIFY2(shown.left() >= 0 && shown.right() < scroll->viewport()->width(),
+               qPrintable(QStringLiteral("%1: preview at %2..%3 in %4")
+                              .arg(where)
+                              .arg(shown.left())
+                              .arg(shown.right())
+                              .arg(scroll->viewport()->width())));
+      // Beside the rows or below them, never over them.
+      const QRect last_row = Find<QWidget>(form, "ColorBox49")->geometry();
+      const QRect widest_row = Find<QWidget>(form, "ColorBox33")->geometry();
+      const QRect at = preview->geometry();
+      QVERIFY2(PreviewBesideRows(form) ? at.left() > widest_row.right()
+                                       : at.top() > last_row.bottom(),
+               qPrintable(where));
+      if (laptop_or_larger && !panel) QVERIFY2(PreviewBesideRows(form), qPrintable(where));
+    }
+  }
+
+
+  // The Changes panel says when nothing has changed, to the eye and to a screen reader. Each
+  // byte tells a screen reader where it is and what it holds, and what it was when changed. A
+  // panel without room for sixteen bytes to a row shows fewer, all of them in view.
+  void changesPanelSpeaks() {
+    AppFixture fixture;
+    TestFolder folder;
+    toolkit::EditorWindow* form = ShowSample(fixture, folder, Samples()[2]);  // gain_table.bin
+    Trigger(form, "ShowChanges");
+    QCoreApplication::processEvents();
+    toolkit::ChangesPanel* panel = PanelOf(form);
+    QListWidget* list = panel->List();
+    QCOMPARE(list->count(), 0);
+    QCOMPARE(list->accessibleDescription(), toolkit::ChangesPanel::NoChangesText());
+    QCOMPARE(toolkit::ChangesPanel::NoChangesText(),
+             QStringLiteral("No changes since the file was read"));
+
+    auto* slider = form->findChild<QSlider*>();
+    slider->setValue(slider->value() == slider->minimum() ? slider->maximum()
+                                                          : slider->minimum());
+    QCoreApplication::processEvents();
+    QVERIFY(list->count() > 0);
+    QVERIFY(list->accessibleDescription().isEmpty());
+
+    toolkit::HexModel* hex = panel->Hex();
+    const auto cell = [&](std::size_t offset) {
+      const int per_row = hex->BytesPerRow();
+      return hex->index(static_cast<int>(offset) / per_row, static_cast<int>(offset) % per_row);
+    };
+    const auto hex_text = [](int value, int digits) {
+      return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
+    };
+    int changed = 0;
+    for (std::size_t offset = 0; offset < 64; ++offset) {
+      const QModelIndex index = cell(offset);
+      const QString value = index.data(Qt::DisplayRole).toString();
+      QCOMPARE(index.data(Qt::AccessibleTextRole).toString(),
+               QStringLiteral("0x%1: %2").arg(hex_text(static_cast<int>(offset), 2), value));
+      const QString description = index.data(Qt::AccessibleDescriptionRole).toString();
+      if (hex->IsChanged(offset)) {
+        ++changed;
+        QVERIFY2(description.startsWith(QStringLiteral("changed, was ")), qPrintable(description));
+      } else {
+        QVERIFY(description.isEmpty());
+      }
+    }
+    QVERIFY(changed > 0);
+
+    // Narrowed by the user, the panel shows fewer bytes to a row, all of them in view.
+    auto* splitter = Find<QSplitter>(form, qPrintable(form->objectName() + "Splitter"));
+    auto* bytes = Find<QTableView>(form, "ChangedBytes");
+    Find<QTabWidget>(form, "ChangesTabs")->setCurrentWidget(bytes);
+    const int total = splitter->sizes().at(0) + splitter->sizes().at(1);
+    splitter->setSizes({total - panel->minimumSizeHint().width(), panel->minimumSizeHint().width()});
+    QCoreApplication::processEvents();
+    const int per_row = hex->BytesPerRow();
+    QVERIFY(per_row >= 4);
+    if (panel->width() < panel->sizeHint().width()) QVERIFY(per_row < 16);
+    QCOMPARE(hex->columnCount(), per_row);
+    QVERIFY(bytes->columnViewportPosition(per_row - 1) + bytes->columnWidth(per_row - 1) <=
+            bytes->viewport()->width());
+    QCOMPARE(cell(20).data(Qt::AccessibleTextRole).toString().left(6), QStringLiteral("0x14: "));
+  }
+
+  // The bit dialog, the category window and About are dialogs: to the window manager (no
+  // minimise or maximise button, whatever the window asks for) and in their buttons, which
+  // stand in a button box in the platform's order.
+  void dialogsAreDialogs() {
+    AppFixture fixture;
+    const QStringList dialogs{"Form4", "Form6", "Form7"};
+    int found = 0;
+    for (int i = 0; i < static_cast<int>(toolkit::Windows().Windows().size()); ++i) {
+      auto* window = dynamic_cast<QWidget*>(toolkit::Windows().Windows()[static_cast<std::size_t>(i)]);
+      if (!dialogs.contains(window->objectName())) continue;
+      ++found;
+      Shown(fixture, i);
+      const Qt::WindowFlags flags = window->windowFlags();
+      QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+      QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+      QVERIFY2(window->findChild<QDialogButtonBox*>(), qPrintable(window->objectName()));
+      // Nothing to show in more room: it keeps its size.
+      QCOMPARE(window->minimumSize(), window->maximumSize());
+      VerifyOnScreen(window);
+    }
+    QCOMPARE(found, dialogs.size());
+  }
+
+  // A window opens at the size its content needs, up to the screen: no empty band below the
+  // controls (the outer display window), no tree taller than its rows (the menu editor).
+  void windowsOpenAtTheSizeOfTheirContent_data() { WindowRows(); }
+  void windowsOpenAtTheSizeOfTheirContent() {
+    QFETCH(int, index);
+    AppFixture fixture;
+    TestFolder folder;
+    QWidget* window = Shown(fixture, index);
+    for (const Sample& sample : Samples()) {
+      if (window->objectName() == QLatin1String(sample.form)) {
+        window = ShowSample(fixture, folder, sample);
+      }
+    }
+    auto* scroll = window->findChild<QScrollArea*>(window->objectName() + "Scroll");
+    if (!scroll) return;
+    // What wraps is as tall as it is at the width it has.
+    QWidget* client = scroll->widget();
+    const int content = client->hasHeightForWidth()
+                            ? client->heightForWidth(scroll->viewport()->width())
+                            : client->sizeHint().height();
+    const int spare = scroll->viewport()->height() - content;
+    QVERIFY2(spare <= window->fontMetrics().height() * 2,
+             qPrintable(QStringLiteral("%1: %2 pixels below content %3 high")
+                            .arg(window->objectName())
+                            .arg(spare)
+                            .arg(content)));
+    if (auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("TreeView1"))) {
+      // The entries read and a couple of rows to spare, not the screen's height.
+      const int rows = std::max(8, tree->topLevelItemCount() + 2);
+      QVERIFY(tree->height() <= (rows + 2) * tree->sizeHintForRow(0) + 2 * tree->frameWidth());
+    }
   }
 
   // Ctrl+W and Escape close (hide) a window; Escape leaves the main window open. Open and

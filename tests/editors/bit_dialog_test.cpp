@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -136,7 +137,12 @@ class BitDialogTest : public QObject {
       QVERIFY(BitBox(bit)->geometry().top() > above);
       above = BitBox(bit)->geometry().bottom();
     }
-    QVERIFY(Find<QPushButton>(Dialog(), "Button2")->geometry().top() > above);
+    // "Okay" stands in the dialog's button box, below the boxes.
+    auto* okay = Find<QPushButton>(Dialog(), "Button2");
+    QVERIFY(okay->mapTo(BitBox(7)->parentWidget(), QPoint(0, 0)).y() > above);
+    QVERIFY(qobject_cast<QDialogButtonBox*>(okay->parentWidget()));
+    QCOMPARE(qobject_cast<QDialogButtonBox*>(okay->parentWidget())->buttonRole(okay),
+             QDialogButtonBox::AcceptRole);
   }
 
   // Return in the offset field seeks once, as does Return on the focused "Seek"; Tab goes

@@ -1,7 +1,31 @@
+#include <QImage>
+#include <cstdlib>
 #include <QLineEdit>
 
+#include "render/stand_ins.h"
 #include "tests/support/gui_test.h"
 #include "toolkit/latin1.h"
+
+namespace {
+
+// How many of the field's pixels are drawn in the stand-in colour.
+int StandInPixels(QLineEdit& field) {
+  const QColor stand_in = toolkit::StandInColour(field.palette().color(QPalette::Base));
+  const QImage image = field.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int found = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (std::abs(pixel.red() - stand_in.red()) + std::abs(pixel.green() - stand_in.green()) +
+              std::abs(pixel.blue() - stand_in.blue()) < 24) {
+        ++found;
+      }
+    }
+  }
+  return found;
+}
+
+}  // namespace
 
 class Latin1FieldTest : public QObject {
   Q_OBJECT
@@ -69,6 +93,43 @@ class Latin1FieldTest : public QObject {
     QCOMPARE(unlimited.text(), QStringLiteral("\\u20A"));
     const std::string escape_like{'\\', 'x', '1', 'B', ' ', '\\'};
     QCOMPARE(toolkit::ShownCodes(escape_like), QStringLiteral("\\x5Cx1B \\"));
+  }
+
+  // A stand-in in a field is drawn in the stand-in colour, as the tree and the lists draw it,
+  // however the text got there; the same letters typed are drawn as text. The marks follow the
+  // text as it changes.
+  void standInsAreDrawnApartFromTypedLetters() {
+    QLineEdit field;
+    field.setValidator(new toolkit::Latin1Validator(&field));
+    field.resize(320, field.sizeHint().height());
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    struct Case {
+      const char* what;
+      QString text;
+      bool marked;
+    };
+    const Case cases[] = {
+        {"set by the program", QStringLiteral("ab\\x1Bcd"), true},
+        {"typed letters", QStringLiteral("abx1Bcd"), false},
+        {"a backslash alone", QStringLiteral("a\\b"), false},
+    };
+    for (const Case& c : cases) {
+      field.setText(c.text);
+      QCOMPARE(StandInPixels(field) > 0, c.marked);
+    }
+    field.clear();
+    QTest::keyClicks(&field, QStringLiteral("name "));
+    field.insert(QStringLiteral("\u001B"));  // pasted: shows as its stand-in
+    QCOMPARE(field.text(), QStringLiteral("name \\x1B"));
+    QVERIFY(StandInPixels(field) > 0);
+    QTest::keyClick(&field, Qt::Key_Home);
+    QTest::keyClicks(&field, QStringLiteral("my "));  // the mark moves with the stand-in
+    QVERIFY(StandInPixels(field) > 0);
+    field.end(false);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(&field, Qt::Key_Backspace);
+    QCOMPARE(field.text(), QStringLiteral("my name "));
+    QCOMPARE(StandInPixels(field), 0);
   }
 };
 

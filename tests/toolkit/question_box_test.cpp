@@ -12,17 +12,20 @@ class QuestionBoxTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // Alt and a letter of its own answers each button.
+  // Alt and a letter of its own answers each button. A question is a dialog to the window
+  // manager: no minimise or maximise button.
   void everyButtonOfAQuestionHasAMnemonic() {
     std::unique_ptr<toolkit::Dialogs> previous = toolkit::InstallDialogs(toolkit::MakeQtDialogs());
     for (const char* proceed : {"Replace", "Discard", "Continue"}) {
       QStringList captions;
+      Qt::WindowFlags flags;
       QTimer answer;
       answer.setInterval(10);
       connect(&answer, &QTimer::timeout, this, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
         answer.stop();
+        flags = box->windowFlags();
         for (QAbstractButton* button : box->buttons()) captions << button->text();
         box->button(QMessageBox::Cancel)->click();
       });
@@ -30,6 +33,8 @@ class QuestionBoxTest : public QObject {
       QVERIFY(!toolkit::AskToProceed(QStringLiteral("Ferrowyn"), QStringLiteral("Go on?"),
                                      QString::fromUtf8(proceed)));
       QCOMPARE(captions.size(), 2);
+      QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+      QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
       QSet<QChar> letters;
       for (const QString& caption : captions) {
         const qsizetype amp = caption.indexOf(QLatin1Char('&'));
