@@ -1,8 +1,8 @@
 #include "toolkit/changes_panel.h"
 
 #include <QBrush>
-#include <QFontDatabase>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPainter>

@@ -217,8 +217,8 @@ void Window::SetRole(WindowRole role) {
 }
 
 void Window::ApplyWindowFlags() {
-  Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint;
   if (role_ == WindowRole::Dialog) {
     // The window type tells the window manager: a dialog gets no minimise or maximise
     // button, whatever it makes of the buttons asked for.
@@ -601,8 +601,8 @@ QSize Window::OpeningSize() const {
   // title in bold, up to about a seventh wider than the window's font: measured in that font with
   // room to spare, so that no bold face is loaded only to measure it.
   const QFontMetrics title_metrics(font());
-  width = std::max(width, title_metrics.horizontalAdvance(windowTitle()) * 5 / 4 +
-                              title_metrics.height() * 8);
+  width = std::max(
+      width, title_metrics.horizontalAdvance(windowTitle()) * 5 / 4 + title_metrics.height() * 8);
   // Text that wraps, in the controls or in the bar above them, is as tall as it is at the width
   // the window opens at.
   QSize size(width, HeightAt(std::min(width, room.width())));

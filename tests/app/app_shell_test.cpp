@@ -1,6 +1,6 @@
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QGroupBox>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -15,10 +15,10 @@
 
 #include "app/about_window.h"
 #include "app/main_window.h"
-#include "formats/seem_text.h"
-#include "editors/startup_options_window.h"
 #include "editors/feature_editor.h"
 #include "editors/gain_window.h"
+#include "editors/startup_options_window.h"
+#include "formats/seem_text.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"
 #include "toolkit/error_report.h"

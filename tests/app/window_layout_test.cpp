@@ -28,19 +28,19 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
-#include "editors/scheme_window.h"
 #include "editors/category_window.h"
-#include "editors/lcd_text_window.h"
-#include "editors/startup_options_window.h"
 #include "editors/feature_editor.h"
 #include "editors/gain_window.h"
+#include "editors/lcd_text_window.h"
 #include "editors/menu_window.h"
+#include "editors/scheme_window.h"
+#include "editors/startup_options_window.h"
+#include "render/stand_ins.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/test_files.h"
 #include "toolkit/changes_panel.h"
 #include "toolkit/editor_window.h"
-#include "render/stand_ins.h"
 #include "toolkit/window.h"
 #include "toolkit/window_registry.h"
 
@@ -452,13 +452,12 @@ class WindowLayoutTest : public QObject {
       const QRect last_row = Find<QWidget>(form, "ColorBox49")->geometry();
       const QRect widest_row = Find<QWidget>(form, "ColorBox33")->geometry();
       const QRect at = preview->geometry();
-      QVERIFY2(PreviewBesideRows(form) ? at.left() > widest_row.right()
-                                       : at.top() > last_row.bottom(),
-               qPrintable(where));
+      QVERIFY2(
+          PreviewBesideRows(form) ? at.left() > widest_row.right() : at.top() > last_row.bottom(),
+          qPrintable(where));
       if (laptop_or_larger && !panel) QVERIFY2(PreviewBesideRows(form), qPrintable(where));
     }
   }
-
 
   // The Changes panel says when nothing has changed, to the eye and to a screen reader. Each
   // byte tells a screen reader where it is and what it holds, and what it was when changed. A
@@ -477,8 +476,7 @@ class WindowLayoutTest : public QObject {
              QStringLiteral("No changes since the file was read"));
 
     auto* slider = form->findChild<QSlider*>();
-    slider->setValue(slider->value() == slider->minimum() ? slider->maximum()
-                                                          : slider->minimum());
+    slider->setValue(slider->value() == slider->minimum() ? slider->maximum() : slider->minimum());
     QCoreApplication::processEvents();
     QVERIFY(list->count() > 0);
     QVERIFY(list->accessibleDescription().isEmpty());
@@ -512,7 +510,8 @@ class WindowLayoutTest : public QObject {
     auto* bytes = Find<QTableView>(form, "ChangedBytes");
     Find<QTabWidget>(form, "ChangesTabs")->setCurrentWidget(bytes);
     const int total = splitter->sizes().at(0) + splitter->sizes().at(1);
-    splitter->setSizes({total - panel->minimumSizeHint().width(), panel->minimumSizeHint().width()});
+    splitter->setSizes(
+        {total - panel->minimumSizeHint().width(), panel->minimumSizeHint().width()});
     QCoreApplication::processEvents();
     const int per_row = hex->BytesPerRow();
     QVERIFY(per_row >= 4);
@@ -531,7 +530,8 @@ class WindowLayoutTest : public QObject {
     const QStringList dialogs{"Form4", "Form6", "Form7"};
     int found = 0;
     for (int i = 0; i < static_cast<int>(toolkit::Windows().Windows().size()); ++i) {
-      auto* window = dynamic_cast<QWidget*>(toolkit::Windows().Windows()[static_cast<std::size_t>(i)]);
+      auto* window =
+          dynamic_cast<QWidget*>(toolkit::Windows().Windows()[static_cast<std::size_t>(i)]);
       if (!dialogs.contains(window->objectName())) continue;
       ++found;
       Shown(fixture, i);

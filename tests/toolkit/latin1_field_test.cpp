@@ -1,6 +1,6 @@
 #include <QImage>
-#include <cstdlib>
 #include <QLineEdit>
+#include <cstdlib>
 
 #include "render/stand_ins.h"
 #include "tests/support/gui_test.h"
@@ -17,7 +17,8 @@ int StandInPixels(QLineEdit& field) {
     for (int x = 0; x < image.width(); ++x) {
       const QColor pixel = image.pixelColor(x, y);
       if (std::abs(pixel.red() - stand_in.red()) + std::abs(pixel.green() - stand_in.green()) +
-              std::abs(pixel.blue() - stand_in.blue()) < 24) {
+              std::abs(pixel.blue() - stand_in.blue()) <
+          24) {
         ++found;
       }
     }
