@@ -118,6 +118,17 @@ toolkit::EditorWindow* ShowSample(AppFixture& fixture, TestFolder& folder, const
   return form;
 }
 
+// The window, with its sample file read where it has one.
+QWidget* ShownWithSample(AppFixture& fixture, TestFolder& folder, int index) {
+  QWidget* window = Shown(fixture, index);
+  for (const Sample& sample : Samples()) {
+    if (window->objectName() == QLatin1String(sample.form)) {
+      window = ShowSample(fixture, folder, sample);
+    }
+  }
+  return window;
+}
+
 // Every text the window shows: no character in it shows as nothing or as an empty box.
 void VerifyEveryByteVisible(QWidget* window) {
   QStringList texts;
@@ -238,12 +249,7 @@ class WindowLayoutTest : public QObject {
     QFETCH(int, index);
     AppFixture fixture;
     TestFolder folder;
-    QWidget* window = Shown(fixture, index);
-    for (const Sample& sample : Samples()) {
-      if (window->objectName() == QLatin1String(sample.form)) {
-        window = ShowSample(fixture, folder, sample);
-      }
-    }
+    QWidget* window = ShownWithSample(fixture, folder, index);
     QWidget* first = nullptr;
     for (QWidget* w : window->findChildren<QWidget*>()) {
       if (w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
@@ -553,12 +559,7 @@ class WindowLayoutTest : public QObject {
     QFETCH(int, index);
     AppFixture fixture;
     TestFolder folder;
-    QWidget* window = Shown(fixture, index);
-    for (const Sample& sample : Samples()) {
-      if (window->objectName() == QLatin1String(sample.form)) {
-        window = ShowSample(fixture, folder, sample);
-      }
-    }
+    QWidget* window = ShownWithSample(fixture, folder, index);
     auto* scroll = window->findChild<QScrollArea*>(window->objectName() + "Scroll");
     if (!scroll) return;
     // What wraps is as tall as it is at the width it has.
