@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "formats/json_writer.h"
-#include "formats/text_form.h"
 #include "seemio/codes.h"
 
 namespace formats {

@@ -3,10 +3,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace formats {
+
+// A text form, a patch or a value in one that cannot be taken as it stands: the document is
+// not JSON, names another kind or a field its kind has not, or holds a value of the wrong
+// type or range. The text names the place first ("fields[3].value: ...").
+class MalformedText : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // What a JSON document holds, in the order it holds it, as a streaming reader hands it over:
 // nothing is kept but what a handler keeps, so a patch or a text form costs the memory of what

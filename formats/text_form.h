@@ -16,14 +16,6 @@ namespace formats {
 // megabytes, so a larger one is not one.
 inline constexpr std::size_t kMostTextBytes = 64 * 1024 * 1024;
 
-// A text form, a patch or a value in one that cannot be taken as it stands: the document is
-// not JSON, names another kind or a field its kind has not, or holds a value of the wrong
-// type or range. The text names the place first ("fields[3].value: ...").
-class MalformedText : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // A text form that is well formed but whose values cannot stand together in one file (two
 // radio buttons of one pair both selected, a field past the end of the file).
 class ConflictingText : public std::runtime_error {
