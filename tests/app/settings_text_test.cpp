@@ -21,19 +21,12 @@
 
 using testing_support::AppFixture;
 using testing_support::Find;
+using testing_support::GainTableFile;
 using testing_support::TestFolder;
 using testing_support::Trigger;
 using toolkit::MessageIcon;
 
 namespace {
-
-QByteArray GainFile(int earpiece, int speakerphone) {
-  QByteArray bytes(90, '\x21');
-  for (const int offset : {13, 25, 49, 73, 78}) bytes[offset] = 4;
-  bytes[13] = static_cast<char>(earpiece);
-  bytes[49] = static_cast<char>(speakerphone);
-  return bytes;
-}
 
 gain::GainTableEditor* OpenGain(AppFixture& fixture, const QString& path) {
   gain::GainTableEditor* form = fixture.forms->Form5;
@@ -59,7 +52,7 @@ class SettingsTextTest : public QObject {
     AppFixture fixture;
     TestFolder folder;
     gain::GainTableEditor* form =
-        OpenGain(fixture, folder.Write("gain_table.bin", GainFile(3, 12)));
+        OpenGain(fixture, folder.Write("gain_table.bin", GainTableFile(3, 12)));
     toolkit::ChecksBar* bar = form->Checks();
     QVERIFY(bar->isVisible());
     QCOMPARE(bar->Lines(),
@@ -72,12 +65,12 @@ class SettingsTextTest : public QObject {
                QStringLiteral("speakerphone-volume"));
     QCOMPARE(form->focusWidget(), Find<QSlider>(form, "TrackBar3"));
 
-    fixture.dialogs->paths = {folder.Write("quiet.bin", GainFile(3, 5))};
+    fixture.dialogs->paths = {folder.Write("quiet.bin", GainTableFile(3, 5))};
     Trigger(form, "OpenGainTable1");
     // Only the name is not the kind's.
     QCOMPARE(bar->Lines().size(), 1);
     QVERIFY(bar->Lines()[0].startsWith(QStringLiteral("The file is named quiet.bin")));
-    fixture.dialogs->paths = {folder.Write("gain_table.bin", GainFile(3, 5))};
+    fixture.dialogs->paths = {folder.Write("gain_table.bin", GainTableFile(3, 5))};
     Trigger(form, "OpenGainTable1");
     QVERIFY(!bar->isVisible());
   }
@@ -89,7 +82,7 @@ class SettingsTextTest : public QObject {
     AppFixture fixture;
     TestFolder folder;
     gain::GainTableEditor* form =
-        OpenGain(fixture, folder.Write("gain_table.bin", GainFile(3, 12)));
+        OpenGain(fixture, folder.Write("gain_table.bin", GainTableFile(3, 12)));
     toolkit::ChecksBar* bar = form->Checks();
     QCOMPARE(bar->Lines().size(), 1);
     const QList<QLabel*> labels = bar->findChildren<QLabel*>();
@@ -148,7 +141,8 @@ class SettingsTextTest : public QObject {
   void exportWritesTheTextForm() {
     AppFixture fixture;
     TestFolder folder;
-    gain::GainTableEditor* form = OpenGain(fixture, folder.Write("gain_table.bin", GainFile(3, 5)));
+    gain::GainTableEditor* form =
+        OpenGain(fixture, folder.Write("gain_table.bin", GainTableFile(3, 5)));
     QTest::keyClick(Find<QSlider>(form, "TrackBar1"), Qt::Key_Right);
     fixture.dialogs->paths = {folder.Path("gain.json")};
     Trigger(form, "ExportSettings");
@@ -157,12 +151,12 @@ class SettingsTextTest : public QObject {
              (QStringList{"Settings as text (*.json)", "All files (*)"}));
     const formats::Imported imported = formats::ImportText(folder.Read("gain.json").toStdString());
     QCOMPARE(imported.format, &formats::GainTable());
-    QByteArray expected = GainFile(3, 5);
+    QByteArray expected = GainTableFile(3, 5);
     expected[13] = 4;
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(imported.bytes.data()),
                         static_cast<qsizetype>(imported.bytes.size())),
              expected);
-    QCOMPARE(folder.Read("gain_table.bin"), GainFile(3, 5));  // nothing saved
+    QCOMPARE(folder.Read("gain_table.bin"), GainTableFile(3, 5));  // nothing saved
   }
 
   // A patch is one step: undo takes all of it back; the Changes panel shows it; the file on
@@ -170,7 +164,7 @@ class SettingsTextTest : public QObject {
   void aPatchIsOneUndoableStep() {
     AppFixture fixture;
     TestFolder folder;
-    const QString file = folder.Write("gain_table.bin", GainFile(3, 5));
+    const QString file = folder.Write("gain_table.bin", GainTableFile(3, 5));
     gain::GainTableEditor* form = OpenGain(fixture, file);
     const QString patch = folder.Write(
         "tweaks.json",
@@ -192,7 +186,7 @@ class SettingsTextTest : public QObject {
     QCOMPARE(seemio::ChangeTexts(form->Panel()->Changes()),
              (std::vector<std::string>{"Earpiece Volume: 3 \u2192 6",
                                        "System Tone Volume: 4 \u2192 0"}));
-    QCOMPARE(folder.Read("gain_table.bin"), GainFile(3, 5));
+    QCOMPARE(folder.Read("gain_table.bin"), GainTableFile(3, 5));
     QCOMPARE(form->Document().StepCount(), std::size_t{1});
     Trigger(form, "Undo");
     QCOMPARE(Find<QSlider>(form, "TrackBar1")->value(), 3);
@@ -205,7 +199,8 @@ class SettingsTextTest : public QObject {
   void aPatchThatDoesNotMatchChangesNothing() {
     AppFixture fixture;
     TestFolder folder;
-    gain::GainTableEditor* form = OpenGain(fixture, folder.Write("gain_table.bin", GainFile(2, 5)));
+    gain::GainTableEditor* form =
+        OpenGain(fixture, folder.Write("gain_table.bin", GainTableFile(2, 5)));
     fixture.dialogs->paths = {folder.Write(
         "tweaks.json", QByteArray("{\"kind\": \"gain\", \"changes\": [{\"key\": "
                                   "\"earpiece-volume\", \"before\": 3, \"after\": 6}]}"))};
@@ -236,7 +231,8 @@ class SettingsTextTest : public QObject {
   void changesSavedAsAPatchCarryTheEdits() {
     AppFixture fixture;
     TestFolder folder;
-    gain::GainTableEditor* form = OpenGain(fixture, folder.Write("gain_table.bin", GainFile(3, 5)));
+    gain::GainTableEditor* form =
+        OpenGain(fixture, folder.Write("gain_table.bin", GainTableFile(3, 5)));
     auto* earpiece = Find<QSlider>(form, "TrackBar1");
     earpiece->setFocus();
     QTest::keyClick(earpiece, Qt::Key_Right);
@@ -249,7 +245,7 @@ class SettingsTextTest : public QObject {
                         "\"before\": 3, \"after\": 4}]}\n"));
     // Carried to another handset's file.
     fixture.dialogs->answers = {true};
-    fixture.dialogs->paths = {folder.Write("friend.bin", GainFile(3, 8)),
+    fixture.dialogs->paths = {folder.Write("friend.bin", GainTableFile(3, 8)),
                               folder.Path("tweaks.json")};
     Trigger(form, "OpenGainTable1");
     Trigger(form, "ApplyPatch");
@@ -261,7 +257,8 @@ class SettingsTextTest : public QObject {
   void savingShowsTheChecksOfWhatIsWritten() {
     AppFixture fixture;
     TestFolder folder;
-    gain::GainTableEditor* form = OpenGain(fixture, folder.Write("gain_table.bin", GainFile(3, 5)));
+    gain::GainTableEditor* form =
+        OpenGain(fixture, folder.Write("gain_table.bin", GainTableFile(3, 5)));
     QVERIFY(!form->Checks()->isVisible());
     fixture.dialogs->paths = {folder.Path("copy.bin")};
     Trigger(form, "SaveGainTable1");

@@ -11,16 +11,9 @@
 
 namespace {
 
+using testing_support::GainTableFile;
 using testing_support::RunTool;
 using testing_support::TestFolder;
-
-QByteArray GainFile(char earpiece, char speakerphone) {
-  QByteArray bytes(90, '\x21');
-  for (const int offset : {13, 25, 49, 73, 78}) bytes[offset] = 4;
-  bytes[13] = earpiece;
-  bytes[49] = speakerphone;
-  return bytes;
-}
 
 QByteArray Scheme(char first_red) {
   QByteArray bytes(304, '\0');
@@ -32,7 +25,7 @@ QByteArray Scheme(char first_red) {
 // A handset's folder: its gain table, its colour scheme, a note and a folder of photos.
 QString Handset(const TestFolder& folder, const QString& name, char earpiece, char red) {
   QDir().mkpath(folder.Path(name + "/photos"));
-  folder.Write(name + "/gain_table.bin", GainFile(earpiece, 5));
+  folder.Write(name + "/gain_table.bin", GainTableFile(earpiece, 5));
   folder.Write(name + "/SPCOLOR.SCH", Scheme(red));
   folder.Write(name + "/notes.txt", QByteArray("mine"));
   return folder.Path(name);
@@ -47,8 +40,8 @@ TEST(SeemtoolFolders, CheckTakesFilesAndFoldersAndExitsWithTheWorst) {
 
   // A warning in one folder, a file named alone beside it.
   const QString loud = Handset(folder, "loud", 3, 1);
-  folder.Write("loud/gain_table.bin", GainFile(3, 12));
-  const QString extra = folder.Write("extra.bin", GainFile(3, 5));
+  folder.Write("loud/gain_table.bin", GainTableFile(3, 12));
+  const QString extra = folder.Write("extra.bin", GainTableFile(3, 5));
   const auto warned = RunTool({"check", clean, loud, extra, "--kind", "gain", "--verbose"});
   EXPECT_EQ(warned.exit_code, 4) << warned.err;
   EXPECT_NE(warned.out.find(loud.toStdString() +
@@ -117,11 +110,11 @@ TEST(SeemtoolFolders, ASetOfEditsGoesFromOneHandsetToAnother) {
   QStringList received = QDir(folder.Path("out")).entryList(QDir::Files);
   received.sort(Qt::CaseSensitive);
   EXPECT_EQ(received, (QStringList{"SPCOLOR.SCH", "gain_table.bin"}));
-  EXPECT_EQ(folder.Read("out/gain_table.bin"), GainFile(6, 5));
+  EXPECT_EQ(folder.Read("out/gain_table.bin"), GainTableFile(6, 5));
   const auto applied = RunTool({"apply", friend_handset, set, "-o", friend_handset});
   EXPECT_EQ(applied.exit_code, 0) << applied.err;
   EXPECT_NE(applied.out.find("gain_table.bin: Earpiece Volume: 3 \u2192 6"), std::string::npos);
-  EXPECT_EQ(folder.Read("friend/gain_table.bin"), GainFile(6, 5));
+  EXPECT_EQ(folder.Read("friend/gain_table.bin"), GainTableFile(6, 5));
   EXPECT_EQ(folder.Read("friend/SPCOLOR.SCH"), Scheme(2));
   const auto again = RunTool({"apply", friend_handset, set, "-o", friend_handset});
   EXPECT_EQ(again.exit_code, 0);
@@ -142,7 +135,7 @@ TEST(SeemtoolFolders, ASetNamingAPathIsAUsageError) {
     EXPECT_EQ(result.exit_code, 2) << name << result.err;
     EXPECT_NE(result.err.find("is a path"), std::string::npos) << result.err;
   }
-  EXPECT_EQ(RunTool({"diff", handset, folder.Write("f.bin", GainFile(3, 5))}).exit_code, 2);
+  EXPECT_EQ(RunTool({"diff", handset, folder.Write("f.bin", GainTableFile(3, 5))}).exit_code, 2);
 }
 
 }  // namespace

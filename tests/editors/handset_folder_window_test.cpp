@@ -11,19 +11,12 @@
 
 using testing_support::AppFixture;
 using testing_support::Find;
+using testing_support::GainTableFile;
 using testing_support::TestFolder;
 using testing_support::Trigger;
 using toolkit::MessageIcon;
 
 namespace {
-
-QByteArray GainFile(char earpiece, char speakerphone) {
-  QByteArray bytes(90, '\x21');
-  for (const int offset : {13, 25, 49, 73, 78}) bytes[offset] = 4;
-  bytes[13] = earpiece;
-  bytes[49] = speakerphone;
-  return bytes;
-}
 
 QByteArray OptionsFile(char lock) {
   QByteArray bytes(449, '\x05');
@@ -33,7 +26,7 @@ QByteArray OptionsFile(char lock) {
 
 QString Handset(const TestFolder& folder, const QString& name, char earpiece, char lock) {
   QDir().mkpath(folder.Path(name));
-  folder.Write(name + "/gain_table.bin", GainFile(earpiece, 12));
+  folder.Write(name + "/gain_table.bin", GainTableFile(earpiece, 12));
   folder.Write(name + "/004a_0001.seem", OptionsFile(lock));
   folder.Write(name + "/readme.txt", QByteArray("notes"));
   return folder.Path(name);
@@ -129,7 +122,7 @@ class HandsetFolderWindowTest : public QObject {
     QCOMPARE(messages.back().icon, MessageIcon::Information);
     QCOMPARE(messages.back().text,
              QStringLiteral("The patch set set.json changed 004a_0001.seem, gain_table.bin."));
-    QCOMPARE(folder.Read("stock/gain_table.bin"), GainFile(6, 12));
+    QCOMPARE(folder.Read("stock/gain_table.bin"), GainTableFile(6, 12));
     QCOMPARE(folder.Read("stock/004a_0001.seem"), OptionsFile(1));
   }
 };

@@ -45,4 +45,12 @@ QByteArray ReadFile(const QString& path) {
   return file.readAll();
 }
 
+QByteArray GainTableFile(int earpiece, int speakerphone) {
+  QByteArray bytes(90, '\x21');
+  for (const int offset : {13, 25, 49, 73, 78}) bytes[offset] = 4;
+  bytes[13] = static_cast<char>(earpiece);
+  bytes[49] = static_cast<char>(speakerphone);
+  return bytes;
+}
+
 }  // namespace testing_support

@@ -31,4 +31,8 @@ class TestFolder {
 
 QByteArray ReadFile(const QString& path);
 
+// A gain table of 90 bytes with the earpiece and speakerphone levels given, the other levels 4
+// and every other byte 0x21.
+QByteArray GainTableFile(int earpiece, int speakerphone);
+
 }  // namespace testing_support
