@@ -14,6 +14,7 @@
 #include "render/stand_ins.h"
 #include "toolkit/colour_box.h"
 #include "toolkit/error_report.h"
+#include "toolkit/stand_in_delegate.h"
 
 namespace toolkit {
 namespace {
@@ -107,6 +108,8 @@ void Binder::Bind(QSlider* slider, const formats::Field& field, QLineEdit* level
 
 void Binder::Bind(QLineEdit* edit, const formats::Field& field) {
   const std::size_t index = bindings_.size();
+  // A text field shows stand-ins, read-only or not.
+  MarkStandIns(edit);
   // textChanged, not textEdited: a text set by an accessibility tool, a paste or any other way
   // than typing is the document's too.
   connect(edit, &QLineEdit::textChanged, this, Guarded([this, index](const QString& text) {

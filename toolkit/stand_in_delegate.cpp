@@ -59,12 +59,20 @@ void ApplyStandInFormats(QLineEdit* edit) {
                                                    static_cast<int>(length), format));
   }
   QInputMethodEvent event(QString(), attributes);
+  // A read-only field ignores input methods: it takes the formats while it is briefly not.
+  const bool read_only = edit->isReadOnly();
+  if (read_only) edit->setReadOnly(false);
   QCoreApplication::sendEvent(edit, &event);
+  if (read_only) edit->setReadOnly(true);
 }
+
+constexpr char kMarked[] = "ferrowynStandInsMarked";
 
 }  // namespace
 
 void MarkStandIns(QLineEdit* edit) {
+  if (edit->property(kMarked).toBool()) return;  // the validator and the binder both ask
+  edit->setProperty(kMarked, true);
   QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { ApplyStandInFormats(edit); });
   ApplyStandInFormats(edit);
 }

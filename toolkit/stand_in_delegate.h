@@ -21,7 +21,7 @@ class StandInDelegate : public QStyledItemDelegate {
 
 // Draws the stand-ins of a line edit's text in the same colour, dotted underneath so that they
 // still stand apart on a selection (which takes the palette's own text colour), whatever way
-// the text changes.
+// the text changes. Read-only fields included; marking a field twice marks it once.
 void MarkStandIns(QLineEdit* edit);
 
 }  // namespace toolkit

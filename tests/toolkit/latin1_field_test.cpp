@@ -5,6 +5,7 @@
 #include "render/stand_ins.h"
 #include "tests/support/gui_test.h"
 #include "toolkit/latin1.h"
+#include "toolkit/stand_in_delegate.h"
 
 namespace {
 
@@ -131,6 +132,17 @@ class Latin1FieldTest : public QObject {
     for (int i = 0; i < 4; ++i) QTest::keyClick(&field, Qt::Key_Backspace);
     QCOMPARE(field.text(), QStringLiteral("my name "));
     QCOMPARE(StandInPixels(field), 0);
+
+    // A read-only field, which shows a text to read, marks its stand-ins too.
+    QLineEdit shown;
+    shown.setReadOnly(true);
+    toolkit::MarkStandIns(&shown);
+    shown.resize(320, shown.sizeHint().height());
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    shown.setText(QStringLiteral("Caf\u00E9\\x1B[2J"));
+    QVERIFY(StandInPixels(shown) > 0);
+    QVERIFY(shown.isReadOnly());
   }
 };
 
