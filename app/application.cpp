@@ -7,8 +7,10 @@
 
 #include "app/about_window.h"
 #include "app/main_window.h"
+#include "app/record_kinds_window.h"
 #include "editors/bit_dialog.h"
 #include "editors/category_window.h"
+#include "editors/described_kind_window.h"
 #include "editors/feature_editor.h"
 #include "editors/gain_window.h"
 #include "editors/handset_folder_window.h"
@@ -49,6 +51,20 @@ FormSet::FormSet() {
   Form10 = Create<colours::ColourSchemeEditor>(links_);
   handset_folder = Create<handset::HandsetFolderWindow>(
       [this](const QString& path) { OpenFiles(*this, {path}); });
+  // A kind described in a file gets a window made from its description; none is built
+  // before it is shown.
+  for (const formats::Format* kind : formats::AllFormats()) {
+    if (!formats::KindSource(*kind).empty()) {
+      described.push_back(Create<described::DescribedKindEditor>(*kind, links_));
+    }
+  }
+  record_kinds =
+      Create<RecordKindsWindow>([this](const formats::Format& kind) -> toolkit::EditorWindow* {
+        for (toolkit::EditorWindow* editor : Editors()) {
+          if (&editor->Kind() == &kind) return editor;
+        }
+        return nullptr;
+      });
   // A file that looks like another kind than its editor's is offered to that kind's editor.
   toolkit::EditorWindow::SetEditorFinder(
       [this](const formats::Format& kind) -> toolkit::EditorWindow* {
@@ -75,7 +91,9 @@ toolkit::EditorWindow* FormSet::EditorFor(const QString& path) const {
 }
 
 std::vector<toolkit::EditorWindow*> FormSet::Editors() const {
-  return {Form2, Form3, Form5, Form8, Form9, Form10};
+  std::vector<toolkit::EditorWindow*> editors = {Form2, Form3, Form5, Form8, Form9, Form10};
+  editors.insert(editors.end(), described.begin(), described.end());
+  return editors;
 }
 
 QString FormSet::KnownNames() const {
@@ -108,6 +126,13 @@ void OpenFiles(const FormSet& forms, const QStringList& files) {
   }
 }
 
+void ReportLeftOutKinds() {
+  if (const QString left_out = RecordKindsWindow::LeftOutText(); !left_out.isEmpty()) {
+    toolkit::CurrentDialogs().ShowMessage(QString::fromUtf8(toolkit::kApplicationTitle), left_out,
+                                          toolkit::MessageIcon::Warning);
+  }
+}
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
@@ -128,6 +153,7 @@ int RunApplication(const FormFactory& create_forms, const QStringList& files) {
     toolkit::ReportCurrentException();
     return 1;
   }
+  ReportLeftOutKinds();
   OpenFiles(*forms, files);
   return QApplication::exec();
 }

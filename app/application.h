@@ -30,11 +30,15 @@ class ColourSchemeEditor;
 namespace handset {
 class HandsetFolderWindow;
 }
+namespace described {
+class DescribedKindEditor;
+}
 
 namespace app {
 
 class MainWindow;
 class AboutWindow;
+class RecordKindsWindow;
 
 // The ten windows of the program, created hidden in their fixed order, one instance each,
 // and registered for the show rule. Creating them reads no file and shows no dialog; each
@@ -66,6 +70,10 @@ class FormSet {
   colours::ColourSchemeEditor* Form10 = nullptr;
   // A handset's files as one set, from the main window's File menu.
   handset::HandsetFolderWindow* handset_folder = nullptr;
+  // One editor for each kind described in a file, in the order the kinds were read.
+  std::vector<described::DescribedKindEditor*> described;
+  // Every kind and where it comes from, from the main window's File menu.
+  RecordKindsWindow* record_kinds = nullptr;
 
  private:
   template <class Form, class... Args>
@@ -91,6 +99,10 @@ using FormFactory = std::function<std::unique_ptr<FormSet>()>;
 int RunApplication(
     const FormFactory& create_forms = [] { return std::make_unique<FormSet>(); },
     const QStringList& files = {});
+
+// Says which descriptions of kinds were left out and why, in one message; nothing when none
+// was. Start-up says it once.
+void ReportLeftOutKinds();
 
 // Opens each file in the editor that owns its name; an unknown name gets a message.
 void OpenFiles(const FormSet& forms, const QStringList& files);

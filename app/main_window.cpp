@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
+#include "app/record_kinds_window.h"
 #include "editors/category_window.h"
 #include "editors/feature_editor.h"
 #include "editors/gain_window.h"
@@ -167,6 +168,12 @@ void MainWindow::BuildContent() {
   connect(folder, &QAction::triggered, this, toolkit::Guarded([this] {
             toolkit::ShowLinked(forms_.handset_folder, "handset folder window");
             forms_.handset_folder->OpenFolder();
+          }));
+  // Every kind of file, built in or described in a file, and the editors of those described.
+  QAction* kinds = file->addAction(QStringLiteral("Record &Kinds\u2026"));
+  kinds->setObjectName(QStringLiteral("RecordKinds1"));
+  connect(kinds, &QAction::triggered, this, toolkit::Guarded([this] {
+            toolkit::ShowLinked(forms_.record_kinds, "record kinds window");
           }));
   file->addSeparator();
   file->addAction(toolkit::QuitCommand());

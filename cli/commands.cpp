@@ -21,6 +21,8 @@ const std::vector<CommandGroup>& Groups() {
       {{"diff"}, [](CLI::App& app, int& exit_code) { AddDiffCommand(app, exit_code); }},
       {{"export", "import", "apply", "check"},
        [](CLI::App& app, int& exit_code) { AddTextCommands(app, exit_code); }},
+      {{"kinds", "show", "set"},
+       [](CLI::App& app, int& exit_code) { AddKindCommands(app, exit_code); }},
   };
   return groups;
 }

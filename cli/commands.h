@@ -18,6 +18,9 @@ void AddDiffCommand(CLI::App& app, int& exit_code);
 // export, import, apply and check; apply sets `exit_code` to 1 when the patch does not match,
 // check to 4 for warnings and 1 for errors.
 void AddTextCommands(CLI::App& app, int& exit_code);
+// kinds, show and set, over every kind alike; kinds --check sets `exit_code` to 2 for a
+// description that would be refused.
+void AddKindCommands(CLI::App& app, int& exit_code);
 
 // Adds the commands. When `first_argument` names one, only its group is added: building every
 // command's options cost a short command such as `features FILE` a third of its time. Anything

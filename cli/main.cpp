@@ -6,6 +6,8 @@
 #include "cli/cli_common.h"
 #include "cli/commands.h"
 #include "cli/program_io.h"
+#include "formats/kinds.h"
+#include "seemio/codes.h"
 #include "seemio/file_session.h"
 
 #ifdef __GLIBC__
@@ -33,7 +35,16 @@ int Run(int argc, char** argv) {
       "a usage error: it is refused before any file is opened.\n"
       "Run 'seemtool COMMAND --help' for a command's options and examples.");
   int exit_code = 0;
-  cli::AddCommands(app, exit_code, argc > 1 ? std::string_view(argv[1]) : std::string_view());
+  const std::string_view first = argc > 1 ? std::string_view(argv[1]) : std::string_view();
+  // A description of a kind that was left out is named on every run but the one that lists
+  // them; the other kinds work as ever.
+  if (first != "kinds") {
+    for (const formats::LeftOutKind& left : formats::LeftOutKinds()) {
+      std::fprintf(stderr, "seemtool: warning: %s; the description was left out\n",
+                   seemio::ShownText(left.reason).c_str());
+    }
+  }
+  cli::AddCommands(app, exit_code, first);
 
   try {
     app.parse(argc, argv);

@@ -28,6 +28,7 @@ endfunction()
 
 ferrowyn_cross_header_package(CLI11 CLI11::CLI11 CLI/CLI.hpp)
 ferrowyn_cross_header_package(RapidJSON RapidJSON::RapidJSON rapidjson/reader.h)
+ferrowyn_cross_header_package(tomlplusplus tomlplusplus::tomlplusplus toml++/toml.h)
 
 # A Windows program run under wine reaches the build machine's files through wine's Z: drive;
 # a path handed to a test is written that way.

@@ -18,7 +18,8 @@ void CheckText(const Field& field, const std::string& text, std::vector<Finding>
   }
   const std::optional<std::u32string> characters = seemio::Utf8ToCharacters(text);
   if (!characters) return;
-  const auto control = std::find_if(characters->begin(), characters->end(), seemio::IsControlCharacter);
+  const auto control =
+      std::find_if(characters->begin(), characters->end(), seemio::IsControlCharacter);
   if (control != characters->end()) {
     findings.push_back({Severity::kWarning, field.key,
                         field.label + " holds the control character " +
@@ -64,6 +65,10 @@ std::vector<Finding> CheckFile(const Format& format, std::span<const std::uint8_
       }
     } else if (field.type == FieldType::kText) {
       CheckText(field, std::get<std::string>(value), findings);
+    } else if (field.type == FieldType::kList && std::holds_alternative<std::int64_t>(value)) {
+      findings.push_back({Severity::kWarning, field.key,
+                          field.label + " holds " + std::to_string(std::get<std::int64_t>(value)) +
+                              ", a value none of its labels names"});
     }
   }
   const std::vector<Finding> kind = format.KindFindings(file);

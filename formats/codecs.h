@@ -17,5 +17,11 @@ const Codec& BitsCodec();
 const Codec& OptionByteCodec();
 // A byte as a number, as stored (a level above what the editor sets included).
 const Codec& ByteNumberCodec();
+// A text of 8-bit codes in a field of `size` bytes, ended by a zero where it is shorter: at
+// most `size` characters, no zero among them.
+const Codec& FixedTextCodec();
+// One byte of a list of labelled values: its label, or its number where it has none. Set by
+// a label or a labelled value's number; a patch carries any byte a file held.
+const Codec& ChoiceCodec();
 
 }  // namespace formats

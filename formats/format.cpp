@@ -73,7 +73,7 @@ std::vector<Finding> ShortFile(const Format& format, std::span<const std::uint8_
   if (format.Description().fields.empty()) of_file = format.Fields(format.BufferOf(file));
   const std::vector<Field>& fields = of_file.empty() ? format.Description().fields : of_file;
   const auto missing = std::count_if(fields.begin(), fields.end(), [&](const Field& field) {
-    return field.offset >= file.size();
+    return field.offset + field.size > file.size();
   });
   return {{Severity::kWarning, "",
            "The file is " + std::to_string(file.size()) + " bytes; files of this kind hold " +
@@ -99,6 +99,12 @@ void Codec::WriteExact(const Field& /*field*/, const Value& /*value*/,
 
 bool Codec::In(const Field& field, std::size_t length) const { return field.offset < length; }
 
+std::string Codec::RefuseHeld(const Field& /*field*/, const Value& /*value*/) const { return {}; }
+
+void Codec::Carry(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const {
+  Write(field, value, buffer);
+}
+
 // -- The kind, over its description.
 
 Format::Format(KindDescription description) : d_(std::move(description)) {
@@ -113,6 +119,12 @@ Format::Format(KindDescription description) : d_(std::move(description)) {
   screen_order_ = d_.fields;
   std::stable_sort(screen_order_.begin(), screen_order_.end(),
                    [&](const Field& a, const Field& b) { return place(a) < place(b); });
+  for (std::size_t i = 0; i < screen_order_.size(); ++i) {
+    const Field& field = screen_order_[i];
+    for (const std::string* name : {&field.key, &field.control, &field.caption}) {
+      if (!name->empty()) names_.emplace(*name, i);
+    }
+  }
 }
 
 std::vector<std::string_view> Format::FileNames() const {
@@ -147,14 +159,17 @@ std::vector<Field> Format::ListedFields(const seemio::TFileBuffer& buffer) const
   return d_.fields;
 }
 
-std::optional<Field> Format::Find(std::string_view name, const seemio::TFileBuffer& buffer) const {
-  for (Field& field : Fields(buffer)) {
-    if (field.key == name || (!field.control.empty() && field.control == name) ||
-        (!field.caption.empty() && field.caption == name)) {
-      return std::move(field);
-    }
-  }
-  return std::nullopt;
+bool Format::HasKey(std::string_view key) const {
+  const auto at = names_.find(key);
+  return at != names_.end() && screen_order_[at->second].key == key;
+}
+
+std::optional<Field> Format::Find(std::string_view name,
+                                  const seemio::TFileBuffer& /*buffer*/) const {
+  // The fields of a kind that does not list them by file are its description's.
+  const auto at = names_.find(name);
+  if (at == names_.end()) return std::nullopt;
+  return screen_order_[at->second];
 }
 
 Value Format::Read(const Field& field, const seemio::TFileBuffer& buffer) const {
@@ -185,8 +200,66 @@ std::string Format::Refuse(const Field& field, const Value& value) const {
     case FieldType::kText:
       if (!text) return "is a text";
       break;
+    case FieldType::kList:
+      if (!text && !number) return "is one of its labels or their numbers";
+      break;
   }
   return field.codec->Refuse(field, value);
+}
+
+std::string Format::RefuseHeld(const Field& field, const Value& value) const {
+  switch (field.type) {
+    case FieldType::kSwitch:
+    case FieldType::kChoice:
+      if (!std::holds_alternative<bool>(value)) return "is on or off";
+      break;
+    case FieldType::kNumber: {
+      // Whatever its bytes hold, also beyond what the editor sets.
+      const std::int64_t most =
+          field.size >= 7 ? INT64_MAX : (std::int64_t{1} << (8 * field.size)) - 1;
+      if (!std::holds_alternative<std::int64_t>(value) || std::get<std::int64_t>(value) < 0 ||
+          std::get<std::int64_t>(value) > most) {
+        return "runs from 0 to " + std::to_string(most) + " in a file";
+      }
+      break;
+    }
+    case FieldType::kColour:
+    case FieldType::kText:
+      if (!std::holds_alternative<std::string>(value)) {
+        return field.type == FieldType::kText ? "is a text"
+                                              : "is a colour, #RRGGBB or a colour's name";
+      }
+      if (field.type == FieldType::kColour) return field.codec->Refuse(field, value);
+      break;
+    case FieldType::kList:
+      if (!std::holds_alternative<std::string>(value) &&
+          !std::holds_alternative<std::int64_t>(value)) {
+        return "is one of its labels or a number from 0 to 255";
+      }
+      break;
+  }
+  return field.codec->RefuseHeld(field, value);
+}
+
+void Format::Carry(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const {
+  // The bytes past the end of the file are no patch's: what the field would write there is
+  // put back, so a short file keeps what the buffer held beyond it.
+  const std::size_t length = buffer.Length();
+  const std::size_t end = std::min(field.offset + field.size, buffer.Capacity());
+  std::vector<std::uint8_t> beyond;
+  const std::size_t from = std::max(field.offset, length);
+  if (end > from)
+    beyond.assign(buffer.Bytes().begin() + static_cast<std::ptrdiff_t>(from),
+                  buffer.Bytes().begin() + static_cast<std::ptrdiff_t>(end));
+  field.codec->Carry(field, value, buffer);
+  if (!beyond.empty()) buffer.Write(from, beyond);
+}
+
+std::uint8_t Format::WrittenBits(const Field& field) const {
+  if (field.bits.empty()) return 0xFF;
+  std::uint8_t bits = 0;
+  for (const int bit : field.bits) bits |= static_cast<std::uint8_t>(1u << bit);
+  return bits;
 }
 
 std::string Format::Reach(const Field& field, const Value& value,
@@ -222,7 +295,8 @@ std::optional<seemio::Change> Format::FieldChange(const Field& field,
                         field.bits.empty() ? std::nullopt : std::optional<int>(field.bits.front()),
                         std::move(was),
                         std::move(is),
-                        field.key};
+                        field.key,
+                        field.bits};
 }
 
 std::vector<seemio::Change> Format::Differences(std::span<const std::uint8_t> before,
@@ -234,42 +308,42 @@ std::vector<seemio::Change> Format::Differences(std::span<const std::uint8_t> be
   const seemio::TFileBuffer new_buffer = BufferOf(after);
   const std::size_t common = std::min(old_buffer.Length(), new_buffer.Length());
   std::vector<seemio::Change> changes;
-  // The bytes and bits of each field listed: a change there is told by the field's row.
-  struct Covered {
-    std::size_t begin;
-    std::size_t end;
-    std::uint8_t bits;
-  };
-  std::vector<Covered> covered;
-  std::size_t widest = 0;
+  // The old bytes with each changed field carried in as a patch carries it, and the bits of
+  // each byte those fields may have written.
+  seemio::TFileBuffer carried = old_buffer;
+  std::vector<std::uint8_t> written(common, 0);
   for (const Field& field : Fields(common == new_buffer.Length() ? new_buffer : old_buffer)) {
     if (!field.codec->In(field, common)) continue;
     std::optional<seemio::Change> change = FieldChange(field, old_buffer, new_buffer);
     if (!change) continue;
+    Carry(field, change->after, carried);
+    const std::uint8_t bits = WrittenBits(field);
+    for (std::size_t at = field.offset; at < std::min(field.offset + field.size, common); ++at) {
+      written[at] |= bits;
+    }
     changes.push_back(std::move(*change));
-    std::uint8_t bits = 0xFF;
-    if (!field.bits.empty()) {
-      bits = 0;
-      for (const int bit : field.bits) bits |= static_cast<std::uint8_t>(1u << bit);
-    }
-    covered.push_back({field.offset, field.offset + field.size, bits});
-    widest = std::max(widest, field.size);
   }
-  std::sort(covered.begin(), covered.end(),
-            [](const Covered& a, const Covered& b) { return a.begin < b.begin; });
-  // Any other changed bit, also one a field writes but does not show, is listed by itself so
-  // nothing changes unseen.
-  auto rest = seemio::UncoveredChanges(before, after, [&](std::size_t offset, int bit) {
-    auto at = std::upper_bound(covered.begin(), covered.end(), offset,
-                               [](std::size_t value, const Covered& c) { return value < c.begin; });
-    while (at != covered.begin()) {
-      --at;
-      if (at->begin + widest <= offset) break;
-      if (offset < at->end && (at->bits & (1u << bit)) != 0) return true;
+  // What the field rows leave otherwise than the new bytes: a byte a field wrote is given
+  // whole, from its old value to its new; a bit no changed field writes, by itself.
+  const auto old_bytes = old_buffer.Bytes();
+  const auto new_bytes = new_buffer.Bytes();
+  const auto carried_bytes = carried.Bytes();
+  for (std::size_t at = 0; at < common; ++at) {
+    if (old_bytes[at] == new_bytes[at] && carried_bytes[at] == new_bytes[at]) continue;
+    const auto touched =
+        static_cast<std::uint8_t>(written[at] | (carried_bytes[at] ^ old_bytes[at]));
+    const auto left = static_cast<std::uint8_t>(carried_bytes[at] ^ new_bytes[at]);
+    if ((left & touched) != 0) {
+      changes.push_back(seemio::ByteChange(at, old_bytes[at], new_bytes[at]));
+      continue;
     }
-    return false;
-  });
-  changes.insert(changes.end(), rest.begin(), rest.end());
+    for (int bit = 0; bit < 8; ++bit) {
+      if ((left & (1u << bit)) == 0) continue;
+      changes.push_back({"", at, bit, std::int64_t{(old_bytes[at] >> bit) & 1},
+                         std::int64_t{(new_bytes[at] >> bit) & 1}});
+    }
+  }
+  if (auto length = seemio::LengthChange(before.size(), after.size())) changes.push_back(*length);
   return changes;
 }
 
@@ -282,8 +356,10 @@ std::vector<Finding> Format::KindFindings(std::span<const std::uint8_t> file) co
              "The file is " + std::to_string(file.size()) + " bytes; this record is " +
                  std::to_string(*d_.fixed_size) + " bytes"}};
   }
-  std::size_t usual = 0;
-  for (const Field& field : d_.fields) usual = std::max(usual, field.offset + 1);
+  std::size_t usual = d_.size;
+  if (usual == 0) {
+    for (const Field& field : d_.fields) usual = std::max(usual, field.offset + 1);
+  }
   return ShortFile(*this, file, usual);
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "seemio/changes.h"
@@ -23,6 +24,8 @@ enum class FieldType {
   kNumber,  // a number, set within [min, max]; one read from a file may lie beyond
   kColour,  // a colour, "#RRGGBB" or a standard colour's name
   kText,    // a name, of at most `max` characters
+  kList,    // one byte, one of a list of labelled values: its label, or its number where the
+            // byte holds a value with none
 };
 
 // The control an editor shows a field with.
@@ -33,6 +36,7 @@ enum class ControlKind {
   kLineEdit,   // a text, or a number typed as text
   kColourBox,  // a colour from a list or the colour dialog
   kTreeName,   // the label of an entry of a tree
+  kComboBox,   // one of a list of labelled values
 };
 
 class Codec;
@@ -70,6 +74,8 @@ struct Field {
   // selected) and what a cleared option writes.
   std::uint8_t on_value = 1;
   std::uint8_t off_value = 0;
+  // A list's values and their labels, by value.
+  std::vector<std::pair<std::uint8_t, std::string>> choices;
   // How its bytes read and write; the kind's own.
   const Codec* codec = nullptr;
 };
@@ -129,6 +135,9 @@ struct KindDescription {
   std::vector<std::string> file_names;
   // The largest file it takes.
   std::size_t capacity = 0;
+  // The length its files have, where a description gives one: a shorter file is read, and
+  // the checks say how many of its fields lie past its end.
+  std::size_t size = 0;
   // The one size every file of the kind has, for a kind whose files all have one.
   std::optional<std::size_t> fixed_size;
   // The words that refuse a larger file, after "PATH is N bytes; "; empty for the usual.
@@ -178,6 +187,8 @@ class Format {
   virtual std::vector<Field> Fields(const seemio::TFileBuffer& buffer) const;
   // The same fields in the order the kind lists them, as seemtool prints them.
   virtual std::vector<Field> ListedFields(const seemio::TFileBuffer& buffer) const;
+  // Whether some file of this kind has a field of this key, whatever its length.
+  virtual bool HasKey(std::string_view key) const;
   // The field whose key, control name or exact caption is `name`, or none.
   virtual std::optional<Field> Find(std::string_view name, const seemio::TFileBuffer& buffer) const;
 
@@ -195,6 +206,21 @@ class Format {
   // holds is no change, also where its bytes lie past the end of the file.
   std::string Apply(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const;
 
+  // Why no file of this kind can hold `value` in the field, whatever its other bytes: a
+  // value of another type, a number beyond the field's bytes, a name longer than its bytes
+  // hold or with a character they cannot. Looser than Refuse: a value read from a real file
+  // (a level of 119, a menu name of 16 characters) is held, and a patch carries it. Empty
+  // when some file can.
+  std::string RefuseHeld(const Field& field, const Value& value) const;
+  // Writes a value RefuseHeld lets through as a patch carries it: as the editor sets it where
+  // it can, else as much of it as the field's bytes take, and never a byte past the end of the
+  // file. The bytes it leaves otherwise than a file holding the value has them travel beside
+  // it as byte rows (see Differences).
+  void Carry(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const;
+  // The bits of each byte from the field's offset that setting it may write: its bits, or
+  // every bit of its bytes.
+  std::uint8_t WrittenBits(const Field& field) const;
+
   // Writes `value` as the bits it stands for into `bytes`, the field's own bytes from its
   // offset (cut at the buffer's end), and nothing else: the inverse of Read, for the text
   // form of a file. A value that stands for no bits of its own (a start-up option is "on"
@@ -202,7 +228,11 @@ class Format {
   void WriteExact(const Field& field, const Value& value, std::span<std::uint8_t> bytes) const;
 
   // What differs between two files of this kind, in the editor's words and order: one row
-  // per field, then the bits no field shows, then the length.
+  // per field whose value differs, then the bytes and bits those values do not decide, then
+  // the length. Carrying the field rows (Carry, in this order) into `before` and setting each
+  // byte row's byte or bit to its "after" gives `after`, byte for byte, over their common
+  // length: a byte a changed field writes but whose new bits its value does not decide is a
+  // row of the whole byte ("byte 0x44: 10 → 20"), any other changed bit a row of its own.
   std::vector<seemio::Change> Differences(std::span<const std::uint8_t> before,
                                           std::span<const std::uint8_t> after) const;
   // The Changes row of one field between two buffers, or none when it reads the same.
@@ -220,6 +250,8 @@ class Format {
  private:
   KindDescription d_;
   std::vector<Field> screen_order_;
+  // Each key, control name and caption, to the first field in screen order that has it.
+  std::unordered_map<std::string_view, std::size_t> names_;
 };
 
 // How the bytes of one field read and write. One codec serves every field of its sort; what
@@ -241,6 +273,12 @@ class Codec {
   // Whether a file of `length` bytes holds the field, so that two files can be compared on
   // it; by default, when its first byte lies inside.
   virtual bool In(const Field& field, std::size_t length) const;
+  // Why no file holds `value` in the field, beyond its type (see Format::RefuseHeld); by
+  // default, none.
+  virtual std::string RefuseHeld(const Field& field, const Value& value) const;
+  // Writes a value RefuseHeld lets through; by default as Write does, which takes every such
+  // value. The buffer's bytes past the file's end are put back after it.
+  virtual void Carry(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const;
 };
 
 // A warning for a file shorter than `usual`, the length of its kind's files: how many of its

@@ -94,6 +94,23 @@ Value FieldValue(const Field& field, const Value& value, std::string_view at,
       }
       return value;
     }
+    case FieldType::kList: {
+      // A labelled value by its label, as the file's listing gives it; any byte by its number.
+      if (const std::string* text = std::get_if<std::string>(&value)) {
+        for (const auto& [number, label] : field.choices) {
+          if (label == *text) return value;
+        }
+      } else if (const std::int64_t* number = std::get_if<std::int64_t>(&value);
+                 number && *number >= 0 && *number <= 255) {
+        for (const auto& [byte, label] : field.choices) {
+          if (byte == *number) return label;
+        }
+        if (range == NumberRange::kBytes) return value;
+      }
+      throw MalformedText(place() + ": one of the labels of " + field.key +
+                          (range == NumberRange::kBytes ? " or a number from 0 to 255" : "") +
+                          ", not " + shown());
+    }
   }
   throw MalformedText(place() + ": a value");
 }
@@ -119,22 +136,7 @@ std::string QuotedValue(const Value& value) {
   return JsonText(value);
 }
 
-bool IsKeyOf(const Format& format, std::string_view key) {
-  // A buffer of the kind's capacity holds every field any file of the kind has.
-  static const std::vector<seemio::TFileBuffer> full = [] {
-    std::vector<seemio::TFileBuffer> buffers;
-    for (const Format* kind : AllFormats()) {
-      buffers.push_back(kind->BufferOf(std::vector<std::uint8_t>(kind->Capacity(), 0)));
-    }
-    return buffers;
-  }();
-  const auto kinds = AllFormats();
-  const auto at = std::find(kinds.begin(), kinds.end(), &format);
-  if (at == kinds.end()) return false;
-  const std::optional<Field> field =
-      format.Find(key, full[static_cast<std::size_t>(at - kinds.begin())]);
-  return field && field->key == key;
-}
+bool IsKeyOf(const Format& format, std::string_view key) { return format.HasKey(key); }
 
 std::size_t LargestCapacity() {
   std::size_t most = 0;

@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "formats/format.h"
 
@@ -40,8 +43,33 @@ const Format& ColourScheme();    // spcolor.sch: scheme
 // The key of the name of the menu record at `position`: "menu.3.name".
 std::string MenuNameKey(std::size_t position);
 
-// Every kind, in the order above.
+// The description of a built-in kind written in the kinds' language (features, options,
+// gain), as the program ships it. Throws std::logic_error for a name that has none.
+KindDescription BuiltInDescription(std::string_view name);
+
+// Every kind: the built-in ones in the order above, then those described in the folders of
+// KindFolders(), read once on first use, each folder's in the order of their file names.
 std::span<const Format* const> AllFormats();
+// Where a kind comes from: empty for one built in, else its description's path.
+std::string KindSource(const Format& format);
+// A description left out, and why: "PATH: line 12: the field \"x\" has no \"bit\"".
+struct LeftOutKind {
+  std::string path;
+  std::string reason;
+};
+std::span<const LeftOutKind> LeftOutKinds();
+// The folders descriptions are read from, in order: $XDG_CONFIG_HOME/ferrowyn/kinds (by
+// default ~/.config/ferrowyn/kinds), then ferrowyn/kinds under each folder of $XDG_DATA_DIRS
+// (by default /usr/local/share and /usr/share).
+std::vector<std::filesystem::path> KindFolders();
+// Reads the described kinds anew from `folders`, in place of those read before, which are gone:
+// nothing may hold them then. For tests, and for a program told of other folders.
+void ReadDescribedKinds(const std::vector<std::filesystem::path>& folders);
+// The same from texts, each with the path that names it in messages.
+void UseDescriptions(const std::vector<std::pair<std::string, std::string>>& texts);
+// Checks a description file against the kinds known, as the folders' are read: empty when
+// it would be taken, else why not.
+std::string CheckDescriptionFile(const std::filesystem::path& path);
 // The kind of this command-line name ("features"), or none.
 const Format* FormatNamed(std::string_view name);
 // The kind whose file this is, by its name without the folder, in any case; or none.

@@ -45,6 +45,11 @@ class MenuName : public Codec {
     return menu::TMenuFile::RenameRefusal(codes);
   }
 
+  // A name read from a file may fill its sixteen bytes, with no zero after it.
+  std::string RefuseHeld(const Field& /*field*/, const Value& value) const override {
+    return CodesTextRefusal(std::get<std::string>(value), menu::kNameFieldSize);
+  }
+
   // The last record may run past the end of the file; a name there would be cut on saving.
   std::string Reach(const Field& field, const Value& value, std::size_t length) const override {
     const std::optional<std::string> codes = TextCodes(value);
@@ -124,9 +129,21 @@ class MenuFormat : public Format {
     return fields;
   }
 
+  bool HasKey(std::string_view key) const override {
+    const std::optional<std::size_t> position = PositionOfKey(key);
+    return position && *position < menu::RecordCount(Capacity());
+  }
+
   // Keys name their record, so one is found without listing every field of a large file.
   std::optional<Field> Find(std::string_view name,
                             const seemio::TFileBuffer& buffer) const override {
+    const std::optional<std::size_t> position = PositionOfKey(name);
+    if (!position || *position >= menu::RecordCount(buffer.Length())) return std::nullopt;
+    return NameField(*position);
+  }
+
+  // The record a key "menu.N.name" names, written as the keys are (no leading zero).
+  static std::optional<std::size_t> PositionOfKey(std::string_view name) {
     if (!name.starts_with(kKeyPrefix) || !name.ends_with(kKeySuffix)) return std::nullopt;
     const std::string_view number =
         name.substr(kKeyPrefix.size(), name.size() - kKeyPrefix.size() - kKeySuffix.size());
@@ -137,8 +154,7 @@ class MenuFormat : public Format {
     }
     std::size_t position = 0;
     std::from_chars(number.data(), number.data() + number.size(), position);
-    if (position >= menu::RecordCount(buffer.Length())) return std::nullopt;
-    return NameField(position);
+    return position;
   }
 
   // Records that fit the file, and a parent for every entry that names one.

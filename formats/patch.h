@@ -14,8 +14,9 @@
 
 namespace formats {
 
-// One change of a patch: a field by its key, a bit no field shows by its offset and bit, or
-// the file's length; with what it should hold before and after.
+// One change of a patch: a field by its key, a byte by its offset (one bit of it, or the
+// whole byte where no bit is given), or the file's length; with what it should hold before
+// and after.
 struct PatchChange {
   std::string place;  // "changes[3]", for messages
   std::optional<std::string> key;
@@ -23,6 +24,8 @@ struct PatchChange {
   std::optional<int> bit;
   Value before;
   Value after;
+  // A "bit" that is neither 0 to 7 nor null; the reader names it once the kind is known.
+  bool bad_bit = false;
 };
 
 // A patch is what `seemtool diff KIND A B --json` prints: "kind" and "changes".
@@ -76,11 +79,15 @@ struct PatchOutcome {
   bool Applied() const { return refusals.empty(); }
 };
 
-// Applies every change of `patch` to `document`, all or nothing: each change whose field
-// holds "before" is set to "after" as the editor sets it; one that holds "after" already
-// counts as applied. When any change finds neither (and `force` is not given) or cannot be
-// made, the document is left as it was and the outcome lists each. Throws MalformedText for
-// a patch of another kind, a key the kind does not know, or a value its field cannot take.
+// Applies every change of `patch` to `document`, all or nothing. Each change is first matched
+// against the file as it is: its field, bit or byte must hold "before" (or "after" already).
+// Then the fields are carried in, in the patch's order (Format::Carry: as the editor sets
+// them, a value a real file held included), and each bit and byte row is set to its "after",
+// so that the patch `diff A B` prints gives B from A byte for byte. Last, each field must
+// read its "after". When any change finds neither value (and `force` is not given) or
+// cannot be made, the document is left as it was and the outcome lists each. The document
+// hears of the patch once. Throws MalformedText for a patch of another kind, a key the kind
+// does not know, or a value no file of the kind can hold.
 PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force);
 
 }  // namespace formats

@@ -1,14 +1,226 @@
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
 
+#include "formats/kind_language.h"
 #include "formats/kinds.h"
+#include "seemio/codes.h"
+#include "seemio/file_session.h"
 
 namespace formats {
 
-std::span<const Format* const> AllFormats() {
+struct BuiltInText {
+  std::string_view name;
+  std::string_view text;
+};
+extern const BuiltInText kBuiltInTexts[];
+extern const int kBuiltInTextCount;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::span<const Format* const> BuiltInFormats() {
   static const std::array<const Format*, 8> all = {&FeatureBits(),  &StartupOptions(), &LcdText(),
                                                    &CategoryName(), &GprsText(),       &GainTable(),
                                                    &MenuTree(),     &ColourScheme()};
   return all;
+}
+
+// The kinds read from descriptions, and those left out. A kind read once stays alive while the
+// program runs, also when the folders are read anew: documents and windows hold it.
+struct Described {
+  std::vector<std::unique_ptr<Format>> kept;
+  std::vector<const Format*> all;
+  std::vector<std::pair<const Format*, std::string>> sources;
+  std::vector<LeftOutKind> left_out;
+  bool read = false;
+};
+
+Described& State() {
+  static Described state;
+  return state;
+}
+
+// Whose a kind name or file name is among `kinds`, in a description's words.
+TakenNames TakenBy(const std::vector<const Format*>& kinds) {
+  TakenNames taken;
+  taken.kind = [&kinds](std::string_view name) -> std::string {
+    for (const Format* kind : kinds) {
+      if (kind->Name() == name) {
+        const std::string source = KindSource(*kind);
+        return source.empty() ? "a built-in kind's" : "already the kind of " + source;
+      }
+    }
+    return {};
+  };
+  taken.file = [&kinds](std::string_view file_name) -> std::string {
+    for (const Format* kind : kinds) {
+      if (kind->Owns(file_name)) {
+        const std::string source = KindSource(*kind);
+        return "already the " + std::string(kind->Name()) + " kind's" +
+               (source.empty() ? " (built in)" : " (" + source + ")");
+      }
+    }
+    return {};
+  };
+  return taken;
+}
+
+std::string TextOf(const fs::path& path) {
+  const std::vector<std::uint8_t> bytes =
+      seemio::ReadWholeFile(path, kMostDescriptionBytes, "a description is at most 1 MiB");
+  return {bytes.begin(), bytes.end()};
+}
+
+// The descriptions of one folder, by name; none where it is missing or no folder.
+std::vector<fs::path> DescriptionsIn(const fs::path& folder) {
+  std::vector<fs::path> paths;
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return paths;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (it->path().extension() == ".toml") paths.push_back(it->path());
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+}  // namespace
+
+KindDescription BuiltInDescription(std::string_view name) {
+  for (int i = 0; i < kBuiltInTextCount; ++i) {
+    if (kBuiltInTexts[i].name != name) continue;
+    try {
+      return ReadDescription(kBuiltInTexts[i].text, std::string(name) + ".toml");
+    } catch (const DescriptionError& error) {
+      throw std::logic_error(std::string("the built-in description ") + error.what());
+    }
+  }
+  throw std::logic_error("no built-in description of " + std::string(name));
+}
+
+std::vector<fs::path> KindFolders() {
+  std::vector<fs::path> folders;
+  const auto variable = [](const char* name) -> std::string {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+  };
+  // An empty or relative value is not one: the base directory specification says to ignore it.
+  const auto absolute = [](const std::string& text) {
+    return !text.empty() && fs::path(text).is_absolute();
+  };
+  std::string config = variable("XDG_CONFIG_HOME");
+  if (absolute(config)) {
+    folders.push_back(fs::path(config) / "ferrowyn" / "kinds");
+  } else if (const std::string home = variable("HOME"); absolute(home)) {
+    folders.push_back(fs::path(home) / ".config" / "ferrowyn" / "kinds");
+  } else if (const std::string appdata = variable("APPDATA"); absolute(appdata)) {
+    folders.push_back(fs::path(appdata) / "ferrowyn" / "kinds");
+  }
+  std::string data = variable("XDG_DATA_DIRS");
+#ifndef _WIN32
+  if (data.empty()) data = "/usr/local/share:/usr/share";
+  constexpr char kSeparator = ':';
+#else
+  constexpr char kSeparator = ';';
+#endif
+  std::size_t from = 0;
+  while (from <= data.size() && !data.empty()) {
+    const std::size_t end = std::min(data.find(kSeparator, from), data.size());
+    const std::string folder = data.substr(from, end - from);
+    if (absolute(folder)) folders.push_back(fs::path(folder) / "ferrowyn" / "kinds");
+    from = end + 1;
+  }
+  return folders;
+}
+
+namespace {
+
+// Takes each description read, in order, against the built-in kinds and those taken before it.
+void Take(const std::vector<std::pair<std::string, std::string>>& texts,
+          std::vector<LeftOutKind> left_out) {
+  Described& state = State();
+  // What was read before goes: nothing outside tests reads the folders twice.
+  state.kept.clear();
+  state.sources.clear();
+  state.all.assign(BuiltInFormats().begin(), BuiltInFormats().end());
+  state.left_out = std::move(left_out);
+  state.read = true;
+  std::vector<const Format*> known = state.all;
+  for (const auto& [shown, text] : texts) {
+    try {
+      auto kind = std::make_unique<Format>(ReadDescription(text, shown, TakenBy(known)));
+      state.sources.emplace_back(kind.get(), shown);
+      known.push_back(kind.get());
+      state.all.push_back(kind.get());
+      state.kept.push_back(std::move(kind));
+    } catch (const DescriptionError& error) {
+      state.left_out.push_back({shown, error.what()});
+    }
+  }
+}
+
+}  // namespace
+
+void ReadDescribedKinds(const std::vector<fs::path>& folders) {
+  std::vector<std::pair<std::string, std::string>> texts;
+  std::vector<LeftOutKind> left_out;
+  for (const fs::path& folder : folders) {
+    for (const fs::path& path : DescriptionsIn(folder)) {
+      const std::string shown = seemio::ShownPath(path);
+      try {
+        texts.emplace_back(shown, TextOf(path));
+      } catch (const seemio::FileError& error) {
+        left_out.push_back({shown, error.what()});
+      }
+    }
+  }
+  Take(texts, std::move(left_out));
+}
+
+void UseDescriptions(const std::vector<std::pair<std::string, std::string>>& texts) {
+  Take(texts, {});
+}
+
+std::span<const Format* const> AllFormats() {
+  Described& state = State();
+  if (!state.read) ReadDescribedKinds(KindFolders());
+  return state.all;
+}
+
+std::string KindSource(const Format& format) {
+  for (const auto& [kind, source] : State().sources) {
+    if (kind == &format) return source;
+  }
+  return {};
+}
+
+std::span<const LeftOutKind> LeftOutKinds() {
+  AllFormats();
+  return State().left_out;
+}
+
+std::string CheckDescriptionFile(const fs::path& path) {
+  const std::string shown = seemio::ShownPath(path);
+  // A description checks against every other kind, not against itself where it is read from
+  // a folder already.
+  std::vector<const Format*> others;
+  for (const Format* kind : AllFormats()) {
+    const std::string source = KindSource(*kind);
+    if (!source.empty() && source == shown) continue;
+    others.push_back(kind);
+  }
+  try {
+    ReadDescription(TextOf(path), shown, TakenBy(others));
+  } catch (const DescriptionError& error) {
+    return error.what();
+  } catch (const seemio::FileError& error) {
+    return error.what();
+  }
+  return {};
 }
 
 const Format* FormatNamed(std::string_view name) {

@@ -25,6 +25,12 @@ class StyleName : public Codec {
     return colours::StyleNameRefusal(std::get<std::string>(value));
   }
 
+  // Any name a file holds decodes to one the editor could set; only a lone surrogate unit
+  // reads as U+FFFD, and the bytes a patch carries beside it give the unit back.
+  std::string RefuseHeld(const Field& field, const Value& value) const override {
+    return Refuse(field, value);
+  }
+
   void Write(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const override {
     std::vector<std::uint8_t> image(buffer.Bytes().begin(), buffer.Bytes().end());
     colours::EncodeStyleName(std::get<std::string>(value), image);

@@ -7,6 +7,7 @@
 namespace formats {
 namespace {
 
+using display::kTextFileCapacity;
 using display::SeemTextRecord;
 
 // The text of a seem record: each character as 00 and its 8-bit code, 00 00, then the fill.
@@ -22,6 +23,34 @@ class SeemText : public Codec {
 
   std::string Refuse(const Field& field, const Value& value) const override {
     return CodesTextRefusal(std::get<std::string>(value), field.max);
+  }
+
+  // A text read from a file may run on past its record, up to the end of the file.
+  std::string RefuseHeld(const Field& /*field*/, const Value& value) const override {
+    return CodesTextRefusal(std::get<std::string>(value), kTextFileCapacity);
+  }
+
+  // As much of the text as the record holds, then the zero unit where there is room, then
+  // the fill, as the editor writes it: a longer text read from a file ran on over the
+  // record's end, and the bytes there travel beside it. In a file that ends inside the record,
+  // where the editor writes nothing, the fill is no part of the text and is left as it is.
+  void Carry(const Field& field, const Value& value, seemio::TFileBuffer& buffer) const override {
+    const std::string codes = seemio::Utf8ToCodes(std::get<std::string>(value), "The text");
+    const bool whole = field.offset + record_.length <= buffer.Length();
+    std::vector<std::uint8_t> record(
+        buffer.Bytes().begin() + static_cast<std::ptrdiff_t>(field.offset),
+        buffer.Bytes().begin() + static_cast<std::ptrdiff_t>(
+                                     std::min(field.offset + record_.length, buffer.Capacity())));
+    record.resize(record_.length, record_.fill);
+    if (whole) std::fill(record.begin(), record.end(), record_.fill);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < codes.size() && at + 1 < record.size(); ++i) {
+      record[at++] = 0;
+      record[at++] = static_cast<std::uint8_t>(codes[i]);
+    }
+    if (at + 1 < record.size()) record[at] = record[at + 1] = 0;
+    const std::size_t room = std::min(record.size(), buffer.Capacity() - field.offset);
+    buffer.Write(field.offset, std::span(record).first(room));
   }
 
   // The record is written whole; in a shorter file its end would be cut.

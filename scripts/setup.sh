@@ -4,6 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libcli11-dev rapidjson-dev
+          libtomlplusplus-dev
           xvfb xauth clang libclang-rt-14-dev python3
           desktop-file-utils appstream man-db shared-mime-info dpkg-dev
           "$@")

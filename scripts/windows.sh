@@ -2,14 +2,15 @@
 # Cross-builds everything that needs no Qt (the file layer, formats, models and seemtool) for
 # 64-bit Windows with mingw-w64 into build-windows/ (or the folder given as the first argument),
 # then runs its tests under wine. Installs the cross compiler, wine, GoogleTest's sources and the
-# header-only CLI11 and RapidJSON from Debian's packages where they are missing. Fails when any
+# header-only CLI11, RapidJSON and toml++ from Debian's packages where they are missing. Fails when any
 # test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-windows}
 start=$SECONDS
 
-packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev rapidjson-dev)
+packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev rapidjson-dev
+          libtomlplusplus-dev)
 bash scripts/install_packages.sh "${packages[@]}"
 
 wine=/usr/lib/wine/wine64

@@ -26,7 +26,22 @@ std::string ChangeText(const Change& change) {
     char hex[24];
     std::snprintf(hex, sizeof hex, "byte 0x%02zX", change.offset.value_or(0));
     text += hex;
-    if (change.bit) text.append(", bit ").append(std::to_string(*change.bit));
+    if (change.bit) {
+      text.append(", bit ").append(std::to_string(*change.bit));
+    } else {
+      // A whole byte reads as the Changes panel's bytes do, in hex.
+      const auto byte = [](const ChangeValue& value) {
+        char digits[8];
+        const std::int64_t* number = std::get_if<std::int64_t>(&value);
+        std::snprintf(digits, sizeof digits, "%02X",
+                      number ? static_cast<unsigned>(*number & 0xFF) : 0u);
+        return std::string(digits);
+      };
+      return text.append(": ")
+          .append(byte(change.before))
+          .append(" \u2192 ")
+          .append(byte(change.after));
+    }
   } else {
     text += change.field;
   }
@@ -94,6 +109,26 @@ std::vector<Change> UncoveredByteChanges(std::span<const std::uint8_t> before,
   return ChangedBits(
       before, after, [&](std::size_t offset) { return !(covered && covered(offset)); },
       [](std::size_t, int) { return true; });
+}
+
+Change ByteChange(std::size_t offset, std::uint8_t before, std::uint8_t after) {
+  return {"", offset, std::nullopt, std::int64_t{before}, std::int64_t{after}};
+}
+
+std::string ChangePlace(const Change& change) {
+  if (change.field.empty() || !change.offset) return {};
+  char hex[24];
+  std::snprintf(hex, sizeof hex, "0x%zX", *change.offset);
+  std::string place = hex;
+  if (change.bits.size() > 1) {
+    place += ", bits ";
+    for (std::size_t i = 0; i < change.bits.size(); ++i) {
+      place += (i == 0 ? "" : ", ") + std::to_string(change.bits[i]);
+    }
+  } else if (change.bit) {
+    place += ", bit " + std::to_string(*change.bit);
+  }
+  return place;
 }
 
 std::optional<Change> LengthChange(std::size_t before, std::size_t after) {

@@ -1,6 +1,7 @@
 #include "toolkit/binder.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -160,6 +161,44 @@ void Binder::Bind(ColourBox* box, const formats::Field& field) {
     // A box showing the colour already keeps its list as the user left it.
     const QColor colour = entry ? QColor(entry->Red, entry->Green, entry->Blue) : QColor();
     if (entry && box->Selected() != colour) box->SetSelected(colour);
+  });
+}
+
+void Binder::Bind(QComboBox* combo, const formats::Field& field) {
+  const std::size_t index = bindings_.size();
+  for (const auto& [number, label] : field.choices) {
+    combo->addItem(QString::fromStdString(label), int{number});
+  }
+  // activated, not currentIndexChanged: only the user's choice sets the field.
+  connect(combo, &QComboBox::activated, this, Guarded([this, index, combo](int item) {
+            const int number = combo->itemData(item).toInt();
+            const formats::Field& field = bindings_[index].field;
+            for (const auto& [value, label] : field.choices) {
+              if (value == number) return Changed(index, label, 0);
+            }
+            Changed(index, std::int64_t{number}, 0);
+          }));
+  Add(combo, field, [this, combo, index] {
+    const formats::Field& field = bindings_[index].field;
+    const formats::Value value = document_->Get(field);
+    int number = -1;
+    if (const std::int64_t* unlabelled = std::get_if<std::int64_t>(&value)) {
+      number = static_cast<int>(*unlabelled);
+    } else {
+      for (const auto& [byte, label] : field.choices) {
+        if (label == std::get<std::string>(value)) number = byte;
+      }
+    }
+    // Only the file's own unlabelled value stands beside the labels.
+    for (int item = combo->count() - 1; item >= static_cast<int>(field.choices.size()); --item) {
+      if (combo->itemData(item).toInt() != number) combo->removeItem(item);
+    }
+    int at = combo->findData(number);
+    if (at < 0) {
+      combo->addItem(QString::number(number), number);
+      at = combo->count() - 1;
+    }
+    combo->setCurrentIndex(at);
   });
 }
 

@@ -14,6 +14,7 @@
 #include "formats/format.h"
 
 class QAbstractButton;
+class QComboBox;
 class QLineEdit;
 class QSlider;
 class QWidget;
@@ -50,6 +51,9 @@ class Binder : public QObject {
   void Bind(QLineEdit* edit, const formats::Field& field, NumberParser parse);
   // A colour box.
   void Bind(ColourBox* box, const formats::Field& field);
+  // A combo box of a list's labelled values; a value the file holds that no label names is
+  // shown as its number, as an item of its own while the file holds it.
+  void Bind(QComboBox* combo, const formats::Field& field);
 
   // Sets a field from a control of the window's own (a tree label): the document's refusal,
   // or empty. `merge` as Document::Set takes it.

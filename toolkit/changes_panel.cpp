@@ -225,10 +225,10 @@ void ChangesPanel::Show(const std::vector<seemio::Change>& changes,
   list_->clear();
   for (const seemio::Change& change : changes_) {
     QString text = ShownText(QString::fromStdString(seemio::ChangeText(change)));
-    if (change.offset) {
-      text += QStringLiteral("  (0x%1").arg(QString::number(*change.offset, 16).toUpper());
-      if (change.bit) text += QStringLiteral(", bit %1").arg(*change.bit);
-      text += QLatin1Char(')');
+    // A field's row says where its change lies, every bit it writes included; a byte's row
+    // says so in its own words.
+    if (const std::string place = seemio::ChangePlace(change); !place.empty()) {
+      text += QStringLiteral("  (%1)").arg(QString::fromStdString(place));
     }
     list_->addItem(text);
   }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -80,6 +81,8 @@ void BuildFieldForm(QWidget* parent, const formats::KindDescription& kind,
   auto* rows = new QGridLayout;
   rows->setColumnStretch(1, 1);
   int row = 0;
+  // The rows of a frame: a field of a group stands in its frame, whatever its control.
+  std::map<QGroupBox*, std::pair<QGridLayout*, int>> frame_rows;
   for (const Field& field : fields) {
     if (IsButton(field)) {
       QAbstractButton* button = MakeButton(field, parent);
@@ -93,10 +96,31 @@ void BuildFieldForm(QWidget* parent, const formats::KindDescription& kind,
       follow(button);
       continue;
     }
+    QGridLayout* grid = rows;
+    int* at = &row;
+    if (const auto frame = frames.find(field.group); frame != frames.end()) {
+      auto& [frame_grid, frame_row] = frame_rows[frame->second];
+      if (!frame_grid) {
+        frame_grid = new QGridLayout;
+        frame_grid->setColumnStretch(1, 1);
+        static_cast<QVBoxLayout*>(frame->second->layout())->addLayout(frame_grid);
+      }
+      grid = frame_grid;
+      at = &frame_row;
+    }
     auto* label = new QLabel(Caption(field), parent);
     label->setObjectName(QString::fromStdString(field.label_control));
     const QString name = QString::fromStdString(field.label);
-    if (field.control_kind == ControlKind::kSlider) {
+    if (field.control_kind == ControlKind::kComboBox) {
+      auto* combo = new QComboBox(parent);
+      combo->setObjectName(QString::fromStdString(field.control));
+      combo->setAccessibleName(name);
+      label->setBuddy(combo);
+      grid->addWidget(label, *at, 0);
+      grid->addWidget(combo, *at, 1, 1, 2);
+      binder.Bind(combo, field);
+      follow(combo);
+    } else if (field.control_kind == ControlKind::kSlider) {
       auto* slider = new QSlider(Qt::Horizontal, parent);
       slider->setObjectName(QString::fromStdString(field.control));
       slider->setRange(static_cast<int>(field.min), static_cast<int>(field.max));
@@ -116,9 +140,9 @@ void BuildFieldForm(QWidget* parent, const formats::KindDescription& kind,
       level->setFocusPolicy(Qt::ClickFocus);
       level->setAccessibleName(name + QStringLiteral(" level"));
       level->setMaximumWidth(level->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
-      rows->addWidget(label, row, 0);
-      rows->addWidget(slider, row, 1);
-      rows->addWidget(level, row, 2);
+      grid->addWidget(label, *at, 0);
+      grid->addWidget(slider, *at, 1);
+      grid->addWidget(level, *at, 2);
       binder.Bind(slider, field, level);
       follow(slider);
     } else {
@@ -126,8 +150,8 @@ void BuildFieldForm(QWidget* parent, const formats::KindDescription& kind,
       edit->setObjectName(QString::fromStdString(field.control));
       edit->setAccessibleName(name);
       label->setBuddy(edit);
-      rows->addWidget(label, row, 0);
-      rows->addWidget(edit, row, 1, 1, 2);
+      grid->addWidget(label, *at, 0);
+      grid->addWidget(edit, *at, 1, 1, 2);
       if (field.type == formats::FieldType::kNumber) {
         binder.Bind(edit, field, [](const QString& text) -> std::optional<std::int64_t> {
           bool ok = false;
@@ -140,7 +164,7 @@ void BuildFieldForm(QWidget* parent, const formats::KindDescription& kind,
       }
       follow(edit);
     }
-    ++row;
+    ++*at;
   }
   if (row > 0) {
     rows->setRowStretch(row, 1);

@@ -65,7 +65,8 @@ class AppShellTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // The documented ten, then the handset folder window of our own.
+  // The documented ten, then the handset folder and record kinds windows of our own (and one
+  // for each kind described in a file, of which a test run has none).
   void tenWindowsAreCreatedHiddenInOrderWithTheirCaptions() {
     AppFixture fixture;
     const struct {
@@ -83,6 +84,7 @@ class AppShellTest : public QObject {
         {"Form9", "Menu Editor(mma_ucp)"},
         {"Form10", "Color Scheme Editor(spcolor.sch)"},
         {"HandsetFolder", "Handset Folder"},
+        {"RecordKinds", "Record Kinds"},
     };
     const auto& windows = toolkit::Windows().Windows();
     QCOMPARE(windows.size(), std::size(expected));

@@ -9,16 +9,16 @@
 #include <functional>
 #include <vector>
 
-#include "toolkit/colour_box.h"
-#include "editors/scheme_window.h"
-#include "editors/startup_options_window.h"
 #include "editors/bit_dialog.h"
 #include "editors/feature_editor.h"
 #include "editors/gain_window.h"
 #include "editors/menu_window.h"
+#include "editors/scheme_window.h"
+#include "editors/startup_options_window.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"
 #include "toolkit/changes_panel.h"
+#include "toolkit/colour_box.h"
 #include "toolkit/editor_window.h"
 
 using testing_support::AppFixture;
@@ -74,7 +74,7 @@ const std::vector<Edit>& Edits() {
        [](AppFixture& fixture) {
          ClickIndicator(Find<QCheckBox>(fixture.forms->Form3, "CheckBox45"));
        },
-       {QStringLiteral("Engineering Menu: on \u2192 off  (0x44, bit 4)")}},
+       {QStringLiteral("Engineering Menu: on \u2192 off  (0x44, bits 4, 5, 7)")}},
       // A bit that no feature control shows, toggled in the bit dialog: its step is the
       // feature editor's.
       {"bit dialog",
@@ -90,7 +90,7 @@ const std::vector<Edit>& Edits() {
          Click(dialog, "Button1");
          ClickIndicator(Find<QCheckBox>(dialog, "CheckBox6"));
        },
-       {QStringLiteral("byte 0x2C, bit 5: 1 \u2192 0  (0x2C, bit 5)")}},
+       {QStringLiteral("byte 0x2C, bit 5: 1 \u2192 0")}},
       {"startup option",
        [](app::FormSet& f) -> toolkit::EditorWindow* { return f.Form8; },
        "004a_0001.seem",

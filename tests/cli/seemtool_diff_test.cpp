@@ -54,7 +54,8 @@ TEST(SeemtoolDiff, PrintsTheRowsOfEachKind) {
     std::string out;
   } cases[] = {
       {"features", features, features_after,
-       "Engineering Menu: off \u2192 on\nbyte 0x2C, bit 5: 0 \u2192 1\nlength: 128 \u2192 129\n"},
+       "Engineering Menu: off \u2192 on\nbyte 0x2C, bit 5: 0 \u2192 1\nbyte 0x44: 00 \u2192 10\n"
+       "length: 128 \u2192 129\n"},
       {"options", options, options_after, "Custom Outer LCD Text: off \u2192 on\n"},
       {"gain", gain, gain_after, "Speakerphone Volume: 4 \u2192 6\nbyte 0x02, bit 0: 0 \u2192 1\n"},
       {"menu", menu, menu_after, "menu entry 0: Games \u2192 Fun\n"},
@@ -92,6 +93,9 @@ TEST(SeemtoolDiff, JsonTakesTheViewsForms) {
             "\"bit\": 4, \"before\": false, \"after\": true}, "
             "{\"key\": null, \"field\": null, \"offset\": 44, \"bit\": 5, \"before\": 0, "
             "\"after\": 1}, "
+            // Bits 5 and 7, which the field writes but does not show, travel with the byte.
+            "{\"key\": null, \"field\": null, \"offset\": 68, \"bit\": null, \"before\": 0, "
+            "\"after\": 16}, "
             "{\"key\": \"length\", \"field\": \"length\", \"offset\": null, \"bit\": null, "
             "\"before\": 128, \"after\": 129}]}\n");
 

@@ -130,14 +130,17 @@ TEST(SeemtoolText, AMalformedPatchIsAUsageErrorAndWritesNothing) {
       {"{\"kind\": \"gain\", \"changes\": [{\"key\": \"volume\", \"before\": 1, \"after\": 2}]}",
        "changes[0].key"},
       {"{\"kind\": \"gain\", \"changes\": [{\"key\": \"earpiece-volume\", \"before\": 3, "
-       "\"after\": 9}]}",
-       "changes[0].after: a number from 0 to 8"},
+       "\"after\": 256}]}",
+       "changes[0].after: a number from 0 to 255"},
       {"{\"kind\": \"gain\", \"changes\": [{\"key\": \"earpiece-volume\", \"before\": true, "
        "\"after\": 4}]}",
        "changes[0].before"},
+      {"{\"kind\": \"gain\", \"changes\": [{\"key\": null, \"offset\": 5, \"bit\": 8, "
+       "\"before\": 0, \"after\": 1}]}",
+       "changes[0].bit: a number from 0 to 7, or null for the whole byte"},
       {"{\"kind\": \"gain\", \"changes\": [{\"key\": null, \"offset\": 5, \"before\": 0, "
-       "\"after\": 1}]}",
-       "changes[0].bit"},
+       "\"after\": 256}]}",
+       "changes[0]: a byte is a number from 0 to 255"},
       {"{\"kind\": \"gain\"}", "no list of \"changes\""},
       // The changes are read as they come; a document that is no patch is still named first,
       // and within the list the first fault, in the order a change is read.

@@ -31,9 +31,12 @@ TEST(FeatureChanges, ListsControlsThenBitsNoControlShowsThenLength) {
       {"a byte no control shows",
        [](Bytes& b) { b[0x2C] |= 0x20; },
        {"byte 0x2C, bit 5: 0 \u2192 1"}},
+      {"a bit a field writes but does not show: the whole byte travels beside it",
+       [](Bytes& b) { b[68] |= 0x10; },
+       {"Engineering Menu: off \u2192 on", "byte 0x44: 00 \u2192 10"}},
       {"the window's order: left column first, then bits, then length",
        [](Bytes& b) {
-         b[68] |= 0x10;
+         b[68] |= 0xB0;
          b[0x2C] = 0x01;
          b[0] |= 0x40;
          b.push_back(0);
@@ -60,12 +63,13 @@ TEST(FeatureChanges, ListsControlsThenBitsNoControlShowsThenLength) {
 TEST(FeatureChanges, RowsCarryOffsetBitAndStates) {
   Bytes before(128, 0);
   Bytes after = before;
-  after[68] = 0x10;
+  after[68] = 0xB0;  // as a click writes it: bits 4, 5 and 7
   const auto rows = formats::FeatureBits().Differences(before, after);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].field, "Engineering Menu");
   EXPECT_EQ(rows[0].offset, 68u);
   EXPECT_EQ(rows[0].bit, 4);
+  EXPECT_EQ(rows[0].bits, (std::vector<int>{4, 5, 7}));
   EXPECT_EQ(rows[0].before, seemio::ChangeValue(false));
   EXPECT_EQ(rows[0].after, seemio::ChangeValue(true));
 }

@@ -90,13 +90,13 @@ TEST(FeatureTable, FramesFillTheirColumnsAndControlsStandOneUnderAnother) {
     EXPECT_EQ(*taken.rbegin(), static_cast<int>(taken.size()) - 1) << column;
   }
 
-  // Each frame lists its controls top to bottom, 16 apart; no frame stays empty.
+  // Each frame lists its controls top to bottom, numbered from 1; no frame stays empty.
   std::map<std::string, int> next_top;
   for (const Field& field : Declared()) {
     ASSERT_TRUE(captions.count(field.group)) << field.control << " in " << field.group;
-    int& top = next_top.try_emplace(field.group, 16).first->second;
+    int& top = next_top.try_emplace(field.group, 1).first->second;
     EXPECT_EQ(field.order, top) << field.control;
-    top += 16;
+    top += 1;
   }
   EXPECT_EQ(next_top.size(), 13u);
   // The two boxes once drawn over "Miscellaneous" stand in it between their neighbours.

@@ -19,7 +19,7 @@ TEST(ChangeText, ShowsEachKindOfRow) {
       {{"Background Color Messages", 52, {}, std::string("Navy"), std::string("#FF8000")},
        "Background Color Messages: Navy \u2192 #FF8000"},
       {{"", 0x2C, 5, std::int64_t{0}, std::int64_t{1}}, "byte 0x2C, bit 5: 0 \u2192 1"},
-      {{"", 0x3, {}, std::int64_t{0}, std::int64_t{255}}, "byte 0x03: 0 \u2192 255"},
+      {{"", 0x3, {}, std::int64_t{0}, std::int64_t{255}}, "byte 0x03: 00 \u2192 FF"},
       {{"", 0x1F4, 0, std::int64_t{1}, std::int64_t{0}}, "byte 0x1F4, bit 0: 1 \u2192 0"},
       {{"length", {}, {}, std::int64_t{50}, std::int64_t{52}}, "length: 50 \u2192 52"},
       {{"Style name", 8, {}, std::string("Night"), std::string("")}, "Style name: Night \u2192 "},

@@ -1,8 +1,12 @@
+// Reading patches and patch sets: what `seemtool diff --json` prints, read as the reader goes
+// and checked against the kind as each change ends.
+
 #include "formats/patch.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <unordered_set>
 
 #include "formats/json_stream.h"
 #include "formats/json_values.h"
@@ -14,36 +18,6 @@ namespace formats {
 namespace {
 
 constexpr std::string_view kLengthKey = "length";
-
-// A colour is the same colour whether it is named or given as "#rrggbb".
-bool Same(const Field* field, const Value& a, const Value& b) {
-  if (field && field->type == FieldType::kColour && std::holds_alternative<std::string>(a) &&
-      std::holds_alternative<std::string>(b)) {
-    const auto x = ColourNamed(std::get<std::string>(a));
-    const auto y = ColourNamed(std::get<std::string>(b));
-    return x && y && *x == *y;
-  }
-  return a == b;
-}
-
-std::string Shown(const Value& value) {
-  if (const bool* on = std::get_if<bool>(&value)) return *on ? "on" : "off";
-  if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) {
-    return std::to_string(*number);
-  }
-  // A text from the patch may be of any length; a long one is cut as messages quote it.
-  const std::string& text = std::get<std::string>(value);
-  if (text.size() > 40) return QuotedText(text);
-  return "\"" + seemio::ShownText(text) + "\"";
-}
-
-std::string Named(const PatchChange& change) {
-  if (change.key) return change.place + " (" + *change.key + ")";
-  char where[48];
-  std::snprintf(where, sizeof where, " (byte 0x%02zX, bit %d)", change.offset.value_or(0),
-                change.bit.value_or(0));
-  return change.place + where;
-}
 
 // The most changes a patch of `format` holds: one for each bit, each field (no kind has more
 // fields than bytes) and the length. A longer list changes something twice over, and is not
@@ -94,7 +68,9 @@ class PatchReader final : public JsonItemEvents {
     Key key = Key::kAbsent;
     std::string key_text;
     std::optional<std::size_t> offset;
+    // A bit from 0 to 7, or none (absent or null) for a row of the whole byte.
     std::optional<int> bit;
+    bool bit_other = false;
     TakenValue before;
     TakenValue after;
   };
@@ -171,10 +147,6 @@ class PatchReader final : public JsonItemEvents {
       if (item.type == JsonItem::Type::kArray) {
         listed_ = true;
         where_ = Where::kChanges;
-        // No change is shorter than forty characters: room for as many as the text can hold,
-        // so that a long list is never copied as it grows; pages not written cost nothing.
-        const std::size_t most = patch_.kind ? MostChanges(*patch_.kind) : MostChangesOfAnyKind();
-        patch_.changes.reserve(std::min(most, text_.size() / 40));
         return;
       }
       Skip(item);
@@ -204,6 +176,8 @@ class PatchReader final : public JsonItemEvents {
       case kBit:
         if (item.type == JsonItem::Type::kInteger && item.integer >= 0 && item.integer <= 7) {
           reading_.bit = static_cast<int>(item.integer);
+        } else if (item.type != JsonItem::Type::kNull) {
+          reading_.bit_other = true;
         }
         return;
       case kBefore:
@@ -234,6 +208,7 @@ class PatchReader final : public JsonItemEvents {
     } else {
       change.offset = reading_.offset;
       change.bit = reading_.bit;
+      change.bad_bit = reading_.bit_other;
     }
     if (reading_.before.value) change.before = std::move(*reading_.before.value);
     if (reading_.after.value) change.after = std::move(*reading_.after.value);
@@ -245,7 +220,7 @@ class PatchReader final : public JsonItemEvents {
       // No kind has it: the list is kept no further; the message waits for the kind.
       stopped_ = true;
     } else if (!change.key &&
-               (!change.offset || *change.offset >= LargestCapacity() || !change.bit)) {
+               (!change.offset || *change.offset >= LargestCapacity() || change.bad_bit)) {
       stopped_ = true;
     }
     if (!reading_.before.value) {
@@ -275,8 +250,9 @@ class PatchReader final : public JsonItemEvents {
     };
     if (!change.offset || *change.offset > highest) {
       need(kOffsetRank, "offset", highest);
-    } else if (!change.bit) {
-      need(kBitRank, "bit", 7);
+    } else if (change.bad_bit) {
+      // No bit is the whole byte; anything else is no bit.
+      Found(n, kBitRank, change.place + ".bit: a number from 0 to 7, or null for the whole byte");
     }
   }
 
@@ -462,20 +438,21 @@ PatchSet ParsePatchSet(std::string_view text) {
   PatchSetReader reader(text);
   ReadJson(text, reader);
   PatchSet set = reader.Finish();
-  // Names are plain file names, each once: a path would reach past the folder.
-  std::vector<std::string> seen;
+  // Names are plain file names, each once in any case: a path would reach past the folder,
+  // and two names of one file would change it twice.
+  std::unordered_set<std::string> seen;
+  seen.reserve(set.files.size());
   for (std::size_t n = 0; n < set.files.size(); ++n) {
     const std::string& name = set.files[n].name;
     const std::string place = "files[" + std::to_string(n) + "].name: ";
     if (const std::string why = PlainFileNameRefusal(name); !why.empty()) {
       throw MalformedText(place + QuotedText(name) + " " + why);
     }
-    for (const std::string& other : seen) {
-      if (SameFileName(other, name)) {
-        throw MalformedText(place + QuotedText(name) + " is named twice in the set");
-      }
+    std::string folded = name;
+    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!seen.insert(std::move(folded)).second) {
+      throw MalformedText(place + QuotedText(name) + " is named twice in the set");
     }
-    seen.push_back(name);
   }
   return set;
 }
@@ -489,184 +466,6 @@ std::string PlainFileNameRefusal(std::string_view name) {
   }
   if (!seemio::IsUtf8(name)) return "is not valid UTF-8";
   return {};
-}
-
-PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
-  const Format& format = document.Kind();
-  if (patch.kind != &format) {
-    throw MalformedText("kind: a patch of " + std::string(patch.kind->Name()) + " files, not of " +
-                        std::string(format.Name()) + " files");
-  }
-  // Every change is checked against the patch's own shape before any is made. A step keeps
-  // the field it found.
-  struct Step {
-    const PatchChange* change;
-    std::size_t field;  // in `fields`; none for the length and for a byte no field shows
-  };
-  constexpr std::size_t kNoField = static_cast<std::size_t>(-1);
-  std::vector<Step> steps;
-  std::vector<Field> fields;
-  steps.reserve(patch.changes.size());
-  for (const PatchChange& change : patch.changes) {
-    Step step{&change, kNoField};
-    if (change.key && *change.key == kLengthKey) {
-      for (const Value* value : {&change.before, &change.after}) {
-        if (!std::holds_alternative<std::int64_t>(*value)) {
-          throw MalformedText(change.place + ": a length is a number of bytes");
-        }
-      }
-    } else if (change.key) {
-      std::optional<Field> field = document.Find(*change.key);
-      if (!field || field->key != *change.key) {
-        throw MalformedText(change.place + ".key: a " + std::string(format.Name()) + " file of " +
-                            std::to_string(document.Length()) + " bytes has no field " +
-                            QuotedText(*change.key));
-      }
-      FieldValue(*field, change.before, change.place, ".before", NumberRange::kBytes);
-      FieldValue(*field, change.after, change.place, ".after", NumberRange::kEditor);
-      // A value the field can never hold (a name with a character that has no code) is a
-      // fault of the patch, whatever the file holds. A radio button the patch leaves is left
-      // by choosing its partner.
-      if (const std::string why = field->type == FieldType::kChoice
-                                      ? std::string()
-                                      : format.Refuse(*field, change.after);
-          !why.empty()) {
-        const bool sentence = std::isupper(static_cast<unsigned char>(why.front()));
-        throw MalformedText(change.place +
-                            ".after: " + (sentence ? why : JsonText(change.after) + " " + why));
-      }
-      step.field = fields.size();
-      fields.push_back(std::move(*field));
-    } else {
-      for (const Value* value : {&change.before, &change.after}) {
-        if (!std::holds_alternative<std::int64_t>(*value) || std::get<std::int64_t>(*value) < 0 ||
-            std::get<std::int64_t>(*value) > 1) {
-          throw MalformedText(change.place + ": a bit is 0 or 1");
-        }
-      }
-    }
-    steps.push_back(step);
-  }
-
-  const std::vector<std::uint8_t> snapshot = document.Snapshot();
-  PatchOutcome outcome;
-  // The editor names a change by its field's label, a bit no field shows as the Changes
-  // panel names it: "Earpiece Volume holds 6 where the patch expects 7".
-  const auto label = [&](const PatchChange& change) -> std::string {
-    for (const Step& step : steps) {
-      if (step.change == &change && step.field != kNoField) return fields[step.field].label;
-    }
-    char where[48];
-    std::snprintf(where, sizeof where, "byte 0x%02zX, bit %d", change.offset.value_or(0),
-                  change.bit.value_or(0));
-    return where;
-  };
-  const auto refuse = [&](const PatchChange& change, const std::string& why) {
-    outcome.refusals.push_back(Named(change) + ": " + why);
-    if (change.key && *change.key == kLengthKey) {
-      outcome.said.push_back("T" + why.substr(1));  // "The patch changes the file's length..."
-      return;
-    }
-    std::string words = why;
-    if (words.starts_with("it ")) words.erase(0, 3);
-    const bool verb = words.starts_with("holds ") || words.starts_with("lies ") ||
-                      words.starts_with("cannot ") || words.starts_with("is ") ||
-                      words.starts_with("has ");
-    outcome.said.push_back(label(change) + (verb ? " " : ": ") + words);
-  };
-  for (const Step& step : steps) {
-    const PatchChange& change = *step.change;
-    if (change.key && *change.key == kLengthKey) {
-      const auto length = static_cast<std::int64_t>(document.Length());
-      if (length == std::get<std::int64_t>(change.after)) {
-        ++outcome.already;
-      } else {
-        refuse(change, "the patch changes the file's length from " + Shown(change.before) + " to " +
-                           Shown(change.after) + " bytes, which no patch carries; this file is " +
-                           std::to_string(length) + " bytes");
-      }
-      continue;
-    }
-    if (!change.key) {
-      const std::size_t offset = *change.offset;
-      if (offset >= document.Length()) {
-        refuse(change, "it lies " + BeyondEndOfFile(document.Length()));
-        continue;
-      }
-      const Value now = std::int64_t{document.Bit(offset, *change.bit)};
-      if (now == change.after) {
-        ++outcome.already;
-      } else if (now == change.before || force) {
-        document.SetBit(offset, *change.bit, std::get<std::int64_t>(change.after) != 0);
-        ++outcome.applied;
-        outcome.changed.push_back(label(change));
-      } else {
-        refuse(change, "holds " + Shown(now) + " where the patch expects " + Shown(change.before));
-      }
-      continue;
-    }
-    const Field& field = fields[step.field];
-    const Value now = document.Get(field);
-    if (Same(&field, now, change.after)) {
-      ++outcome.already;
-    } else if (Same(&field, now, change.before) || force) {
-      // A radio button is left by choosing its partner, which the patch changes too.
-      if (field.type == FieldType::kChoice && !std::get<bool>(change.after)) continue;
-      if (const std::string why = document.Set(field, change.after); !why.empty()) {
-        refuse(change, why);
-      } else {
-        ++outcome.applied;
-        outcome.changed.push_back(field.label);
-      }
-    } else {
-      refuse(change, "holds " + Shown(now) + " where the patch expects " + Shown(change.before));
-    }
-  }
-  // A radio button the patch leaves now holds what the patch says, or the change that chooses
-  // its partner is missing from it.
-  if (outcome.refusals.empty()) {
-    for (const Step& step : steps) {
-      if (step.field == kNoField || fields[step.field].type != FieldType::kChoice) continue;
-      const Field& field = fields[step.field];
-      const Value now = document.Get(field);
-      if (Same(&field, now, step.change->after)) continue;
-      refuse(*step.change, "the patch leaves it " + Shown(now) +
-                               ": it changes no field that would make it " +
-                               Shown(step.change->after));
-    }
-  }
-  if (!outcome.refusals.empty()) {
-    document.Restore(snapshot);
-    outcome.changed.clear();
-  }
-  return outcome;
-}
-
-void WriteChanges(JsonWriter& json, const std::vector<seemio::Change>& changes) {
-  json.BeginArray();
-  for (const seemio::Change& change : changes) {
-    json.BeginObject().Key("key");
-    change.key.empty() ? json.Null() : json.String(change.key);
-    json.Key("field");
-    change.field.empty() ? json.Null() : json.String(change.field);
-    json.Key("offset");
-    change.offset ? json.Number(static_cast<std::int64_t>(*change.offset)) : json.Null();
-    json.Key("bit");
-    change.bit ? json.Number(*change.bit) : json.Null();
-    json.Key("before");
-    WriteValue(json, change.before);
-    json.Key("after");
-    WriteValue(json, change.after);
-    json.EndObject();
-  }
-  json.EndArray();
-}
-
-std::string PatchText(std::string_view kind, const std::vector<seemio::Change>& changes) {
-  JsonWriter json;
-  json.BeginObject().Field("kind", kind).Key("changes");
-  WriteChanges(json, changes);
-  return json.EndObject().Text();
 }
 
 }  // namespace formats
