@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@ namespace formats {
 // whole byte where no bit is given), or the file's length; with what it should hold before
 // and after.
 struct PatchChange {
-  std::string place;  // "changes[3]", for messages
+  std::size_t index = 0;  // in the list: "changes[3]"
   std::optional<std::string> key;
   std::optional<std::size_t> offset;
   std::optional<int> bit;
@@ -26,12 +27,16 @@ struct PatchChange {
   Value after;
   // A "bit" that is neither 0 to 7 nor null; the reader names it once the kind is known.
   bool bad_bit = false;
+
+  // Where it stands, for messages: "changes[3]".
+  std::string Place() const { return "changes[" + std::to_string(index) + "]"; }
 };
 
-// A patch is what `seemtool diff KIND A B --json` prints: "kind" and "changes".
+// A patch is what `seemtool diff KIND A B --json` prints: "kind" and "changes". The changes
+// are kept in a deque: a list of a million grows without being copied over as it does.
 struct Patch {
   const Format* kind = nullptr;
-  std::vector<PatchChange> changes;
+  std::deque<PatchChange> changes;
 };
 
 // Throws MalformedText, naming the place, for a document that is not such a patch: the first
@@ -72,8 +77,10 @@ struct PatchOutcome {
   // editor's words ("Earpiece Volume holds 6 where the patch expects 7").
   std::vector<std::string> refusals;
   std::vector<std::string> said;
-  // The fields the patch changed, by their labels, in its order.
+  // The fields the patch changed, by their labels, in its order, and how many bits and bytes
+  // no field shows it changed beside them.
   std::vector<std::string> changed;
+  std::size_t changed_bytes = 0;
   std::size_t applied = 0;  // changes made
   std::size_t already = 0;  // changes the file held already
   bool Applied() const { return refusals.empty(); }

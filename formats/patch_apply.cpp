@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <deque>
 #include <variant>
 
 #include "formats/json_values.h"
@@ -50,10 +51,14 @@ struct Step {
   enum class Sort { kLength, kField, kBit, kByte };
   const PatchChange* change = nullptr;
   Sort sort = Sort::kField;
-  std::optional<Field> field;
-  // A field's values as it reads them (a choice by its label where it has one).
-  Value before;
-  Value after;
+  // A field's change: the field, and its values as it reads them (a choice by its label where
+  // it has one). Kept apart, so that a step of a bit or byte stays small.
+  struct OfField {
+    Field field;
+    Value before;
+    Value after;
+  };
+  OfField* field = nullptr;
   bool write = false;  // matched, so carried in
 };
 
@@ -61,18 +66,18 @@ struct Step {
 // "Earpiece Volume", "byte 0x44, bit 5", "byte 0x44".
 std::string PatchName(const Step& step) {
   const PatchChange& change = *step.change;
-  if (change.key) return change.place + " (" + *change.key + ")";
+  if (change.key) return change.Place() + " (" + *change.key + ")";
   char where[48];
   if (step.sort == Step::Sort::kBit) {
     std::snprintf(where, sizeof where, " (byte 0x%02zX, bit %d)", *change.offset, *change.bit);
   } else {
     std::snprintf(where, sizeof where, " (byte 0x%02zX)", *change.offset);
   }
-  return change.place + where;
+  return change.Place() + where;
 }
 
 std::string EditorName(const Step& step) {
-  if (step.field) return step.field->label;
+  if (step.field) return step.field->field.label;
   char where[48];
   if (step.sort == Step::Sort::kBit) {
     std::snprintf(where, sizeof where, "byte 0x%02zX, bit %d", *step.change->offset,
@@ -84,7 +89,8 @@ std::string EditorName(const Step& step) {
 }
 
 // Checks a change's shape against the kind and the document, before anything is matched.
-Step Checked(const Document& document, const PatchChange& change) {
+Step Checked(const Document& document, const PatchChange& change,
+             std::deque<Step::OfField>& fields) {
   const Format& format = document.Kind();
   Step step;
   step.change = &change;
@@ -92,7 +98,7 @@ Step Checked(const Document& document, const PatchChange& change) {
     step.sort = Step::Sort::kLength;
     for (const Value* value : {&change.before, &change.after}) {
       if (!std::holds_alternative<std::int64_t>(*value)) {
-        throw MalformedText(change.place + ": a length is a number of bytes");
+        throw MalformedText(change.Place() + ": a length is a number of bytes");
       }
     }
     return step;
@@ -100,21 +106,23 @@ Step Checked(const Document& document, const PatchChange& change) {
   if (change.key) {
     std::optional<Field> field = document.Find(*change.key);
     if (!field || field->key != *change.key) {
-      throw MalformedText(change.place + ".key: a " + std::string(format.Name()) + " file of " +
+      throw MalformedText(change.Place() + ".key: a " + std::string(format.Name()) + " file of " +
                           std::to_string(document.Length()) + " bytes has no field " +
                           QuotedText(*change.key));
     }
     // A value some file holds is carried, also one the editor's controls would not set (a
     // level of 119, a menu name of 16 characters): the checks warn of it, a patch does not
     // refuse it. A value no file can hold is a fault of the patch.
-    step.before = FieldValue(*field, change.before, change.place, ".before", NumberRange::kBytes);
-    step.after = FieldValue(*field, change.after, change.place, ".after", NumberRange::kBytes);
-    if (const std::string why = format.RefuseHeld(*field, step.after); !why.empty()) {
+    Value before =
+        FieldValue(*field, change.before, change.Place(), ".before", NumberRange::kBytes);
+    Value after = FieldValue(*field, change.after, change.Place(), ".after", NumberRange::kBytes);
+    if (const std::string why = format.RefuseHeld(*field, after); !why.empty()) {
       const bool sentence = std::isupper(static_cast<unsigned char>(why.front()));
-      throw MalformedText(change.place +
-                          ".after: " + (sentence ? why : QuotedValue(step.after) + " " + why));
+      throw MalformedText(change.Place() +
+                          ".after: " + (sentence ? why : QuotedValue(after) + " " + why));
     }
-    step.field = std::move(field);
+    step.field =
+        &fields.emplace_back(Step::OfField{std::move(*field), std::move(before), std::move(after)});
     return step;
   }
   step.sort = change.bit ? Step::Sort::kBit : Step::Sort::kByte;
@@ -122,8 +130,8 @@ Step Checked(const Document& document, const PatchChange& change) {
   for (const Value* value : {&change.before, &change.after}) {
     if (!std::holds_alternative<std::int64_t>(*value) || std::get<std::int64_t>(*value) < 0 ||
         std::get<std::int64_t>(*value) > most) {
-      throw MalformedText(
-          change.place + (change.bit ? ": a bit is 0 or 1" : ": a byte is a number from 0 to 255"));
+      throw MalformedText(change.Place() + (change.bit ? ": a bit is 0 or 1"
+                                                       : ": a byte is a number from 0 to 255"));
     }
   }
   return step;
@@ -138,8 +146,10 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
                         std::string(format.Name()) + " files");
   }
   std::vector<Step> steps;
+  std::deque<Step::OfField> fields;
   steps.reserve(patch.changes.size());
-  for (const PatchChange& change : patch.changes) steps.push_back(Checked(document, change));
+  for (const PatchChange& change : patch.changes)
+    steps.push_back(Checked(document, change, fields));
 
   PatchOutcome outcome;
   const auto refuse = [&](const Step& step, const std::string& what) {
@@ -172,13 +182,14 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
         }
         break;
       case Step::Sort::kField: {
-        const Value now = format.Read(*step.field, file);
-        if (Same(*step.field, now, step.after)) {
+        const Step::OfField& field = *step.field;
+        const Value now = format.Read(field.field, file);
+        if (Same(field.field, now, field.after)) {
           ++outcome.already;
-        } else if (Same(*step.field, now, step.before) || force) {
+        } else if (Same(field.field, now, field.before) || force) {
           step.write = true;
         } else {
-          holds(step, Shown(now), Shown(step.before));
+          holds(step, Shown(now), Shown(field.before));
         }
         break;
       }
@@ -202,7 +213,7 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
         } else if (now == before || force) {
           step.write = true;
           ++outcome.applied;
-          outcome.changed.push_back(EditorName(step));
+          ++outcome.changed_bytes;
         } else if (bit) {
           holds(step, std::to_string(now), std::to_string(before));
         } else {
@@ -218,9 +229,9 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
   seemio::TFileBuffer work = file;
   for (const Step& step : steps) {
     if (step.sort != Step::Sort::kField || !step.write) continue;
-    format.Carry(*step.field, step.after, work);
+    format.Carry(step.field->field, step.field->after, work);
     ++outcome.applied;
-    outcome.changed.push_back(step.field->label);
+    outcome.changed.push_back(step.field->field.label);
   }
   for (const Step& step : steps) {
     if (!step.write) continue;
@@ -236,8 +247,8 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
   // patch was made.
   for (const Step& step : steps) {
     if (step.sort != Step::Sort::kField) continue;
-    const Field& field = *step.field;
-    const Value& after = step.after;
+    const Field& field = step.field->field;
+    const Value& after = step.field->after;
     const Value now = format.Read(field, work);
     if (Same(field, now, after)) continue;
     if (field.type == FieldType::kChoice && !std::get<bool>(after)) {
@@ -254,6 +265,7 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
   if (!outcome.Applied()) {
     outcome.applied = 0;
     outcome.changed.clear();
+    outcome.changed_bytes = 0;
     return outcome;
   }
   const std::span<const std::uint8_t> made = work.Contents();

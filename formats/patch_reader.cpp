@@ -202,7 +202,7 @@ class PatchReader final : public JsonItemEvents {
     const std::size_t most = patch_.kind ? MostChanges(*patch_.kind) : MostChangesOfAnyKind();
     if (patch_.changes.size() >= most) return TooMany(most);
     PatchChange& change = patch_.changes.emplace_back();
-    change.place = place;
+    change.index = n;
     if (reading_.key == Reading::Key::kText) {
       change.key = std::move(reading_.key_text);
     } else {
@@ -237,7 +237,7 @@ class PatchReader final : public JsonItemEvents {
     if (change.key) {
       if (*change.key != kLengthKey && !IsKeyOf(kind, *change.key)) {
         Found(n, kKeyRank,
-              change.place + ".key: a " + std::string(kind.Name()) + " file has no field " +
+              change.Place() + ".key: a " + std::string(kind.Name()) + " file has no field " +
                   QuotedText(*change.key));
       }
       return;
@@ -245,14 +245,14 @@ class PatchReader final : public JsonItemEvents {
     const std::size_t highest = kind.Capacity() - 1;
     const auto need = [&](int rank, const char* name, std::size_t high) {
       Found(n, rank,
-            change.place + "." + name + ": a number from 0 to " + std::to_string(high) +
+            change.Place() + "." + name + ": a number from 0 to " + std::to_string(high) +
                 " where \"key\" is null");
     };
     if (!change.offset || *change.offset > highest) {
       need(kOffsetRank, "offset", highest);
     } else if (change.bad_bit) {
       // No bit is the whole byte; anything else is no bit.
-      Found(n, kBitRank, change.place + ".bit: a number from 0 to 7, or null for the whole byte");
+      Found(n, kBitRank, change.Place() + ".bit: a number from 0 to 7, or null for the whole byte");
     }
   }
 

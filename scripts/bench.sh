@@ -11,7 +11,8 @@ shift || true
 
 # Xvfb and a session bus as on a desktop; libX11 for watching windows being mapped.
 # nlohmann's JSON headers, for the reader benchmark's rival reader.
-bash scripts/setup.sh xvfb dbus-daemon libx11-6 python3 libbenchmark-dev nlohmann-json3-dev
+# time(1), for the peak memory of the largest patches.
+bash scripts/setup.sh xvfb dbus-daemon libx11-6 python3 libbenchmark-dev nlohmann-json3-dev time
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$dir" -j "$(nproc)" --target ferrowyn bare_window qt_main_window menu_bench \
   seemtool plain_hex seemtool_speed json_readers plain_read folder_check
@@ -34,3 +35,9 @@ python3 bench/text_commands.py --build "$dir"
 echo
 echo "== Reading patches and text forms: RapidJSON against nlohmann, and hostile inputs"
 "$dir/bench/json_readers" --seemtool "$dir/cli/seemtool"
+echo
+echo "== The largest patches and patch sets seemtool takes: time and peak memory"
+python3 bench/patch_limits.py --build "$dir"
+echo
+echo "== What 100 descriptions of kinds add to a seemtool call"
+python3 bench/described_kinds.py --build "$dir"

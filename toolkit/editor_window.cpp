@@ -455,7 +455,7 @@ void EditorWindow::ApplyPatchFile() {
   }
   // What the patch changed shows at once, and how much it was.
   if (changes_action_ && outcome.applied > 0) changes_action_->setChecked(true);
-  const std::size_t fields = outcome.changed.size();
+  const std::size_t fields = outcome.changed.size() + outcome.changed_bytes;
   CurrentDialogs().ShowMessage(
       title,
       fields == 0

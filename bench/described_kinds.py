@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Times what descriptions of kinds add to a seemtool call.
+
+Writes 100 descriptions, each of a kind of its own with twenty fields of every sort, into a
+configuration folder, then runs `seemtool gain FILE` N times with that folder and N times
+with an empty one, alternating, and prints the median wall-clock time of each and their
+difference: what reading and checking 100 descriptions adds to every call.
+
+Figures only: the exit status does not depend on them.
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import tempfile
+import time
+
+
+def description(n):
+    lines = ['kind = "record-%d"' % n, 'title = "Record %d"' % n,
+             'files = ["%04x_0001.seem"]' % (0x1000 + n), "size = 64", ""]
+    for k in range(20):
+        lines.append("[[field]]")
+        lines.append('key = "field-%d"' % k)
+        lines.append('label = "Field %d"' % k)
+        sort = k % 4
+        if sort == 0:
+            lines += ['type = "switch"', "byte = 0x%02X" % k, "bit = %d" % (k % 8)]
+        elif sort == 1:
+            lines += ['type = "number"', "byte = 0x%02X" % k, "min = 0", "max = 9"]
+        elif sort == 2:
+            lines += ['type = "choice"', "byte = 0x%02X" % k,
+                      'values = { 0 = "Off", 1 = "Low", 2 = "High" }']
+        else:
+            lines += ['type = "text"', "byte = 0x%02X" % (32 + k), "length = 1",
+                      'group = "Names"']
+        lines.append("")
+    return "\n".join(lines)
+
+
+def run(command, config):
+    environment = dict(os.environ, XDG_CONFIG_HOME=config, XDG_DATA_DIRS=config)
+    start = time.perf_counter()
+    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   env=environment, check=True)
+    return time.perf_counter() - start
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default="build", help="the build folder")
+    parser.add_argument("-n", type=int, default=40, help="runs of each")
+    args = parser.parse_args()
+    seemtool = os.path.join(args.build, "cli", "seemtool")
+    gain = os.path.join(os.path.dirname(__file__), "..", "tests", "cli", "golden",
+                        "gain_table.bin")
+    with tempfile.TemporaryDirectory() as many, tempfile.TemporaryDirectory() as none:
+        folder = os.path.join(many, "ferrowyn", "kinds")
+        os.makedirs(folder)
+        for n in range(100):
+            with open(os.path.join(folder, "record-%03d.toml" % n), "w") as out:
+                out.write(description(n))
+        listed = subprocess.run([seemtool, "kinds"], capture_output=True, text=True,
+                                env=dict(os.environ, XDG_CONFIG_HOME=many), check=True)
+        taken = listed.stdout.count("record-")
+        command = [seemtool, "gain", gain]
+        with_kinds, without = [], []
+        for _ in range(args.n):
+            with_kinds.append(run(command, many))
+            without.append(run(command, none))
+        a = statistics.median(without) * 1000
+        b = statistics.median(with_kinds) * 1000
+        print("seemtool gain FILE, medians of %d runs" % args.n)
+        print("  no descriptions           %6.2f ms" % a)
+        print("  %3d descriptions taken    %6.2f ms  (+%.2f ms)" % (taken, b, b - a))
+
+
+if __name__ == "__main__":
+    main()
