@@ -23,11 +23,6 @@ struct DiffArgs {
   std::vector<std::string> words;  // KIND A B, or DIR_A DIR_B
 };
 
-bool IsFolder(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_directory(ToPath(path), error);
-}
-
 int DiffFiles(const std::string& kind, const std::string& a, const std::string& b, bool json) {
   // Each kind reads its files with the limits of its own command, so diff refuses what that
   // command refuses.

@@ -74,8 +74,7 @@ struct ApplySetArgs {
 int RunApplySet(const ApplySetArgs& args);
 
 int RunApply(const ApplyArgs& args) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(ToPath(args.file), ignored)) {
+  if (IsFolder(args.file)) {
     if (!args.kind.empty()) throw UsageError("--kind names the kind of a FILE, not of a folder");
     return RunApplySet({args.common, args.file, args.patch});
   }
@@ -120,10 +119,11 @@ int RunApply(const ApplyArgs& args) {
   return 0;
 }
 
+// A finding's text is shown text already.
 std::string FindingLine(const formats::Finding& finding) {
   return std::string(formats::SeverityName(finding.severity)) +
          (finding.key.empty() ? "" : " [" + finding.key + "]") + ": " +
-         seemio::ShownText(finding.text);
+         seemio::ShownMessage(finding.text);
 }
 
 void FindingsJson(JsonWriter& json, const std::vector<formats::Finding>& findings) {
@@ -164,10 +164,15 @@ std::vector<formats::Finding> CheckOne(const formats::Format& format,
   return formats::CheckFile(format, bytes, seemio::PathToUtf8(path.filename()));
 }
 
+// A path as check --json gives it: its bytes where they are UTF-8, else as messages show it.
+std::string JsonPath(const std::filesystem::path& path, std::string_view ending = {}) {
+  const std::string text = seemio::PathToUtf8(path) + std::string(ending);
+  return seemio::IsUtf8(text) ? text : seemio::ShownText(text);
+}
+
 int RunCheck(const CheckArgs& args) {
-  std::error_code ignored;
   // One file: its findings alone, as ever.
-  if (args.paths.size() == 1 && !std::filesystem::is_directory(ToPath(args.paths[0]), ignored)) {
+  if (args.paths.size() == 1 && !IsFolder(args.paths[0])) {
     const formats::Format& format = KindOf(args.paths[0], args.kind);
     const std::vector<formats::Finding> findings = CheckOne(format, ToPath(args.paths[0]));
     if (args.common.json) {
@@ -185,61 +190,84 @@ int RunCheck(const CheckArgs& args) {
   int status = 0;
   JsonWriter json;
   if (args.common.json) json.BeginObject().Key("files").BeginArray();
-  std::vector<std::string> passed_over;
+  std::vector<std::string> passed_over;  // as --verbose lists them
+  std::vector<std::string> passed_over_json;
   std::vector<std::string> unreadable;
-  const auto check = [&](const formats::Format& format, const std::filesystem::path& path) {
+  const auto fail = [&](const std::string& error) {
+    std::fprintf(stderr, "seemtool: %s\n", seemio::ShownMessage(error).c_str());
+    unreadable.push_back(error);
+    status = 1;
+  };
+  const auto report = [&](const std::filesystem::path& path, const formats::Format* format,
+                          const std::vector<formats::Finding>& findings) {
+    status = Worse(status, CheckStatus(findings));
+    if (args.common.json) {
+      json.BeginObject().Field("path", JsonPath(path)).Key("kind");
+      format ? json.String(format->Name()) : json.Null();
+      FindingsJson(json, findings);
+      json.EndObject();
+      return;
+    }
     const std::string shown = seemio::ShownPath(path);
+    for (const formats::Finding& finding : findings) {
+      PrintLine(shown + ": " + FindingLine(finding));
+    }
+  };
+  // `also`: what the folder says of the file, told even when the file cannot be read.
+  const auto check = [&](const formats::Format& format, const std::filesystem::path& path,
+                         std::vector<formats::Finding> also) {
     std::vector<formats::Finding> findings;
     try {
       findings = CheckOne(format, path);
     } catch (const seemio::FileError& error) {
-      std::fprintf(stderr, "seemtool: %s\n", error.what());
-      unreadable.push_back(error.what());
-      status = 1;
+      fail(error.what());
+      if (!also.empty()) report(path, &format, also);
       return;
     }
-    status = Worse(status, CheckStatus(findings));
-    if (args.common.json) {
-      json.BeginObject().Field("path", seemio::PathToUtf8(path)).Field("kind", format.Name());
-      FindingsJson(json, findings);
-      json.EndObject();
-    } else {
-      for (const formats::Finding& finding : findings) {
-        PrintLine(shown + ": " + FindingLine(finding));
-      }
-    }
+    findings.insert(findings.end(), also.begin(), also.end());
+    report(path, &format, findings);
   };
   for (const std::string& argument : args.paths) {
     const std::filesystem::path path = ToPath(argument);
-    if (!std::filesystem::is_directory(path, ignored)) {
-      check(KindOf(argument, args.kind), path);
-      continue;
-    }
     formats::HandsetFolder folder;
     try {
+      if (!IsFolder(argument)) {
+        check(KindOf(argument, args.kind), path, {});
+        continue;
+      }
       folder = formats::ReadHandsetFolder(path);
     } catch (const seemio::FileError& error) {
-      std::fprintf(stderr, "seemtool: %s\n", error.what());
-      unreadable.push_back(error.what());
-      status = 1;
+      fail(error.what());
       continue;
     }
-    for (const formats::FolderFile& file : folder.files) check(*file.kind, file.path);
-    for (const std::string& name : folder.passed_over) {
-      passed_over.push_back(seemio::PathToUtf8(path / seemio::PathFromUtf8(name).value_or("")));
+    const std::vector<formats::FolderFinding> about_folder = formats::CheckFolder(folder);
+    const auto about = [&](const std::filesystem::path& file) {
+      std::vector<formats::Finding> found;
+      for (const formats::FolderFinding& each : about_folder) {
+        if (each.path == file) found.push_back(each.finding);
+      }
+      return found;
+    };
+    for (const formats::FolderFile& file : folder.files)
+      check(*file.kind, file.path, about(file.path));
+    for (const std::filesystem::path& temporary : folder.temporaries) {
+      report(temporary, nullptr, about(temporary));
+    }
+    for (const formats::PassedOver& entry : folder.passed_over) {
+      passed_over.push_back(seemio::ShownPath(entry.path) + (entry.folder
+                                                                 ? "/: passed over, a folder"
+                                                                 : ": passed over, of no kind"));
+      passed_over_json.push_back(JsonPath(entry.path, entry.folder ? "/" : ""));
     }
   }
   if (args.common.json) {
     json.EndArray().Key("passed_over").BeginArray();
-    for (const std::string& path : passed_over) json.String(path);
+    for (const std::string& path : passed_over_json) json.String(path);
     json.EndArray().Key("unreadable").BeginArray();
     for (const std::string& error : unreadable) json.String(error);
     PrintLine(json.EndArray().EndObject().Text());
   } else if (args.verbose) {
-    for (const std::string& path : passed_over) {
-      PrintLine(seemio::ShownText(path) +
-                (path.ends_with('/') ? ": passed over, a folder" : ": passed over, of no kind"));
-    }
+    for (const std::string& line : passed_over) PrintLine(line);
   }
   return status;
 }
@@ -252,8 +280,7 @@ int RunApplySet(const ApplySetArgs& args) {
   } catch (const formats::MalformedText& error) {
     throw UsageError(Shown(args.set) + ": " + error.what());
   }
-  std::error_code ignored;
-  if (!std::filesystem::is_directory(ToPath(args.common.out), ignored)) {
+  if (!IsFolder(args.common.out)) {
     throw UsageError("-o " + Shown(args.common.out) +
                      ": a patch set is written into a folder, the handset's or another");
   }
@@ -269,10 +296,13 @@ int RunApplySet(const ApplySetArgs& args) {
   } catch (const formats::MalformedText& error) {
     throw UsageError(Shown(args.set) + ": " + error.what());
   }
+  for (const formats::SetOutcome::Written& file : outcome.written) {
+    NoteSaved(seemio::ShownPath(file.path));
+  }
   if (!outcome.Applied()) {
     for (const std::string& refusal : outcome.refusals) {
       std::fprintf(stderr, "seemtool: %s: %s\n", Shown(args.folder).c_str(),
-                   seemio::ShownText(refusal).c_str());
+                   seemio::ShownMessage(refusal).c_str());
     }
     std::fprintf(stderr,
                  "seemtool: %s does not hold what the patch set expects; no file was written "
@@ -283,9 +313,9 @@ int RunApplySet(const ApplySetArgs& args) {
   JsonWriter json;
   if (args.common.json) json.BeginObject().Key("files").BeginArray();
   for (const formats::SetOutcome::Written& file : outcome.written) {
-    const std::filesystem::path written = ToPath(args.common.out) / ToPath(file.name);
-    const formats::DocumentFile saved = ReadDocument(*file.kind, seemio::PathToUtf8(written));
-    ReportFindings(*file.kind, saved.Session().Bytes(), seemio::PathToUtf8(written));
+    formats::DocumentFile saved(*file.kind);
+    saved.Read(file.path);
+    ReportFindings(*file.kind, saved.Session().Bytes(), seemio::PathToUtf8(file.path));
     if (args.common.json) {
       json.BeginObject().Field("name", file.name).Field("kind", file.kind->Name()).Key("changes");
       formats::WriteChanges(json, file.changes);
