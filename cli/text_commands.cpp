@@ -159,8 +159,7 @@ struct CheckArgs {
 // The file as read, with its kind's limits: checking needs no buffer of the kind's capacity.
 std::vector<formats::Finding> CheckOne(const formats::Format& format,
                                        const std::filesystem::path& path) {
-  seemio::FileSession session;
-  const std::vector<std::uint8_t> bytes = formats::ReadFile(format, session, path);
+  const std::vector<std::uint8_t> bytes = formats::ReadFile(format, path);
   return formats::CheckFile(format, bytes, seemio::PathToUtf8(path.filename()));
 }
 

@@ -4,12 +4,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "formats/checks.h"
+#include "formats/codecs.h"
 #include "formats/kinds.h"
 #include "formats/text_form.h"
 #include "seemio/fault_injection.h"
@@ -393,6 +397,50 @@ TEST(HandsetFolder, TemporaryFilesLeftBehindAreNamedAndRemovedByTheNextSave) {
   set.files.erase(set.files.begin());
   ASSERT_TRUE(formats::ApplyPatchSet(read, set, folder.Path(), false, Yes()).Applied());
   EXPECT_EQ(folder.Entries(), (ScratchFolder::Names{".notes.txt.k3j2x9.tmp", "gain_table.bin"}));
+}
+
+// A check gives the findings of a file's fields in the editor's order, whatever order the
+// kind's description lists its fields in.
+TEST(HandsetFolder, FindingsFollowTheEditorsOrder) {
+  for (const formats::Format* format : formats::AllFormats()) {
+    SCOPED_TRACE(std::string(format->Name()));
+    const Bytes file(std::min<std::size_t>(format->Capacity(), 512), 0xFF);
+    if (!format->Refusal(file).empty()) continue;
+    const std::vector<formats::Field> shown = format->Fields(format->BufferOf(file));
+    std::ptrdiff_t last = -1;
+    for (const formats::Finding& finding : formats::CheckFile(*format, file, "")) {
+      if (finding.key.empty() || finding.severity != formats::Severity::kWarning) continue;
+      const auto at =
+          std::find_if(shown.begin(), shown.end(),
+                       [&](const formats::Field& field) { return field.key == finding.key; }) -
+          shown.begin();
+      if (at == static_cast<std::ptrdiff_t>(shown.size())) continue;  // a record's, by the kind
+      EXPECT_GT(at, last) << finding.key;
+      last = at;
+    }
+  }
+  // Two levels listed in the other order than the window shows them.
+  formats::KindDescription kind;
+  kind.name = "levels";
+  kind.file_names = {"levels.bin"};
+  kind.capacity = 8;
+  kind.groups = {{"Levels", 0, 0}};
+  for (const auto& [key, offset, order] : {std::tuple("second", 1, 2), std::tuple("first", 0, 1)}) {
+    formats::Field level;
+    level.key = level.label = key;
+    level.offset = static_cast<std::size_t>(offset);
+    level.type = formats::FieldType::kNumber;
+    level.max = 5;
+    level.group = "Levels";
+    level.order = order;
+    level.codec = &formats::ByteNumberCodec();
+    kind.fields.push_back(level);
+  }
+  const formats::Format levels(kind);
+  const std::vector<formats::Finding> found = formats::CheckFile(levels, Bytes{9, 9}, "");
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].key, "first");
+  EXPECT_EQ(found[1].key, "second");
 }
 
 }  // namespace
