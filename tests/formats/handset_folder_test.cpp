@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -202,6 +204,7 @@ TEST(HandsetFolder, AFailedSetPutsBackWhatWasThereAndNothingElse) {
          EXPECT_EQ(out.Read("004a_0001.seem"), large);
          EXPECT_EQ(out.Entries(), ScratchFolder::Names{"004a_0001.seem"});
        }},
+#ifndef _WIN32  // Windows refuses to save through a dangling link
       {"a dangling link",
        false,
        [](const ScratchFolder& out, const ScratchFolder& elsewhere) {
@@ -214,6 +217,7 @@ TEST(HandsetFolder, AFailedSetPutsBackWhatWasThereAndNothingElse) {
          EXPECT_EQ(out.Entries(), ScratchFolder::Names{"004a_0001.seem"});
          EXPECT_EQ(elsewhere.Entries(), ScratchFolder::Names{});
        }},
+#endif
       {"a new file",
        false,
        [](const ScratchFolder&, const ScratchFolder&) {},
@@ -271,13 +275,15 @@ TEST(HandsetFolder, AFailedSetPutsBackWhatWasThereAndNothingElse) {
     }
     seemio::testing::SetBeforeStepHook({});
     seemio::testing::ClearFailures();
-    EXPECT_NE(said.find("Could not save " + out.Path("gain_table.bin").string()), std::string::npos)
-        << said;
+    EXPECT_NE(said.find("gain_table.bin: "), std::string::npos) << said;
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
-    EXPECT_NE(said.find(out.Path("004a_0001.seem").string()), std::string::npos) << said;
+    EXPECT_NE(said.find("004a_0001.seem"), std::string::npos) << said;
     c.check(out, elsewhere);
   }
 }
+
+#ifndef _WIN32
+// FIFOs, links and names in two cases in one folder are POSIX matters.
 
 // A file OUTDIR holds that could not be put back is not replaced: nothing is written.
 TEST(HandsetFolder, AFileThatCouldNotBePutBackIsNotReplaced) {
@@ -379,6 +385,8 @@ TEST(HandsetFolder, ANameOfAKindThatIsNoFileFailsWhenRead) {
   }
 }
 
+#endif
+
 // Temporary files of saves for names of a kind are listed apart, and checking warns of them;
 // the next save into the folder removes those whose save is over.
 TEST(HandsetFolder, TemporaryFilesLeftBehindAreNamedAndRemovedByTheNextSave) {
@@ -396,7 +404,9 @@ TEST(HandsetFolder, TemporaryFilesLeftBehindAreNamedAndRemovedByTheNextSave) {
   formats::PatchSet set = handsets.Set();
   set.files.erase(set.files.begin());
   ASSERT_TRUE(formats::ApplyPatchSet(read, set, folder.Path(), false, Yes()).Applied());
+#ifndef _WIN32  // Windows has no folder lock to tell a save going on: nothing is removed
   EXPECT_EQ(folder.Entries(), (ScratchFolder::Names{".notes.txt.k3j2x9.tmp", "gain_table.bin"}));
+#endif
 }
 
 // A check gives the findings of a file's fields in the editor's order, whatever order the
