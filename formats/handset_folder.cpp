@@ -116,7 +116,9 @@ const FolderFile* FileNamed(const HandsetFolder& folder, std::string_view name) 
   if (others.size() <= 1) return others.empty() ? nullptr : others.front();
   std::vector<std::string> names;
   for (const FolderFile* file : others) names.push_back(file->name);
-  throw seemio::FileError(CouldNotRead(seemio::ShownPath(folder.path / fs::path(name)),
+  // The name matches files of the folder, so it is a file name.
+  const fs::path named = folder.path / seemio::PathFromUtf8(name).value_or(fs::path());
+  throw seemio::FileError(CouldNotRead(seemio::ShownPath(named),
                                        "the folder holds " + VariantsText(names) +
                                            ", and none of exactly this name; which one is meant "
                                            "is not guessed"));
@@ -140,7 +142,9 @@ std::vector<FolderFinding> CheckFolder(const HandsetFolder& folder) {
       for (const std::string& other : names) {
         if (other != name) others.push_back(seemio::ShownText(other));
       }
-      findings.push_back({folder.path / fs::path(name),
+      const auto file = std::find_if(folder.files.begin(), folder.files.end(),
+                                     [&](const FolderFile& each) { return each.name == name; });
+      findings.push_back({file->path,
                           {Severity::kError,
                            {},
                            "the folder also holds " + Listed(others) +
