@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 #include "formats/checks.h"
 #include "formats/json_values.h"
@@ -62,6 +63,17 @@ std::filesystem::path ToPath(const std::string& argument) {
 }
 
 std::string Shown(const std::string& argument) { return seemio::ShownText(argument); }
+
+bool IsFolder(const std::string& argument) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(ToPath(argument), error);
+  // A path where nothing stands, or under a file, is no folder; reading it says so.
+  if (error && error != std::errc::no_such_file_or_directory &&
+      error != std::errc::not_a_directory) {
+    throw seemio::FileError(formats::CouldNotRead(Shown(argument), error.message()));
+  }
+  return std::filesystem::is_directory(status);
+}
 
 CLI::Validator AssignmentCheck(const std::string& form, int low, int high,
                                std::function<std::string(const std::string&)> value_check) {
@@ -128,7 +140,7 @@ std::vector<std::string>& Saved() {
 }
 
 seemio::FileSession::SaveOptions SaveOptionsOf(bool force) {
-  seemio::FileSession::SaveOptions options;
+  seemio::FileSession::SaveOptions options = formats::WithLeftTemporariesRemoved({});
   options.allow_stream = true;
   options.confirm = [force](seemio::SaveQuestion question) {
     return question != seemio::SaveQuestion::kChangedOnDisk || force;
@@ -156,6 +168,8 @@ void SaveTo(const std::string& out, std::span<const std::uint8_t> bytes,
 
 const std::vector<std::string>& SavedOutputs() { return Saved(); }
 
+void NoteSaved(const std::string& shown) { Saved().push_back(shown); }
+
 void Save(const CommonOptions& options, formats::DocumentFile& file) {
   const formats::Document& document = file.Doc();
   SaveTo(options.out, document.Bytes(), [&](const std::filesystem::path& path) {
@@ -179,7 +193,7 @@ void ReportFindings(const formats::Format& kind, std::span<const std::uint8_t> b
       out == kStandardOutput ? std::string() : seemio::PathToUtf8(ToPath(out).filename());
   for (const formats::Finding& finding : formats::CheckFile(kind, bytes, name)) {
     std::fprintf(stderr, "seemtool: %s: %s: %s\n", formats::SeverityName(finding.severity),
-                 Shown(out).c_str(), seemio::ShownText(finding.text).c_str());
+                 Shown(out).c_str(), seemio::ShownMessage(finding.text).c_str());
   }
 }
 

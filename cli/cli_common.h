@@ -57,6 +57,10 @@ CLI::Validator PathCheck(const std::string& role);
 std::filesystem::path ToPath(const std::string& argument);
 // The path as messages show it.
 std::string Shown(const std::string& argument);
+// Whether a path argument names a folder. Throws seemio::FileError "Could not read PATH:
+// REASON" where the system cannot tell (a path past its length limit, a folder it may not look
+// into), rather than take it for a file.
+bool IsFolder(const std::string& argument);
 
 // A KEY=VALUE option whose KEY is a decimal number from `low` to `high`, checked by the
 // parser; a `high` of kNoLimit takes any number of up to nine digits. `form` names the parts for
@@ -103,6 +107,8 @@ void Save(const std::string& out, std::span<const std::uint8_t> bytes,
 // The outputs this command has saved so far, as messages show them: a failure after a save
 // says that the file was saved all the same.
 const std::vector<std::string>& SavedOutputs();
+// Adds a file saved by other means than Save (a patch set's), as messages show it.
+void NoteSaved(const std::string& shown);
 
 // Prints each finding about a file of `kind` written to `out`, as "seemtool: warning: ...".
 void ReportFindings(const formats::Format& kind, std::span<const std::uint8_t> bytes,

@@ -23,11 +23,6 @@ struct DiffArgs {
   std::vector<std::string> words;  // KIND A B, or DIR_A DIR_B
 };
 
-bool IsFolder(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_directory(ToPath(path), error);
-}
-
 int DiffFiles(const std::string& kind, const std::string& a, const std::string& b, bool json) {
   // Each kind reads its files with the limits of its own command, so diff refuses what that
   // command refuses.
@@ -108,7 +103,8 @@ void AddDiffCommand(CLI::App& app, int& exit_code) {
       "A\" or \"only in B\" for a file one holds alone. With --json: {\"files\": [{\"name\",\n"
       "\"kind\", \"changes\"}], \"only_in_a\": [...], \"only_in_b\": [...]}, each \"changes\"\n"
       "exactly what diff KIND A B --json gives, and a patch set that apply carries to another\n"
-      "handset's folder.\n"
+      "handset's folder. A name of a kind that cannot be read (a dangling link, a FIFO), and a\n"
+      "folder holding one name in two cases (gain_table.bin and GAIN_TABLE.BIN), are errors.\n"
       "Examples:\n"
       "  seemtool diff features 0032_0001.seem.orig 0032_0001.seem\n"
       "  seemtool diff stock/ tuned/ --json > tweaks.json\n"

@@ -185,11 +185,17 @@ void AddSchemeCommand(CLI::App& app) {
       ->excludes(file);
   command->add_option("--name", args->name, "The style name, at most 21 characters");
   const int entries = static_cast<int>(colours::kEntryCount);
-  command->add_option("--colour", args->colours, "ENTRY=#RRGGBB: an entry's colour, as in HTML")
-      ->check(AssignmentCheck("ENTRY=#RRGGBB", 1, entries, [](const std::string& value) {
-        colours::ColorEntry entry;
-        return colours::SetHtmlColour(entry, value) ? std::string()
-                                                    : "a colour is #RRGGBB, not \"" + value + "\"";
+  // The colours import and apply take, by one rule.
+  command
+      ->add_option("--colour", args->colours,
+                   "ENTRY=COLOUR: an entry's colour, #RRGGBB as in HTML or one of the sixteen "
+                   "colours' names (Black, Maroon, Green, Olive, Navy, Purple, Teal, Gray, "
+                   "Silver, Red, Lime, Yellow, Blue, Fuchsia, Aqua, White)")
+      ->check(AssignmentCheck("ENTRY=COLOUR", 1, entries, [](const std::string& value) {
+        return formats::ColourNamed(value)
+                   ? std::string()
+                   : "a colour is #RRGGBB or one of the sixteen colours' names, not \"" +
+                         Shown(value) + "\"";
       }));
   command
       ->add_option("--extra", args->extras,

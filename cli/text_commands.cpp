@@ -74,8 +74,7 @@ struct ApplySetArgs {
 int RunApplySet(const ApplySetArgs& args);
 
 int RunApply(const ApplyArgs& args) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(ToPath(args.file), ignored)) {
+  if (IsFolder(args.file)) {
     if (!args.kind.empty()) throw UsageError("--kind names the kind of a FILE, not of a folder");
     return RunApplySet({args.common, args.file, args.patch});
   }
@@ -120,10 +119,11 @@ int RunApply(const ApplyArgs& args) {
   return 0;
 }
 
+// A finding's text is shown text already.
 std::string FindingLine(const formats::Finding& finding) {
   return std::string(formats::SeverityName(finding.severity)) +
          (finding.key.empty() ? "" : " [" + finding.key + "]") + ": " +
-         seemio::ShownText(finding.text);
+         seemio::ShownMessage(finding.text);
 }
 
 void FindingsJson(JsonWriter& json, const std::vector<formats::Finding>& findings) {
@@ -159,15 +159,19 @@ struct CheckArgs {
 // The file as read, with its kind's limits: checking needs no buffer of the kind's capacity.
 std::vector<formats::Finding> CheckOne(const formats::Format& format,
                                        const std::filesystem::path& path) {
-  seemio::FileSession session;
-  const std::vector<std::uint8_t> bytes = formats::ReadFile(format, session, path);
+  const std::vector<std::uint8_t> bytes = formats::ReadFile(format, path);
   return formats::CheckFile(format, bytes, seemio::PathToUtf8(path.filename()));
 }
 
+// A path as check --json gives it: its bytes where they are UTF-8, else as messages show it.
+std::string JsonPath(const std::filesystem::path& path, std::string_view ending = {}) {
+  const std::string text = seemio::PathToUtf8(path) + std::string(ending);
+  return seemio::IsUtf8(text) ? text : seemio::ShownText(text);
+}
+
 int RunCheck(const CheckArgs& args) {
-  std::error_code ignored;
   // One file: its findings alone, as ever.
-  if (args.paths.size() == 1 && !std::filesystem::is_directory(ToPath(args.paths[0]), ignored)) {
+  if (args.paths.size() == 1 && !IsFolder(args.paths[0])) {
     const formats::Format& format = KindOf(args.paths[0], args.kind);
     const std::vector<formats::Finding> findings = CheckOne(format, ToPath(args.paths[0]));
     if (args.common.json) {
@@ -185,61 +189,84 @@ int RunCheck(const CheckArgs& args) {
   int status = 0;
   JsonWriter json;
   if (args.common.json) json.BeginObject().Key("files").BeginArray();
-  std::vector<std::string> passed_over;
+  std::vector<std::string> passed_over;  // as --verbose lists them
+  std::vector<std::string> passed_over_json;
   std::vector<std::string> unreadable;
-  const auto check = [&](const formats::Format& format, const std::filesystem::path& path) {
+  const auto fail = [&](const std::string& error) {
+    std::fprintf(stderr, "seemtool: %s\n", seemio::ShownMessage(error).c_str());
+    unreadable.push_back(error);
+    status = 1;
+  };
+  const auto report = [&](const std::filesystem::path& path, const formats::Format* format,
+                          const std::vector<formats::Finding>& findings) {
+    status = Worse(status, CheckStatus(findings));
+    if (args.common.json) {
+      json.BeginObject().Field("path", JsonPath(path)).Key("kind");
+      format ? json.String(format->Name()) : json.Null();
+      FindingsJson(json, findings);
+      json.EndObject();
+      return;
+    }
     const std::string shown = seemio::ShownPath(path);
+    for (const formats::Finding& finding : findings) {
+      PrintLine(shown + ": " + FindingLine(finding));
+    }
+  };
+  // `also`: what the folder says of the file, told even when the file cannot be read.
+  const auto check = [&](const formats::Format& format, const std::filesystem::path& path,
+                         std::vector<formats::Finding> also) {
     std::vector<formats::Finding> findings;
     try {
       findings = CheckOne(format, path);
     } catch (const seemio::FileError& error) {
-      std::fprintf(stderr, "seemtool: %s\n", error.what());
-      unreadable.push_back(error.what());
-      status = 1;
+      fail(error.what());
+      if (!also.empty()) report(path, &format, also);
       return;
     }
-    status = Worse(status, CheckStatus(findings));
-    if (args.common.json) {
-      json.BeginObject().Field("path", seemio::PathToUtf8(path)).Field("kind", format.Name());
-      FindingsJson(json, findings);
-      json.EndObject();
-    } else {
-      for (const formats::Finding& finding : findings) {
-        PrintLine(shown + ": " + FindingLine(finding));
-      }
-    }
+    findings.insert(findings.end(), also.begin(), also.end());
+    report(path, &format, findings);
   };
   for (const std::string& argument : args.paths) {
     const std::filesystem::path path = ToPath(argument);
-    if (!std::filesystem::is_directory(path, ignored)) {
-      check(KindOf(argument, args.kind), path);
-      continue;
-    }
     formats::HandsetFolder folder;
     try {
+      if (!IsFolder(argument)) {
+        check(KindOf(argument, args.kind), path, {});
+        continue;
+      }
       folder = formats::ReadHandsetFolder(path);
     } catch (const seemio::FileError& error) {
-      std::fprintf(stderr, "seemtool: %s\n", error.what());
-      unreadable.push_back(error.what());
-      status = 1;
+      fail(error.what());
       continue;
     }
-    for (const formats::FolderFile& file : folder.files) check(*file.kind, file.path);
-    for (const std::string& name : folder.passed_over) {
-      passed_over.push_back(seemio::PathToUtf8(path / seemio::PathFromUtf8(name).value_or("")));
+    const std::vector<formats::FolderFinding> about_folder = formats::CheckFolder(folder);
+    const auto about = [&](const std::filesystem::path& file) {
+      std::vector<formats::Finding> found;
+      for (const formats::FolderFinding& each : about_folder) {
+        if (each.path == file) found.push_back(each.finding);
+      }
+      return found;
+    };
+    for (const formats::FolderFile& file : folder.files)
+      check(*file.kind, file.path, about(file.path));
+    for (const std::filesystem::path& temporary : folder.temporaries) {
+      report(temporary, nullptr, about(temporary));
+    }
+    for (const formats::PassedOver& entry : folder.passed_over) {
+      passed_over.push_back(seemio::ShownPath(entry.path) + (entry.folder
+                                                                 ? "/: passed over, a folder"
+                                                                 : ": passed over, of no kind"));
+      passed_over_json.push_back(JsonPath(entry.path, entry.folder ? "/" : ""));
     }
   }
   if (args.common.json) {
     json.EndArray().Key("passed_over").BeginArray();
-    for (const std::string& path : passed_over) json.String(path);
+    for (const std::string& path : passed_over_json) json.String(path);
     json.EndArray().Key("unreadable").BeginArray();
     for (const std::string& error : unreadable) json.String(error);
     PrintLine(json.EndArray().EndObject().Text());
   } else if (args.verbose) {
-    for (const std::string& path : passed_over) {
-      PrintLine(seemio::ShownText(path) +
-                (path.ends_with('/') ? ": passed over, a folder" : ": passed over, of no kind"));
-    }
+    for (const std::string& line : passed_over) PrintLine(line);
   }
   return status;
 }
@@ -252,8 +279,7 @@ int RunApplySet(const ApplySetArgs& args) {
   } catch (const formats::MalformedText& error) {
     throw UsageError(Shown(args.set) + ": " + error.what());
   }
-  std::error_code ignored;
-  if (!std::filesystem::is_directory(ToPath(args.common.out), ignored)) {
+  if (!IsFolder(args.common.out)) {
     throw UsageError("-o " + Shown(args.common.out) +
                      ": a patch set is written into a folder, the handset's or another");
   }
@@ -269,10 +295,13 @@ int RunApplySet(const ApplySetArgs& args) {
   } catch (const formats::MalformedText& error) {
     throw UsageError(Shown(args.set) + ": " + error.what());
   }
+  for (const formats::SetOutcome::Written& file : outcome.written) {
+    NoteSaved(seemio::ShownPath(file.path));
+  }
   if (!outcome.Applied()) {
     for (const std::string& refusal : outcome.refusals) {
       std::fprintf(stderr, "seemtool: %s: %s\n", Shown(args.folder).c_str(),
-                   seemio::ShownText(refusal).c_str());
+                   seemio::ShownMessage(refusal).c_str());
     }
     std::fprintf(stderr,
                  "seemtool: %s does not hold what the patch set expects; no file was written "
@@ -283,9 +312,9 @@ int RunApplySet(const ApplySetArgs& args) {
   JsonWriter json;
   if (args.common.json) json.BeginObject().Key("files").BeginArray();
   for (const formats::SetOutcome::Written& file : outcome.written) {
-    const std::filesystem::path written = ToPath(args.common.out) / ToPath(file.name);
-    const formats::DocumentFile saved = ReadDocument(*file.kind, seemio::PathToUtf8(written));
-    ReportFindings(*file.kind, saved.Session().Bytes(), seemio::PathToUtf8(written));
+    formats::DocumentFile saved(*file.kind);
+    saved.Read(file.path);
+    ReportFindings(*file.kind, saved.Session().Bytes(), seemio::PathToUtf8(file.path));
     if (args.common.json) {
       json.BeginObject().Field("name", file.name).Field("kind", file.kind->Name()).Key("changes");
       formats::WriteChanges(json, file.changes);
@@ -356,7 +385,11 @@ void AddTextCommands(CLI::App& app, int& exit_code) {
         "exit status is 1. A patch of another kind, a key the kind does not know, a value out\n"
         "of the field's range or text that is not JSON (or gives a member twice) is a usage\n"
         "error (exit 2). What changed is printed as the Changes panel says it (or, with --json,\n"
-        "as diff --json does).\n\n"
+        "as diff --json does).\n"
+        "A folder takes a patch set all or nothing; its names are matched exactly, or in another\n"
+        "case where the folder holds one such file only. Should a later save fail, the files\n"
+        "saved before it are put back as they were, except one another program changed since:\n"
+        "that is left as it is and named (exit 1).\n\n"
         "Example:\n"
         "  seemtool diff features stock.seem mine.seem --json > tweaks.json\n"
         "  seemtool apply friend/0032_0001.seem tweaks.json -o friend/0032_0001.seem");
@@ -383,8 +416,10 @@ void AddTextCommands(CLI::App& app, int& exit_code) {
         "is not its kind's.\n"
         "A folder is checked file by file: every file whose name names a kind (in any case), as\n"
         "if it were named alone, each finding after its file's path; files of no kind and\n"
-        "subfolders are passed over. A file that cannot be read is an error naming it, and the\n"
-        "others are still checked. With --json and folders: {\"files\": [{\"path\", \"kind\",\n"
+        "subfolders are passed over. A file that cannot be read (a dangling link, a FIFO too) is\n"
+        "an error naming it, and the others are still checked. One name in two cases is an\n"
+        "error; a save's temporary file left behind (.NAME.XXXX.tmp), a warning: the next save\n"
+        "into the folder removes it. With --json and folders: {\"files\": [{\"path\", \"kind\",\n"
         "\"findings\"}], \"passed_over\": [...], \"unreadable\": [...]}.\n"
         "Exit codes: 0 nothing to say, 4 warnings only, 1 an error (or a file error), 2 a usage\n"
         "error; for several files, the worst of them.\n\n"

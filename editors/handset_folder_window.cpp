@@ -29,10 +29,11 @@ constexpr int kPathRole = Qt::UserRole;
 
 QString Shown(const std::string& utf8) { return toolkit::ShownText(QString::fromStdString(utf8)); }
 
-// "2: Speakerphone Volume is 12; the editor shows and sets 0 to 8.", or "none".
+// "2: Speakerphone Volume is 12; the editor shows and sets 0 to 8.", or "none". Findings and
+// messages are shown text already.
 QString FindingsText(const std::vector<formats::Finding>& findings) {
   if (findings.empty()) return QStringLiteral("none");
-  QString first = Shown(findings.front().text);
+  QString first = toolkit::FromUtf8(findings.front().text);
   if (!first.endsWith(QLatin1Char('.'))) first += QLatin1Char('.');
   return QStringLiteral("%1: %2").arg(findings.size()).arg(first);
 }
@@ -131,6 +132,15 @@ void HandsetFolderWindow::ShowFolder(const QString& path) {
 
 void HandsetFolderWindow::ListFolder() {
   files_->clear();
+  // What the folder says of a file (a name in two cases) comes before the file's own findings.
+  const std::vector<formats::FolderFinding> about_folder = formats::CheckFolder(*folder_);
+  const auto about = [&](const std::filesystem::path& path) {
+    std::vector<formats::Finding> found;
+    for (const formats::FolderFinding& each : about_folder) {
+      if (each.path == path) found.push_back(each.finding);
+    }
+    return found;
+  };
   for (const formats::FolderFile& file : folder_->files) {
     QString size;
     QString findings;
@@ -139,15 +149,24 @@ void HandsetFolderWindow::ListFolder() {
       formats::DocumentFile read(*file.kind);
       read.Read(file.path);
       size = QString::number(read.Session().Bytes().size());
-      findings = FindingsText(formats::CheckFile(*file.kind, read.Session().Bytes(), file.name));
+      std::vector<formats::Finding> all = about(file.path);
+      const std::vector<formats::Finding> own =
+          formats::CheckFile(*file.kind, read.Session().Bytes(), file.name);
+      all.insert(all.end(), own.begin(), own.end());
+      findings = FindingsText(all);
     } catch (const seemio::FileError& error) {
-      findings = Shown(error.what());
+      findings = toolkit::FromUtf8(error.what());
     }
     auto* item = new QTreeWidgetItem(
         {Shown(file.name), toolkit::FromUtf8(file.kind->Title()), size, findings});
     item->setData(0, kPathRole, QString::fromStdString(seemio::PathToUtf8(file.path)));
     item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     files_->addTopLevelItem(item);
+  }
+  for (const std::filesystem::path& temporary : folder_->temporaries) {
+    files_->addTopLevelItem(
+        new QTreeWidgetItem({toolkit::ShownPath(temporary.filename()), QString(), QString(),
+                             FindingsText(about(temporary))}));
   }
   for (int column = 0; column < 3; ++column) files_->resizeColumnToContents(column);
   if (files_->topLevelItemCount() > 0) files_->setCurrentItem(files_->topLevelItem(0));
@@ -156,7 +175,8 @@ void HandsetFolderWindow::ListFolder() {
 
 void HandsetFolderWindow::OpenRow() {
   const QTreeWidgetItem* item = files_->currentItem();
-  if (!item || !open_file_) return;
+  // A temporary file's row opens nothing.
+  if (!item || !open_file_ || item->data(0, kPathRole).isNull()) return;
   open_file_(item->data(0, kPathRole).toString());
 }
 
@@ -242,7 +262,7 @@ void HandsetFolderWindow::ApplyPatchSet() {
   }
   if (!outcome.Applied()) {
     QStringList lines;
-    for (const std::string& said : outcome.said) lines << Shown(said);
+    for (const std::string& said : outcome.said) lines << toolkit::FromUtf8(said);
     toolkit::CurrentDialogs().ShowMessage(
         title,
         QStringLiteral("The folder does not hold what the patch set %1 expects, so no file was "

@@ -52,7 +52,14 @@ std::vector<Finding> CheckFile(const Format& format, std::span<const std::uint8_
   }
   if (!format.Refusal(file).empty() || file.size() > format.Capacity()) return findings;
   const seemio::TFileBuffer buffer = format.BufferOf(file);
-  for (const Field& field : format.Fields(buffer)) {
+  // The fields as the kind's description lists them, not copied for each file checked; a kind
+  // whose fields follow its file (the menu's records) lists none.
+  const std::vector<Field>& listed = format.Description().fields;
+  std::vector<Field> own;
+  if (listed.empty()) own = format.Fields(buffer);
+  const std::size_t before_fields = findings.size();
+  for (const Field& field : listed.empty() ? own : listed) {
+    if (field.type != FieldType::kNumber && field.type != FieldType::kText) continue;
     if (field.offset >= file.size()) continue;  // not in the file; the length says so
     const Value value = format.Read(field, buffer);
     if (field.type == FieldType::kNumber) {
@@ -70,6 +77,17 @@ std::vector<Finding> CheckFile(const Format& format, std::span<const std::uint8_
                           field.label + " holds " + std::to_string(std::get<std::int64_t>(value)) +
                               ", a value none of its labels names"});
     }
+  }
+  // Two or more are put in the editor's order, which a description's list need not follow.
+  if (!listed.empty() && findings.size() - before_fields > 1) {
+    const std::vector<Field> shown = format.Fields(buffer);
+    const auto place = [&](const Finding& finding) {
+      return std::find_if(shown.begin(), shown.end(),
+                          [&](const Field& field) { return field.key == finding.key; }) -
+             shown.begin();
+    };
+    std::stable_sort(findings.begin() + static_cast<std::ptrdiff_t>(before_fields), findings.end(),
+                     [&](const Finding& a, const Finding& b) { return place(a) < place(b); });
   }
   const std::vector<Finding> kind = format.KindFindings(file);
   findings.insert(findings.end(), kind.begin(), kind.end());

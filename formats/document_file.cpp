@@ -2,9 +2,20 @@
 
 #include <utility>
 
+#include "formats/kinds.h"
 #include "formats/read_file.h"
 
 namespace formats {
+
+seemio::FileSession::SaveOptions WithLeftTemporariesRemoved(
+    seemio::FileSession::SaveOptions options) {
+  if (!options.left_temporaries_of) {
+    options.left_temporaries_of = [](std::string_view name) {
+      return FormatForFile(name) != nullptr;
+    };
+  }
+  return options;
+}
 
 void DocumentFile::Read(const std::filesystem::path& path) {
   seemio::FileSession session;
@@ -21,7 +32,7 @@ void DocumentFile::Read(const std::filesystem::path& path) {
 
 bool DocumentFile::Save(const std::filesystem::path& path,
                         const seemio::FileSession::SaveOptions& options) {
-  if (!session_.Save(path, document_.Bytes(), options)) return false;
+  if (!session_.Save(path, document_.Bytes(), WithLeftTemporariesRemoved(options))) return false;
   // Written to a stream (standard output), the file held is still the one read.
   if (session_.HasFile() && session_.Path() == path) document_.Saved();
   return true;
@@ -29,7 +40,7 @@ bool DocumentFile::Save(const std::filesystem::path& path,
 
 bool DocumentFile::SaveBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                              const seemio::FileSession::SaveOptions& options) {
-  return session_.Save(path, bytes, options);
+  return session_.Save(path, bytes, WithLeftTemporariesRemoved(options));
 }
 
 void DocumentFile::StartNew() {

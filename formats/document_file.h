@@ -10,6 +10,12 @@
 
 namespace formats {
 
+// `options`, and a save with them also removes from the folder it saves into the temporary
+// files that saves cut short left there for names of a kind (".gain_table.bin.XXXX.tmp"), once
+// their writers are gone.
+seemio::FileSession::SaveOptions WithLeftTemporariesRemoved(
+    seemio::FileSession::SaveOptions options);
+
 // A document and the file it was read from or saved to: what both fronts hold to read a file
 // of a kind, save it and tell whether another program changed it since. The file's side
 // (path, bytes as read, the save lock, the changed-on-disk check) is the file session's; the
@@ -32,8 +38,8 @@ class DocumentFile {
   // it. Throws seemio::FileError, changing nothing, for a file that cannot be read or taken.
   void Read(const std::filesystem::path& path);
   // Saves what the document holds to `path` through the file session (atomic, locked,
-  // checked against another program's change); the bytes saved are the new baseline. False,
-  // writing nothing, when `options.confirm` answered no.
+  // checked against another program's change, with WithLeftTemporariesRemoved); the bytes
+  // saved are the new baseline. False, writing nothing, when `options.confirm` answered no.
   bool Save(const std::filesystem::path& path, const seemio::FileSession::SaveOptions& options);
   // Saves `bytes` through the file's session, as Save does (the outer display text writes a
   // new record where it read the one it shows); the document keeps what it holds.

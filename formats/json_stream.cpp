@@ -153,6 +153,19 @@ void ReadJson(std::string_view text, JsonEvents& events) {
     throw MalformedText(NotJson(text, zero, "a zero byte"));
   }
   if (result) return;
+  // A number past what a double holds is JSON all the same: no field takes it.
+  if (result.Code() == rapidjson::kParseErrorNumberTooBig) {
+    const std::size_t start = std::min(result.Offset(), text.size());
+    std::size_t end = start;
+    while (end < text.size() && text[end] != '\0' &&
+           std::strchr("0123456789+-.eE", text[end]) != nullptr) {
+      ++end;
+    }
+    const std::size_t line_start = start == 0 ? 0 : text.rfind('\n', start - 1) + 1;
+    throw MalformedText("line " + std::to_string(LineAt(text, start)) + ", column " +
+                        std::to_string(start - line_start + 1) + ": the number " +
+                        QuotedNumber(text.substr(start, end - start)) + " is too large");
+  }
   const bool ended = result.Offset() >= text.size();
   throw MalformedText(
       NotJson(text, result.Offset(), ended ? "the text ends early" : Words(result.Code())));
@@ -190,7 +203,7 @@ std::string QuotedText(std::string_view text) {
   }
   std::string shown = JsonWriter().String(text.substr(0, cut)).Text();
   if (cut < text.size()) shown.insert(shown.size() - 1, "\u2026");
-  return seemio::ShownText(shown);
+  return seemio::ShownMessage(shown);
 }
 
 std::string QuotedNumber(std::string_view text) {

@@ -11,12 +11,17 @@ namespace formats {
 
 std::vector<std::uint8_t> ReadFile(const Format& format, seemio::FileSession& session,
                                    const std::filesystem::path& path) {
-  seemio::FileSession trial;
-  std::vector<std::uint8_t> bytes = trial.Read(path, format.Capacity(), format.LimitText());
+  std::vector<std::uint8_t> bytes = ReadFile(format, path);
+  session.Settle(path, bytes);
+  return bytes;
+}
+
+std::vector<std::uint8_t> ReadFile(const Format& format, const std::filesystem::path& path) {
+  std::vector<std::uint8_t> bytes =
+      seemio::ReadWholeFile(path, format.Capacity(), format.LimitText());
   if (const std::string refusal = format.Refusal(bytes); !refusal.empty()) {
     throw seemio::FileError(CouldNotRead(seemio::ShownPath(path), refusal));
   }
-  session = std::move(trial);
   return bytes;
 }
 

@@ -17,6 +17,8 @@ namespace formats {
 // the 10-byte header"). Only a file the kind takes becomes the session's.
 std::vector<std::uint8_t> ReadFile(const Format& format, seemio::FileSession& session,
                                    const std::filesystem::path& path);
+// The same for a file read once and never saved (check): no session keeps a copy of it.
+std::vector<std::uint8_t> ReadFile(const Format& format, const std::filesystem::path& path);
 
 // The whole of a text a command or window takes (a patch, a text form), of at most
 // kMostTextBytes: a regular file, or a pipe, a named pipe or a device (`<(...)`) read to its end

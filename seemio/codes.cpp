@@ -1,5 +1,7 @@
 #include "seemio/codes.h"
 
+#include "seemio/hex_digit.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -130,7 +132,21 @@ std::string EscapedCharacter(char32_t c) {
   return escaped;
 }
 
-std::string ShownText(std::string_view text) {
+namespace {
+
+// Whether the backslash at `at` begins what reads as an escape: \x and two hex digits, or \u
+// and four.
+bool ReadsAsEscape(std::string_view text, std::size_t at) {
+  if (at + 1 >= text.size()) return false;
+  const std::size_t digits = text[at + 1] == 'x' ? 2 : text[at + 1] == 'u' ? 4 : 0;
+  if (digits == 0 || at + 2 + digits > text.size()) return false;
+  for (std::size_t i = 0; i < digits; ++i) {
+    if (HexDigit(text[at + 2 + i]) < 0) return false;
+  }
+  return true;
+}
+
+std::string Shown(std::string_view text, bool escape_backslashes) {
   std::string shown;
   shown.reserve(text.size());
   // A byte that begins no character is shown as the code it would be.
@@ -139,11 +155,17 @@ std::string ShownText(std::string_view text) {
     // Printable ASCII goes out a run at a time; only the rest is decoded.
     const std::size_t run = at;
     while (at < text.size() && static_cast<std::uint8_t>(text[at]) >= 0x20 &&
-           static_cast<std::uint8_t>(text[at]) < 0x7F) {
+           static_cast<std::uint8_t>(text[at]) < 0x7F &&
+           !(escape_backslashes && text[at] == '\\' && ReadsAsEscape(text, at))) {
       ++at;
     }
     shown.append(text.substr(run, at - run));
     if (at >= text.size()) break;
+    if (text[at] == '\\') {
+      escape('\\');
+      ++at;
+      continue;
+    }
     const std::size_t start = at;
     const std::optional<char32_t> c = NextCharacter(text, at);
     if (!c) {
@@ -157,6 +179,12 @@ std::string ShownText(std::string_view text) {
   }
   return shown;
 }
+
+}  // namespace
+
+std::string ShownText(std::string_view text) { return Shown(text, true); }
+
+std::string ShownMessage(std::string_view text) { return Shown(text, false); }
 
 std::string ComposeLatin1(std::string_view utf8) {
   const std::optional<std::u32string> characters = Utf8ToCharacters(utf8);

@@ -32,8 +32,14 @@ std::string EscapedCharacter(char32_t c);
 
 // Text as a terminal or a message shows it: control characters (codes 0 to 31, 127 and 128
 // to 159) and bytes that are not UTF-8 as \xHH, so that a name read from a file or a path
-// given cannot move the cursor or clear the screen. Everything else stays as it is.
+// given cannot move the cursor or clear the screen, and a backslash that would read as such an
+// escape ("\x1B", "\u200B") as \x5C, as the windows show it: a name typed as the four
+// characters A\x1B and one holding A and a real ESC do not look alike. Everything else stays as
+// it is. Shown text is not shown again: a message built of it is printed as it is.
 std::string ShownText(std::string_view text);
+// The same for a message built of shown text, or text whose backslashes are escapes of its
+// own (JSON): every backslash stays as it is, so that showing it again changes nothing.
+std::string ShownMessage(std::string_view text);
 
 // Composes a letter and the combining accent after it into the one character that has an
 // 8-bit code ("e" + U+0301 gives "é"), and the few characters that stand for one of them

@@ -187,8 +187,8 @@ std::vector<std::uint8_t> ReadUpTo(const fs::path& path, std::size_t limit, bool
     return static_cast<std::ptrdiff_t>(got);
   };
   const auto expected = static_cast<std::size_t>(std::min<std::uint64_t>(status.size, limit));
-  const ReadToEndResult result = refuse_larger ? ReadToEnd(chunks, limit, expected)
-                                               : ReadAtMost(chunks, limit, expected);
+  const ReadToEndResult result =
+      refuse_larger ? ReadToEnd(chunks, limit, expected) : ReadAtMost(chunks, limit, expected);
   if (result.error != 0) {
     Fail(verb, path, (read_error ? read_error : Error::FromNumber(result.error)).Reason());
   }
@@ -290,6 +290,23 @@ std::optional<File> LockExisting(std::string_view verb, const fs::path& path,
 // that keeps changing is given up on.
 constexpr int kMostRestarts = 100;
 
+// The letters of the number a temporary file's name carries (base 36 of 48 bits).
+bool IsTemporaryNumber(std::string_view text) {
+  return !text.empty() && text.size() <= 10 && std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+  });
+}
+
+// Removes what saves cut short left in the folder a save just finished in; that save is whole
+// whatever happens here.
+void RemoveLeftBeside(const fs::path& target, const FileSession::SaveOptions& options) {
+  if (!options.left_temporaries_of) return;
+  try {
+    (void)RemoveLeftTemporaries(target.parent_path(), options.left_temporaries_of);
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace
 
 namespace testing {
@@ -342,6 +359,59 @@ std::string PathToUtf8(const fs::path& path) {
 FileError UnwritableName(std::string_view verb, std::string_view shown_name) {
   return FileError("Could not " + std::string(verb) + " " + std::string(shown_name) +
                    ": the name cannot be written in the system's file name encoding");
+}
+
+std::optional<std::string> TemporaryStandsFor(std::string_view file_name) {
+  constexpr std::string_view kEnding = ".tmp";
+  if (!file_name.starts_with('.') || !file_name.ends_with(kEnding)) return std::nullopt;
+  const std::string_view middle = file_name.substr(1, file_name.size() - 1 - kEnding.size());
+  const std::size_t dot = middle.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || !IsTemporaryNumber(middle.substr(dot + 1))) {
+    return std::nullopt;
+  }
+  return std::string(middle.substr(0, dot));
+}
+
+std::vector<fs::path> SaveTemporaries(const fs::path& folder,
+                                      const std::function<bool(std::string_view)>& ours) {
+  std::vector<fs::path> found;
+  std::error_code error;
+  fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, error);
+  for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+    const fs::path& path = entry->path();
+    std::string name;
+    try {
+      name = PathToUtf8(path.filename());
+    } catch (const std::exception&) {
+      continue;  // a name the system's encoding cannot give as UTF-8 is none of ours
+    }
+    if (const std::optional<std::string> stands_for = TemporaryStandsFor(name);
+        stands_for && ours(*stands_for)) {
+      found.push_back(path);
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::vector<fs::path> RemoveLeftTemporaries(const fs::path& folder,
+                                            const std::function<bool(std::string_view)>& ours) {
+  File lock;
+  bool alone = false;
+  if (platform::OpenFolderForLock(folder, lock) || platform::TryLock(lock, alone) || !alone) {
+    return {};
+  }
+  std::vector<fs::path> removed;
+  for (const fs::path& path : SaveTemporaries(folder, ours)) {
+    // A file a save still holds open keeps its lock; one whose save ended by itself is gone.
+    File file;
+    bool free = false;
+    if (platform::OpenRegularForLock(path, file) || platform::TryLock(file, free) || !free) {
+      continue;
+    }
+    if (!platform::Remove(path)) removed.push_back(path);
+  }
+  return removed;
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const fs::path& path, std::size_t capacity,
@@ -453,6 +523,8 @@ class Saver {
   // found missing: nothing was replaced.
   bool Replace(const fs::path& target, const File* old) const {
     const bool replacing = old != nullptr;
+    // Released after the temporary file is renamed or removed.
+    const std::optional<File> folder_lock = ShareFolderLock(target.parent_path());
     Temporary temporary;
     if (Error error =
             step::CreateTemporaryBeside(target, replacing, temporary.file, temporary.name)) {
@@ -489,6 +561,25 @@ class Saver {
     // file is whole either way, so a failure here does not undo a finished save.
     platform::SyncFolderOf(target);
     return true;
+  }
+
+  // The folder's lock, shared with other saves, so that no removal of files left by saves cut
+  // short takes this one's temporary file. None where the folder cannot be opened for it (or
+  // the system has no such lock): the temporary file's own lock still keeps it.
+  std::optional<File> ShareFolderLock(const fs::path& folder) const {
+    File file;
+    if (platform::OpenFolderForLock(folder, file)) return std::nullopt;
+    const auto deadline = std::chrono::steady_clock::now() + LockWait();
+    for (;;) {
+      bool taken = false;
+      if (platform::TryLockShared(file, taken)) return std::nullopt;
+      if (taken) return file;
+      if (std::chrono::steady_clock::now() >= deadline) {
+        Fail("another program has kept the folder " + ShownPath(folder) + " locked for more than " +
+             WaitSaid(LockWait()) + "; try again when it has finished");
+      }
+      std::this_thread::sleep_for(kLockPoll);
+    }
   }
 
   // Writes to a device, a FIFO or an open descriptor. False when something else was put at
@@ -543,6 +634,7 @@ bool FileSession::Save(const fs::path& path, std::span<const std::uint8_t> bytes
       saver.RequireRenamesInFolderOf(target.path, false);
       if (!saver.Replace(target.path, nullptr)) continue;
       Settle(path, bytes);
+      RemoveLeftBeside(target.path, options);
       return true;
     }
 
@@ -576,13 +668,43 @@ bool FileSession::Save(const fs::path& path, std::span<const std::uint8_t> bytes
       }
     }
     saver.Replace(target.path, &*lock);
+    lock.reset();
     Settle(path, bytes);
+    RemoveLeftBeside(target.path, options);
     return true;
   }
 }
 
 bool FileSession::Save(const fs::path& path, std::span<const std::uint8_t> bytes) {
   return Save(path, bytes, SaveOptions{});
+}
+
+bool FileSession::RemoveOwn(const fs::path& path) {
+  const std::string_view verb = "remove";
+  RequireName(verb, path);
+  for (int restarts = 0;; ++restarts) {
+    if (restarts > kMostRestarts) Fail(verb, path, "it kept changing while it was being removed");
+    platform::Target target;
+    if (Error error = platform::ResolveTarget(path, target)) Fail(verb, path, error.Reason());
+    if (target.status.kind == Kind::kMissing) return true;
+    if (target.descriptor || target.process_link || target.status.kind != Kind::kRegular) {
+      return false;
+    }
+    const std::optional<File> lock = LockExisting(verb, path, target.path);
+    if (!lock) continue;
+    Status locked;
+    Status own;
+    if (!has_file_ || platform::StatusOf(*lock, locked) || platform::StatusOf(path_, own) ||
+        own.kind == Kind::kMissing || own.identity != locked.identity) {
+      return false;
+    }
+    const Snapshot now = TakeSnapshot(target.path, *lock, bytes_.size() + 1);
+    if (!now.readable || now.bytes != bytes_) return false;
+    if (Error error = platform::Remove(target.path)) Fail(verb, path, error.Reason());
+    platform::SyncFolderOf(target.path);
+    Forget();
+    return true;
+  }
 }
 
 bool FileSession::ChangedOnDisk(const fs::path& path) const {

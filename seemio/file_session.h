@@ -55,6 +55,21 @@ std::vector<std::uint8_t> ReadFilePrefix(const std::filesystem::path& path, std:
 void WriteInPlace(const std::filesystem::path& path, std::int64_t offset,
                   std::span<const std::uint8_t> bytes);
 
+// The name of the file a temporary file of a save stands in for, when `file_name` has the
+// naming a save gives its new file while it writes it (".NAME.XXXX.tmp"); none otherwise.
+std::optional<std::string> TemporaryStandsFor(std::string_view file_name);
+// The temporary files of saves in `folder` that stand in for a name `ours` takes, by path: a
+// save cut short (its program killed, the machine stopped) leaves its own behind.
+std::vector<std::filesystem::path> SaveTemporaries(
+    const std::filesystem::path& folder, const std::function<bool(std::string_view)>& ours);
+// Removes those of them whose save is over, and gives them. A save holds the folder's lock from
+// before it creates its temporary file until that file is renamed or removed, and the file's own
+// lock while it is open: one is taken as left behind only while the folder's lock is held here
+// alone and the file's lock is free. Where the folder's lock cannot be had (another save is
+// going on, or the system has none, as on Windows) nothing is removed.
+std::vector<std::filesystem::path> RemoveLeftTemporaries(
+    const std::filesystem::path& folder, const std::function<bool(std::string_view)>& ours);
+
 // What a save asks about before it replaces a file.
 enum class SaveQuestion {
   kChangedOnDisk,      // the session's own file no longer holds what was read or saved
@@ -81,6 +96,9 @@ class FileSession {
     // written as a stream, never replaced; without this it is refused as not a regular file.
     // A descriptor is written itself, never reopened; a FIFO with no reader fails at once.
     bool allow_stream = false;
+    // The names whose temporary files, left behind by saves cut short, a finished save removes
+    // from the folder it saved into (see RemoveLeftTemporaries). Unset: none.
+    std::function<bool(std::string_view)> left_temporaries_of;
   };
 
   bool HasFile() const { return has_file_; }
@@ -104,6 +122,13 @@ class FileSession {
   // cannot name the options here: their member initializers are not complete until the class
   // is.)
   bool Save(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+  // Removes the file `path` leads to (the links stay), which this session saved and which
+  // must still hold Bytes(): under the save lock, so that a save or change by another program
+  // either comes first, and the file is then left, or finds it gone. False, removing nothing,
+  // when it holds other bytes or is another file; true also when nothing stands there.
+  // Throws FileError for a failure.
+  bool RemoveOwn(const std::filesystem::path& path);
 
   // True when a save to `path` would replace the session's own file and that file no longer
   // holds Bytes() (or can no longer be read). Without the lock: for a question asked early.

@@ -126,9 +126,21 @@ Error OpenForLock(const std::filesystem::path& path, File& file);
 // Closing the file releases it.
 Error TryLock(const File& file, bool& taken);
 
+// The folder lock: a save holds it shared from before it creates its temporary file until that
+// file is renamed or removed, and the removal of temporary files left by saves cut short takes
+// it exclusively, so that it never meets a save still going on. Opens `folder` to hold it; fails
+// where the system has no such lock (Windows).
+Error OpenFolderForLock(const std::filesystem::path& folder, File& file);
+// Takes the lock shared without waiting; `taken` is false when another holds it exclusively.
+Error TryLockShared(const File& file, bool& taken);
+// Opens the existing regular file `path` to take its lock, never through a link and never a
+// FIFO or device.
+Error OpenRegularForLock(const std::filesystem::path& path, File& file);
+
 // Creates a new, empty file beside `target`, exclusively, so that no other file is ever
-// opened in its place. A replacement starts private; a new file gets the system's usual
-// permissions for a new file.
+// opened in its place, and takes its lock (where the system has one) for as long as it is
+// open. A replacement starts private; a new file gets the system's usual permissions for a new
+// file.
 Error CreateTemporaryBeside(const std::filesystem::path& target, bool replacing, File& file,
                             std::filesystem::path& name);
 // Gives `to` the owner, group and permission bits of `from`, as far as this process may.

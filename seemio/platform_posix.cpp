@@ -334,6 +334,47 @@ Error TryLock(const File& file, bool& taken) {
   }
 }
 
+Error OpenFolderForLock(const fs::path& folder, File& file) {
+  const int fd =
+      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return LastError();
+  file = File(fd, true);
+  return {};
+}
+
+Error TryLockShared(const File& file, bool& taken) {
+  taken = false;
+  for (;;) {
+    if (::flock(Fd(file), LOCK_SH | LOCK_NB) == 0) {
+      taken = true;
+      return {};
+    }
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) return {};
+    return LastError();
+  }
+}
+
+Error OpenRegularForLock(const fs::path& path, File& file) {
+  // Looked at before it is opened: opening a device can act on it.
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0) return LastError();
+  if (!S_ISREG(named.st_mode)) return Errno(EINVAL);
+  // As OpenForLock, for NFS; a link put in its place meanwhile is not followed.
+  constexpr int kFlags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
+  int fd = ::open(path.c_str(), O_WRONLY | kFlags);
+  if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | kFlags);
+  if (fd < 0) return LastError();
+  file = File(fd, true);
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0) return LastError();
+  if (!S_ISREG(opened.st_mode) || opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
+    file = File();
+    return Errno(EINVAL);
+  }
+  return {};
+}
+
 Error CreateTemporaryBeside(const fs::path& target, bool replacing, File& file, fs::path& name) {
   thread_local std::mt19937_64 random(
       std::random_device{}() ^
@@ -354,11 +395,20 @@ Error CreateTemporaryBeside(const fs::path& target, bool replacing, File& file, 
     } while (number != 0);
     name = target.parent_path() / ("." + base + "." + suffix + ".tmp");
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-    if (fd >= 0) {
-      file = File(fd, true);
-      return {};
+    if (fd < 0) {
+      error = errno;
+      continue;
     }
-    error = errno;
+    // Locked while it is open, so that the removal of files left by saves cut short passes it
+    // over even where the folder lock could not be taken. One that was opened for removal
+    // between its creation and the lock is given up for another name.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+      ::close(fd);
+      ::unlink(name.c_str());
+      continue;
+    }
+    file = File(fd, true);
+    return {};
   }
   name.clear();
   return Errno(error);

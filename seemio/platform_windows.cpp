@@ -399,6 +399,21 @@ Error TryLock(const File& file, bool& taken) {
   return Code(code);
 }
 
+// Windows locks no folder: files left by saves cut short are not removed here, since nothing
+// tells them from a save still going on.
+Error OpenFolderForLock(const fs::path& /*folder*/, File& /*file*/) {
+  return Code(ERROR_NOT_SUPPORTED);
+}
+
+Error TryLockShared(const File& /*file*/, bool& taken) {
+  taken = false;
+  return Code(ERROR_NOT_SUPPORTED);
+}
+
+Error OpenRegularForLock(const fs::path& /*path*/, File& /*file*/) {
+  return Code(ERROR_NOT_SUPPORTED);
+}
+
 Error CreateTemporaryBeside(const fs::path& target, bool /*replacing*/, File& file,
                             fs::path& name) {
   // The new file takes its folder's inherited permissions; a replacement takes the old file's

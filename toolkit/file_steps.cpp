@@ -48,7 +48,7 @@ std::vector<std::uint8_t> ReadFileOf(const formats::Format& format, seemio::File
 namespace {
 
 seemio::FileSession::SaveOptions AskingOptions(const QString& path) {
-  seemio::FileSession::SaveOptions options;
+  seemio::FileSession::SaveOptions options = formats::WithLeftTemporariesRemoved({});
   options.confirm = [path](seemio::SaveQuestion question) {
     const QString shown = ShownPath(path);
     const QString text =

@@ -103,6 +103,19 @@ TEST(CliText, TextOutputEscapesEveryControlCode) {
   EXPECT_EQ(cli::ShownText("a\x1B[1m\xE9"), "a\\x1B[1m\xC3\xA9");
 }
 
+// A backslash that would read as an escape shows as one, as the windows show it, so that a
+// name typed as "A\x1B" and one holding a real ESC do not look alike; a message built of
+// shown text keeps its backslashes, and showing it again changes nothing.
+TEST(CliText, ABackslashThatReadsAsAnEscapeIsShownAsOne) {
+  EXPECT_EQ(seemio::ShownText("\\x1B and \\u00e9 and \\x4 and \\n"),
+            "\\x5Cx1B and \\x5Cu00e9 and \\x4 and \\n");
+  EXPECT_NE(seemio::ShownText("A\\x1B"), seemio::ShownText("A\x1B"));
+  const std::string shown = seemio::ShownText("A\x1B\\x1B\x85");
+  EXPECT_EQ(shown, "A\\x1B\\x5Cx1B\\x85");
+  EXPECT_EQ(seemio::ShownMessage(shown), shown);
+  EXPECT_EQ(seemio::ShownMessage("\"\\u001b\x1B\""), "\"\\u001b\\x1B\"");
+}
+
 TEST(CodesModel, EveryCodeMapsToUtf8AndBack) {
   std::string all;
   for (int code = 1; code < 256; ++code) all.push_back(static_cast<char>(code));

@@ -1,9 +1,15 @@
 // A handset's files as one set: check, diff and apply over folders, as a user runs them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/cli/run_tool.h"
@@ -136,6 +142,169 @@ TEST(SeemtoolFolders, ASetNamingAPathIsAUsageError) {
     EXPECT_NE(result.err.find("is a path"), std::string::npos) << result.err;
   }
   EXPECT_EQ(RunTool({"diff", handset, folder.Write("f.bin", GainTableFile(3, 5))}).exit_code, 2);
+}
+
+// Runs a line of bash with $T standing for seemtool, as a user types redirections.
+testing_support::ToolResult RunShell(const QString& line) {
+  QProcess process;
+  process.setProgram(QStringLiteral("bash"));
+  process.setArguments({"-c", line});
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("T"), QStringLiteral(SEEMTOOL_PATH));
+  process.setProcessEnvironment(environment);
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.start();
+  process.waitForFinished(60000);
+  return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+          process.readAllStandardError().toStdString()};
+}
+
+// A name of a kind that is no file to read (a dangling link, a FIFO) is an error naming it;
+// the other files are still checked. A name that is not UTF-8 is listed escaped, and a
+// temporary file a killed save left is mentioned.
+TEST(SeemtoolFolders, CheckNamesWhatItCannotReadAndWhatASaveLeft) {
+  TestFolder folder;
+  const QString handset = Handset(folder, "handset", 3, 1);
+  folder.Write("handset/gain_table.bin", GainTableFile(3, 12));
+  namespace fs = std::filesystem;
+  const fs::path root = handset.toStdString();
+  fs::create_symlink(root / "missing", root / "mma_ucp");
+  ASSERT_EQ(::mkfifo((root / "0032_0001.seem").c_str(), 0600), 0);
+  std::ofstream(root / "caf\xE9.txt") << "note";
+  std::ofstream(root / "A\\x1B.txt") << "typed";
+  std::ofstream(root / "A\x1B.txt") << "escape";
+  folder.Write("handset/.gain_table.bin.k3j2x9.tmp", GainTableFile(3, 5));
+
+  const auto checked = RunTool({"check", handset, "--verbose"});
+  EXPECT_EQ(checked.exit_code, 1) << checked.err;
+  const std::string path = handset.toStdString();
+  for (const std::string& unread : {path + "/mma_ucp: ", path + "/0032_0001.seem: "}) {
+    EXPECT_NE(checked.err.find("seemtool: Could not read " + unread), std::string::npos)
+        << checked.err;
+  }
+  EXPECT_NE(checked.out.find(path + "/gain_table.bin: warning [speakerphone-volume]"),
+            std::string::npos)
+      << checked.out;
+  EXPECT_NE(checked.out.find(path + "/.gain_table.bin.k3j2x9.tmp: warning: the temporary file of "
+                                    "a save"),
+            std::string::npos)
+      << checked.out;
+  for (const std::string& line :
+       {path + "/caf\\xE9.txt: passed over, of no kind", path + "/A\\x5Cx1B.txt: passed over",
+        path + "/A\\x1B.txt: passed over", path + "/photos/: passed over, a folder"}) {
+    EXPECT_NE(checked.out.find(line), std::string::npos) << line << "\n" << checked.out;
+  }
+
+  // diff names them too, instead of taking them for files of one folder alone.
+  const QString other = Handset(folder, "other", 3, 1);
+  const auto compared = RunTool({"diff", handset, other});
+  EXPECT_EQ(compared.exit_code, 1) << compared.out;
+  EXPECT_NE(compared.err.find("Could not read " + path + "/0032_0001.seem"), std::string::npos)
+      << compared.err;
+  EXPECT_EQ(compared.out.find("only in A"), std::string::npos) << compared.out;
+
+  // The next save into the folder removes what the killed save left.
+  fs::remove(root / "mma_ucp");
+  fs::remove(root / "0032_0001.seem");
+  ASSERT_EQ(RunTool({"gain", handset + "/gain_table.bin", "--set", "3=5", "-o",
+                     handset + "/gain_table.bin"})
+                .exit_code,
+            0);
+  EXPECT_FALSE(folder.Exists("handset/.gain_table.bin.k3j2x9.tmp"));
+  EXPECT_EQ(RunTool({"check", handset}).exit_code, 0);
+}
+
+// gain_table.bin beside GAIN_TABLE.BIN: check and diff name them; a set applied into a folder
+// that holds the name in another case replaces that file and adds none.
+TEST(SeemtoolFolders, NamesThatDifferOnlyInCaseAreNamedNotGuessed) {
+  TestFolder folder;
+  const QString stock = Handset(folder, "stock", 3, 1);
+  const QString twice = Handset(folder, "twice", 6, 1);
+  folder.Write("twice/GAIN_TABLE.BIN", GainTableFile(3, 5));
+  const auto checked = RunTool({"check", twice});
+  EXPECT_EQ(checked.exit_code, 1);
+  EXPECT_NE(checked.out.find("/twice/GAIN_TABLE.BIN: error: the folder also holds "
+                             "gain_table.bin, the same name in another case"),
+            std::string::npos)
+      << checked.out;
+  const auto compared = RunTool({"diff", stock, twice});
+  EXPECT_EQ(compared.exit_code, 1);
+  EXPECT_NE(compared.err.find("holds GAIN_TABLE.BIN and gain_table.bin, one name in two cases"),
+            std::string::npos)
+      << compared.err;
+
+  const QString tuned = Handset(folder, "tuned", 6, 1);
+  const auto set = RunTool({"diff", stock, tuned, "--json"});
+  ASSERT_EQ(set.exit_code, 3) << set.err;
+  folder.Write("set.json", QByteArray::fromStdString(set.out));
+  QDir().mkpath(folder.Path("out"));
+  folder.Write("out/GAIN_TABLE.BIN", GainTableFile(1, 5));
+  const auto applied = RunTool({"apply", stock, folder.Path("set.json"), "-o", folder.Path("out")});
+  EXPECT_EQ(applied.exit_code, 0) << applied.err;
+  EXPECT_EQ(QDir(folder.Path("out")).entryList(QDir::Files), QStringList{"GAIN_TABLE.BIN"});
+  EXPECT_EQ(folder.Read("out/GAIN_TABLE.BIN"), GainTableFile(6, 5));
+}
+
+// What a user is told: a long name of a set cut, a number too large said to be so, a folder
+// path past the system's limit said to be too long, the files a set saved when the output then
+// fails, and the colours scheme --colour takes.
+TEST(SeemtoolFolders, MessagesSayWhatWentWrong) {
+  TestFolder folder;
+  const QString handset = Handset(folder, "handset", 3, 1);
+  const std::string long_name(5000, 'a');
+  const QString named = folder.Write(
+      "named.json", QByteArray::fromStdString("{\"files\": [{\"name\": \"" + long_name +
+                                              "\", \"kind\": \"gain\", \"changes\": []}]}"));
+  const auto unmatched = RunTool({"apply", handset, named, "-o", handset});
+  EXPECT_EQ(unmatched.exit_code, 1);
+  EXPECT_NE(unmatched.err.find("\"" + std::string(40, 'a') + "\u2026\": "), std::string::npos)
+      << unmatched.err.substr(0, 300);
+  EXPECT_LT(unmatched.err.size(), 1000u);
+
+  const QString huge = folder.Write(
+      "huge.json", QByteArray("{\"kind\": \"gain\", \"changes\": [{\"key\": \"earpiece-volume\", "
+                              "\"field\": \"Earpiece Volume\", \"offset\": 13, \"bit\": null, "
+                              "\"before\": 1e400, \"after\": 6}]}"));
+  const auto too_large = RunTool({"apply", handset + "/gain_table.bin", huge, "-o", "-"});
+  EXPECT_EQ(too_large.exit_code, 2);
+  EXPECT_NE(too_large.err.find("the number 1e400 is too large"), std::string::npos)
+      << too_large.err;
+  EXPECT_EQ(too_large.err.find("not JSON"), std::string::npos) << too_large.err;
+
+  const QString too_long = handset + "/" + QString(300, 'x') + "/";
+  for (const QStringList& command :
+       {QStringList{"check", too_long}, QStringList{"apply", too_long, named, "-o", handset}}) {
+    const auto refused = RunTool(command);
+    EXPECT_EQ(refused.exit_code, 1) << refused.err;
+    EXPECT_NE(refused.err.find("File name too long"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find("no kind"), std::string::npos) << refused.err;
+  }
+
+  const QString tuned = Handset(folder, "tuned", 6, 2);
+  ASSERT_EQ(RunShell("$T diff '" + handset + "' '" + tuned + "' --json > '" +
+                     folder.Path("set.json") + "'")
+                .exit_code,
+            3);
+  const auto closed = RunShell("$T apply '" + handset + "' '" + folder.Path("set.json") + "' -o '" +
+                               handset + "' >&-");
+  EXPECT_EQ(closed.exit_code, 1);
+  EXPECT_NE(closed.err.find("could not write to standard output"), std::string::npos) << closed.err;
+  for (const char* name : {"/gain_table.bin was saved", "/SPCOLOR.SCH was saved"}) {
+    EXPECT_NE(closed.err.find(handset.toStdString() + name), std::string::npos) << closed.err;
+  }
+
+  // The colours import takes, by name too.
+  const auto navy =
+      RunTool({"scheme", "--new", "--colour", "1=Navy", "-o", folder.Path("navy.sch")});
+  EXPECT_EQ(navy.exit_code, 0) << navy.err;
+  EXPECT_NE(RunTool({"scheme", folder.Path("navy.sch")}).out.find(" #000080 "), std::string::npos);
+  const auto unknown =
+      RunTool({"scheme", "--new", "--colour", "1=Navvy", "-o", folder.Path("navy.sch")});
+  EXPECT_EQ(unknown.exit_code, 2);
+  EXPECT_NE(unknown.err.find("a colour is #RRGGBB or one of the sixteen colours' names, not "
+                             "\"Navvy\""),
+            std::string::npos)
+      << unknown.err;
 }
 
 }  // namespace

@@ -125,6 +125,40 @@ class HandsetFolderWindowTest : public QObject {
     QCOMPARE(folder.Read("stock/gain_table.bin"), GainTableFile(6, 12));
     QCOMPARE(folder.Read("stock/004a_0001.seem"), OptionsFile(1));
   }
+
+  // What check says of a folder the window says too: one name in two cases on each of them, a
+  // temporary file a killed save left; comparing such a folder names the two, guessing none.
+  void namesInTwoCasesAndLeftTemporaryFilesAreShown() {
+    AppFixture fixture;
+    TestFolder folder;
+    const QString stock = Handset(folder, "stock", 3, 0);
+    folder.Write("stock/GAIN_TABLE.BIN", GainTableFile(3, 5));
+    folder.Write("stock/.gain_table.bin.k3j2x9.tmp", GainTableFile(3, 5));
+    handset::HandsetFolderWindow* window = OpenFolder(fixture, stock);
+    auto* files = Find<QTreeWidget>(window, "FolderFiles");
+    QCOMPARE(files->topLevelItemCount(), 4);
+    QCOMPARE(Row(files->topLevelItem(1)).first(), QStringLiteral("GAIN_TABLE.BIN"));
+    QVERIFY2(Row(files->topLevelItem(1))
+                 .last()
+                 .startsWith(QStringLiteral(
+                     "1: the folder also holds gain_table.bin, the same name in another case")),
+             qPrintable(Row(files->topLevelItem(1)).last()));
+    QVERIFY(Row(files->topLevelItem(2))
+                .last()
+                .startsWith(QStringLiteral("2: the folder also holds GAIN_TABLE.BIN")));
+    QCOMPARE(Row(files->topLevelItem(3)).first(), QStringLiteral(".gain_table.bin.k3j2x9.tmp"));
+    QVERIFY(Row(files->topLevelItem(3))
+                .last()
+                .startsWith(QStringLiteral("1: the temporary file of a save")));
+
+    fixture.dialogs->paths = {Handset(folder, "other", 3, 0)};
+    Trigger(window, "CompareWithFolder");
+    const auto messages = fixture.dialogs->Messages();
+    QVERIFY(!messages.empty());
+    QVERIFY2(messages.back().text.contains(
+                 QStringLiteral("holds GAIN_TABLE.BIN and gain_table.bin, one name in two cases")),
+             qPrintable(messages.back().text));
+  }
 };
 
 FERROWYN_TEST_MAIN(HandsetFolderWindowTest)
