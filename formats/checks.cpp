@@ -59,7 +59,10 @@ std::vector<Finding> CheckFile(const Format& format, std::span<const std::uint8_
   if (listed.empty()) own = format.Fields(buffer);
   const std::size_t before_fields = findings.size();
   for (const Field& field : listed.empty() ? own : listed) {
-    if (field.type != FieldType::kNumber && field.type != FieldType::kText) continue;
+    if (field.type != FieldType::kNumber && field.type != FieldType::kText &&
+        field.type != FieldType::kList) {
+      continue;
+    }
     if (field.offset >= file.size()) continue;  // not in the file; the length says so
     const Value value = format.Read(field, buffer);
     if (field.type == FieldType::kNumber) {
