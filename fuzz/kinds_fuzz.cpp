@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Bytes edited(document.Bytes().begin(), document.Bytes().end());
 
   // The text form gives both files back.
-  for (const Bytes* each : {&file, &edited}) {
+  for (const Bytes* each : {static_cast<const Bytes*>(&file), &edited}) {
     const formats::Imported imported = formats::ImportText(formats::ExportText(*kind, *each));
     FUZZ_CHECK(imported.format == kind);
     FUZZ_CHECK(imported.bytes == *each);
