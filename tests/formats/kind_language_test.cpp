@@ -115,6 +115,10 @@ TEST(KindLanguage, EveryRuleRefusesTheDescriptionAsAWhole) {
     const char* says;
   } cases[] = {
       {"kind = \"x\"\ntitle = ", "ringer.toml: line 2: not TOML"},
+      // What the TOML reader once took for impossible: a key starting with '~', and a letter
+      // where a space may stand.
+      {"[~kind]]", "ringer.toml: line 1: not TOML"},
+      {"kind = \"x\"\ntitle \u00E9= 1", "ringer.toml: line 2: not TOML"},
       {Changed(12, "min = 2"), "ringer.toml: line 12: \"min\" is no member of a switch"},
       {Changed(12, "bitt = 2"), "ringer.toml: line 12: a field has no member \"bitt\""},
       {Changed(5, "sise = 24"), "ringer.toml: line 5: a description has no member \"sise\""},
