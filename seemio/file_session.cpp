@@ -3,6 +3,7 @@
 #include "seemio/codes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -134,6 +135,26 @@ Error Replace(const fs::path& from, const fs::path& to, bool only_if_absent) {
 
 [[noreturn]] void Fail(std::string_view verb, const fs::path& path, const std::string& reason) {
   throw FileError("Could not " + std::string(verb) + " " + ShownPath(path) + ": " + reason);
+}
+
+// The name the folder of `path` holds in other letters only ("GAIN_TABLE.BIN" beside
+// "gain_table.bin"), as the handset and its tools match names; none when it holds none.
+std::optional<std::string> OtherLettersBeside(const fs::path& path) {
+  const std::string name = PathToUtf8(path.filename());
+  const auto same_letters = [&](const std::string& other) {
+    return other.size() == name.size() &&
+           std::equal(other.begin(), other.end(), name.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) ==
+                    std::tolower(static_cast<unsigned char>(b));
+           });
+  };
+  std::error_code error;
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string other = PathToUtf8(it->path().filename());
+    if (other != name && same_letters(other)) return other;
+  }
+  return std::nullopt;
 }
 
 void RequireName(std::string_view verb, const fs::path& path) {
@@ -631,6 +652,13 @@ bool FileSession::Save(const fs::path& path, std::span<const std::uint8_t> bytes
       continue;
     }
     if (kind == Kind::kMissing) {
+      // A new file never stands beside the same name in other letters: the handset, and the
+      // folder commands, would take either for the other.
+      if (const std::optional<std::string> other = OtherLettersBeside(target.path)) {
+        saver.Fail("the folder holds " + ShownText(*other) +
+                   ", the same name in another case; save to that name, or rename or remove it "
+                   "first");
+      }
       saver.RequireRenamesInFolderOf(target.path, false);
       if (!saver.Replace(target.path, nullptr)) continue;
       Settle(path, bytes);

@@ -243,6 +243,16 @@ TEST(SeemtoolFolders, NamesThatDifferOnlyInCaseAreNamedNotGuessed) {
   EXPECT_EQ(applied.exit_code, 0) << applied.err;
   EXPECT_EQ(QDir(folder.Path("out")).entryList(QDir::Files), QStringList{"GAIN_TABLE.BIN"});
   EXPECT_EQ(folder.Read("out/GAIN_TABLE.BIN"), GainTableFile(6, 5));
+
+  // Nor does a save of one file make a second beside it: it says which name to take.
+  const auto saved = RunTool({"gain", folder.Path("stock/gain_table.bin"), "--set", "1=2", "-o",
+                              folder.Path("out/Gain_Table.bin")});
+  EXPECT_EQ(saved.exit_code, 1);
+  EXPECT_NE(saved.err.find("Gain_Table.bin: the folder holds GAIN_TABLE.BIN, the same name in "
+                           "another case"),
+            std::string::npos)
+      << saved.err;
+  EXPECT_EQ(QDir(folder.Path("out")).entryList(QDir::Files), QStringList{"GAIN_TABLE.BIN"});
 }
 
 // What a user is told: a long name of a set cut, a number too large said to be so, a folder
