@@ -2,9 +2,10 @@
 """Times what descriptions of kinds add to a seemtool call.
 
 Writes 100 descriptions, each of a kind of its own with twenty fields of every sort, into a
-configuration folder, then runs `seemtool gain FILE` N times with that folder and N times
-with an empty one, alternating, and prints the median wall-clock time of each and their
-difference: what reading and checking 100 descriptions adds to every call.
+configuration folder, then runs two commands N times with that folder and N times with an
+empty one, alternating, and prints the median wall-clock time of each and their difference:
+`seemtool gain FILE`, a command of a built-in kind, which reads no description, and
+`seemtool show FILE` of the same file, which lists every kind's names and so reads them all.
 
 Figures only: the exit status does not depend on them.
 """
@@ -63,17 +64,17 @@ def main():
                 out.write(description(n))
         listed = subprocess.run([seemtool, "kinds"], capture_output=True, text=True,
                                 env=dict(os.environ, XDG_CONFIG_HOME=many), check=True)
-        taken = listed.stdout.count("record-")
-        command = [seemtool, "gain", gain]
-        with_kinds, without = [], []
-        for _ in range(args.n):
-            with_kinds.append(run(command, many))
-            without.append(run(command, none))
-        a = statistics.median(without) * 1000
-        b = statistics.median(with_kinds) * 1000
-        print("seemtool gain FILE, medians of %d runs" % args.n)
-        print("  no descriptions           %6.2f ms" % a)
-        print("  %3d descriptions taken    %6.2f ms  (+%.2f ms)" % (taken, b, b - a))
+        taken = sum(1 for line in listed.stdout.splitlines() if line.startswith("record-"))
+        print("medians of %d runs; %d descriptions taken" % (args.n, taken))
+        for command in ([seemtool, "gain", gain], [seemtool, "show", gain]):
+            with_kinds, without = [], []
+            for _ in range(args.n):
+                with_kinds.append(run(command, many))
+                without.append(run(command, none))
+            a = statistics.median(without) * 1000
+            b = statistics.median(with_kinds) * 1000
+            print("  seemtool %-5s  none %6.2f ms   100 descriptions %6.2f ms  (+%.2f ms)"
+                  % (command[1], a, b, b - a))
 
 
 if __name__ == "__main__":

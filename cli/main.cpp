@@ -36,13 +36,13 @@ int Run(int argc, char** argv) {
       "Run 'seemtool COMMAND --help' for a command's options and examples.");
   int exit_code = 0;
   const std::string_view first = argc > 1 ? std::string_view(argv[1]) : std::string_view();
-  // A description of a kind that was left out is named on every run but the one that lists
-  // them; the other kinds work as ever.
+  // A description of a kind that was left out is named by every run that reads them but the
+  // one that lists them; the other kinds work as ever.
   if (first != "kinds") {
-    for (const formats::LeftOutKind& left : formats::LeftOutKinds()) {
+    formats::OnLeftOutKind([](const formats::LeftOutKind& left) {
       std::fprintf(stderr, "seemtool: warning: %s; the description was left out\n",
                    seemio::ShownText(left.reason).c_str());
-    }
+    });
   }
   cli::AddCommands(app, exit_code, first);
 

@@ -85,7 +85,7 @@ bool Printable(std::string_view text) {
 // One description as it is read, with the line of each part for messages.
 class Reader {
  public:
-  Reader(std::string_view where, const TakenNames& taken) : where_(where), taken_(taken) {}
+  Reader(std::string_view where, DescribedNames& lines) : where_(where), lines_(lines) {}
 
   KindDescription Read(std::string_view text) {
     toml::table root;
@@ -109,11 +109,7 @@ class Reader {
       Fail(LineOf(*root.get("kind")),
            "the kind " + Quoted(kind.name) + " is not a name of letters, digits and '-'");
     }
-    if (taken_.kind) {
-      if (const std::string whose = taken_.kind(kind.name); !whose.empty()) {
-        Fail(LineOf(*root.get("kind")), "the kind name " + Quoted(kind.name) + " is " + whose);
-      }
-    }
+    lines_.kind = LineOf(*root.get("kind"));
     kind.title = Words(root, "title", "the description", 0);
     kind.listing =
         root.contains("listing") ? Text(root, "listing", "the description", 0) : "fields";
@@ -211,11 +207,7 @@ class Reader {
           Fail(LineOf(each), "the file name " + Quoted(text) + " is given twice");
         }
       }
-      if (taken_.file) {
-        if (const std::string whose = taken_.file(text); !whose.empty()) {
-          Fail(LineOf(each), "the file name " + Quoted(text) + " is " + whose);
-        }
-      }
+      lines_.files.push_back(LineOf(each));
       kind.file_names.push_back(text);
     }
   }
@@ -548,7 +540,7 @@ class Reader {
   };
 
   std::string where_;
-  const TakenNames& taken_;
+  DescribedNames& lines_;
   std::size_t size_ = 0;
   std::unordered_map<std::string, int> keys_;
   std::map<std::size_t, std::array<Owner, 8>> owners_;
@@ -557,13 +549,35 @@ class Reader {
 }  // namespace
 
 KindDescription ReadDescription(std::string_view text, std::string_view where,
-                                const TakenNames& taken) {
+                                const TakenNames& taken, DescribedNames* lines) {
   if (text.size() > kMostDescriptionBytes) {
     throw DescriptionError(std::string(where) + ": it is " + std::to_string(text.size()) +
                            " bytes; a description is at most " +
                            std::to_string(kMostDescriptionBytes) + " bytes");
   }
-  return Reader(where, taken).Read(text);
+  DescribedNames own;
+  DescribedNames& where_names = lines ? *lines : own;
+  KindDescription kind = Reader(where, where_names).Read(text);
+  RequireNamesFree(kind, where_names, where, taken);
+  return kind;
+}
+
+void RequireNamesFree(const KindDescription& kind, const DescribedNames& lines,
+                      std::string_view where, const TakenNames& taken) {
+  const auto fail = [&](int line, const std::string& rule) {
+    throw DescriptionError(std::string(where) + ": line " + std::to_string(line) + ": " + rule);
+  };
+  if (taken.kind) {
+    if (const std::string whose = taken.kind(kind.name); !whose.empty()) {
+      fail(lines.kind, "the kind name " + Quoted(kind.name) + " is " + whose);
+    }
+  }
+  if (!taken.file) return;
+  for (std::size_t i = 0; i < kind.file_names.size() && i < lines.files.size(); ++i) {
+    if (const std::string whose = taken.file(kind.file_names[i]); !whose.empty()) {
+      fail(lines.files[i], "the file name " + Quoted(kind.file_names[i]) + " is " + whose);
+    }
+  }
 }
 
 }  // namespace formats

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/format.h"
 
@@ -30,12 +31,24 @@ struct TakenNames {
   std::function<std::string(std::string_view file_name)> file;
 };
 
+// The lines a description gives its kind's name and each of its file names on, for the
+// messages of a name another kind has.
+struct DescribedNames {
+  int kind = 0;
+  std::vector<int> files;
+};
+
 // Reads a kind from its description in the kinds' language (TOML): the kind's name, title,
 // file names and size, and its fields, each a switch, radio button, number, choice or text at
 // a byte of the record. A description that could write outside its record or over another
-// field, or that says anything the language does not, is refused as a whole. `where` names
-// it in messages. Throws DescriptionError.
+// field, or that says anything the language does not, is refused as a whole; so is one whose
+// kind name or file names `taken` says another kind has, last. `where` names it in messages;
+// `lines`, where given, is told where its names stand. Throws DescriptionError.
 KindDescription ReadDescription(std::string_view text, std::string_view where,
-                                const TakenNames& taken = {});
+                                const TakenNames& taken = {}, DescribedNames* lines = nullptr);
+// Refuses, as ReadDescription does, a kind whose name or file names another kind has: for
+// descriptions read on their own, then taken in order.
+void RequireNamesFree(const KindDescription& kind, const DescribedNames& lines,
+                      std::string_view where, const TakenNames& taken);
 
 }  // namespace formats

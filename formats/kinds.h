@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,6 +50,7 @@ KindDescription BuiltInDescription(std::string_view name);
 
 // Every kind: the built-in ones in the order above, then those described in the folders of
 // KindFolders(), read once on first use, each folder's in the order of their file names.
+// FormatNamed and FormatForFile read them only for a name no built-in kind has.
 std::span<const Format* const> AllFormats();
 // Where a kind comes from: empty for one built in, else its description's path.
 std::string KindSource(const Format& format);
@@ -58,6 +60,9 @@ struct LeftOutKind {
   std::string reason;
 };
 std::span<const LeftOutKind> LeftOutKinds();
+// Called with each description left out as the descriptions are read, which is on the first
+// lookup no built-in kind answers: a command that needs no other kind reads none.
+void OnLeftOutKind(std::function<void(const LeftOutKind&)> listener);
 // The folders descriptions are read from, in order: $XDG_CONFIG_HOME/ferrowyn/kinds (by
 // default ~/.config/ferrowyn/kinds), then ferrowyn/kinds under each folder of $XDG_DATA_DIRS
 // (by default /usr/local/share and /usr/share).

@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "formats/kind_language.h"
 #include "formats/kinds.h"
@@ -38,6 +41,7 @@ struct Described {
   std::vector<std::pair<const Format*, std::string>> sources;
   std::vector<LeftOutKind> left_out;
   bool read = false;
+  std::function<void(const LeftOutKind&)> on_left_out;
 };
 
 Described& State() {
@@ -71,8 +75,14 @@ TakenNames TakenBy(const std::vector<const Format*>& kinds) {
 }
 
 std::string TextOf(const fs::path& path) {
+  // Read with room for its own size, not for the largest description: most are a kilobyte.
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
+  const std::size_t room =
+      error ? kMostDescriptionBytes
+            : static_cast<std::size_t>(std::clamp<std::uintmax_t>(size, 1, kMostDescriptionBytes));
   const std::vector<std::uint8_t> bytes =
-      seemio::ReadWholeFile(path, kMostDescriptionBytes, "a description is at most 1 MiB");
+      seemio::ReadWholeFile(path, room, "a description is at most 1 MiB");
   return {bytes.begin(), bytes.end()};
 }
 
@@ -150,9 +160,39 @@ void Take(const std::vector<std::pair<std::string, std::string>>& texts,
   state.left_out = std::move(left_out);
   state.read = true;
   std::vector<const Format*> known = state.all;
-  for (const auto& [shown, text] : texts) {
+  // Each description is read on its own, on every core: reading TOML is most of the cost.
+  // Then they are taken in order, each against the names of those taken before it.
+  struct Read {
+    std::optional<KindDescription> kind;
+    DescribedNames lines;
+    std::string error;
+  };
+  std::vector<Read> read(texts.size());
+  const auto read_from = [&](std::size_t first, std::size_t step) {
+    for (std::size_t i = first; i < texts.size(); i += step) {
+      try {
+        read[i].kind = ReadDescription(texts[i].second, texts[i].first, {}, &read[i].lines);
+      } catch (const DescriptionError& error) {
+        read[i].error = error.what();
+      }
+    }
+  };
+  const std::size_t workers =
+      std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+  if (texts.size() < 8 || workers == 1) {
+    read_from(0, 1);
+  } else {
+    std::vector<std::thread> threads;
+    for (std::size_t w = 1; w < workers; ++w) threads.emplace_back(read_from, w, workers);
+    read_from(0, workers);
+    for (std::thread& thread : threads) thread.join();
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string& shown = texts[i].first;
     try {
-      auto kind = std::make_unique<Format>(ReadDescription(text, shown, TakenBy(known)));
+      if (!read[i].kind) throw DescriptionError(read[i].error);
+      RequireNamesFree(*read[i].kind, read[i].lines, shown, TakenBy(known));
+      auto kind = std::make_unique<Format>(std::move(*read[i].kind));
       state.sources.emplace_back(kind.get(), shown);
       known.push_back(kind.get());
       state.all.push_back(kind.get());
@@ -161,6 +201,18 @@ void Take(const std::vector<std::pair<std::string, std::string>>& texts,
       state.left_out.push_back({shown, error.what()});
     }
   }
+  if (state.on_left_out) {
+    for (const LeftOutKind& left : state.left_out) state.on_left_out(left);
+  }
+}
+
+// Described kinds never take a built-in kind's name or file names: a lookup a built-in kind
+// answers needs no description read, which most of a command's lookups are.
+const Format* BuiltInWhere(const std::function<bool(const Format&)>& matches) {
+  for (const Format* format : BuiltInFormats()) {
+    if (matches(*format)) return format;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -223,7 +275,15 @@ std::string CheckDescriptionFile(const fs::path& path) {
   return {};
 }
 
+void OnLeftOutKind(std::function<void(const LeftOutKind&)> listener) {
+  State().on_left_out = std::move(listener);
+}
+
 const Format* FormatNamed(std::string_view name) {
+  if (const Format* built_in =
+          BuiltInWhere([&](const Format& format) { return format.Name() == name; })) {
+    return built_in;
+  }
   for (const Format* format : AllFormats()) {
     if (format->Name() == name) return format;
   }
@@ -231,6 +291,10 @@ const Format* FormatNamed(std::string_view name) {
 }
 
 const Format* FormatForFile(std::string_view file_name) {
+  if (const Format* built_in =
+          BuiltInWhere([&](const Format& format) { return format.Owns(file_name); })) {
+    return built_in;
+  }
   for (const Format* format : AllFormats()) {
     if (format->Owns(file_name)) return format;
   }
@@ -240,7 +304,8 @@ const Format* FormatForFile(std::string_view file_name) {
 const Format* LooksLike(std::string_view file_name, std::size_t size, const Format& own) {
   if (const Format* named = FormatForFile(file_name)) return named == &own ? nullptr : named;
   if (own.FixedSize() == size) return nullptr;
-  for (const Format* format : AllFormats()) {
+  // Only built-in kinds have files of one size.
+  for (const Format* format : BuiltInFormats()) {
     if (format != &own && format->FixedSize() == size) return format;
   }
   return nullptr;
