@@ -246,11 +246,16 @@ TEST(KindLanguage, TheFoldersFollowTheBaseDirectorySpecification) {
     value ? setenv(name, value, 1) : unsetenv(name);
 #endif
   };
-  set("XDG_CONFIG_HOME", "/config");
+#ifdef _WIN32
+  const fs::path config = "C:\\config";
+#else
+  const fs::path config = "/config";
+#endif
+  set("XDG_CONFIG_HOME", config.string().c_str());
   set("XDG_DATA_DIRS", "/a:relative:/b");
   std::vector<fs::path> folders = formats::KindFolders();
   ASSERT_GE(folders.size(), 1u);
-  EXPECT_EQ(folders[0], fs::path("/config/ferrowyn/kinds"));
+  EXPECT_EQ(folders[0], config / "ferrowyn" / "kinds");
 #ifndef _WIN32
   EXPECT_EQ(folders, (std::vector<fs::path>{"/config/ferrowyn/kinds", "/a/ferrowyn/kinds",
                                             "/b/ferrowyn/kinds"}));
