@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Times what descriptions of kinds add to a seemtool call.
 
-Writes 100 descriptions, each of a kind of its own with twenty fields of every sort, into a
-configuration folder, then runs two commands N times with that folder and N times with an
+Writes 100 descriptions, each of a kind of its own with four fields (as the example in
+docs/record-kinds.md), then twenty, of every sort, into a configuration folder, then runs two commands N times with that folder and N times with an
 empty one, alternating, and prints the median wall-clock time of each and their difference:
 `seemtool gain FILE`, a command of a built-in kind, which reads no description, and
 `seemtool show FILE` of the same file, which lists every kind's names and so reads them all.
@@ -18,10 +18,10 @@ import tempfile
 import time
 
 
-def description(n):
+def description(n, fields):
     lines = ['kind = "record-%d"' % n, 'title = "Record %d"' % n,
              'files = ["%04x_0001.seem"]' % (0x1000 + n), "size = 64", ""]
-    for k in range(20):
+    for k in range(fields):
         lines.append("[[field]]")
         lines.append('key = "field-%d"' % k)
         lines.append('label = "Field %d"' % k)
@@ -56,25 +56,26 @@ def main():
     seemtool = os.path.join(args.build, "cli", "seemtool")
     gain = os.path.join(os.path.dirname(__file__), "..", "tests", "cli", "golden",
                         "gain_table.bin")
-    with tempfile.TemporaryDirectory() as many, tempfile.TemporaryDirectory() as none:
-        folder = os.path.join(many, "ferrowyn", "kinds")
-        os.makedirs(folder)
-        for n in range(100):
-            with open(os.path.join(folder, "record-%03d.toml" % n), "w") as out:
-                out.write(description(n))
-        listed = subprocess.run([seemtool, "kinds"], capture_output=True, text=True,
-                                env=dict(os.environ, XDG_CONFIG_HOME=many), check=True)
-        taken = sum(1 for line in listed.stdout.splitlines() if line.startswith("record-"))
-        print("medians of %d runs; %d descriptions taken" % (args.n, taken))
-        for command in ([seemtool, "gain", gain], [seemtool, "show", gain]):
-            with_kinds, without = [], []
-            for _ in range(args.n):
-                with_kinds.append(run(command, many))
-                without.append(run(command, none))
-            a = statistics.median(without) * 1000
-            b = statistics.median(with_kinds) * 1000
-            print("  seemtool %-5s  none %6.2f ms   100 descriptions %6.2f ms  (+%.2f ms)"
-                  % (command[1], a, b, b - a))
+    for fields in (4, 20):
+        with tempfile.TemporaryDirectory() as many, tempfile.TemporaryDirectory() as none:
+            folder = os.path.join(many, "ferrowyn", "kinds")
+            os.makedirs(folder)
+            for n in range(100):
+                with open(os.path.join(folder, "record-%03d.toml" % n), "w") as out:
+                    out.write(description(n, fields))
+            listed = subprocess.run([seemtool, "kinds"], capture_output=True, text=True,
+                                    env=dict(os.environ, XDG_CONFIG_HOME=many), check=True)
+            taken = sum(1 for line in listed.stdout.splitlines() if line.startswith("record-"))
+            print("%d descriptions of %d fields taken; medians of %d runs" % (taken, fields, args.n))
+            for command in ([seemtool, "gain", gain], [seemtool, "show", gain]):
+                with_kinds, without = [], []
+                for _ in range(args.n):
+                    with_kinds.append(run(command, many))
+                    without.append(run(command, none))
+                a = statistics.median(without) * 1000
+                b = statistics.median(with_kinds) * 1000
+                print("  seemtool %-5s  none %6.2f ms   with them %6.2f ms  (+%.2f ms)"
+                      % (command[1], a, b, b - a))
 
 
 if __name__ == "__main__":

@@ -116,9 +116,14 @@ Format::Format(KindDescription description) : d_(std::move(description)) {
     }
     return std::tuple(0, 0, 0);
   };
-  screen_order_ = d_.fields;
-  std::stable_sort(screen_order_.begin(), screen_order_.end(),
-                   [&](const Field& a, const Field& b) { return place(a) < place(b); });
+  // Places are worked out once, and the fields copied once into their order.
+  std::vector<std::pair<std::tuple<int, int, int>, std::size_t>> places;
+  places.reserve(d_.fields.size());
+  for (std::size_t i = 0; i < d_.fields.size(); ++i) places.emplace_back(place(d_.fields[i]), i);
+  std::stable_sort(places.begin(), places.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  screen_order_.reserve(places.size());
+  for (const auto& [ignored, index] : places) screen_order_.push_back(d_.fields[index]);
   for (std::size_t i = 0; i < screen_order_.size(); ++i) {
     const Field& field = screen_order_[i];
     for (const std::string* name : {&field.key, &field.control, &field.caption}) {
