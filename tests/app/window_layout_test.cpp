@@ -372,13 +372,24 @@ class WindowLayoutTest : public QObject {
       auto* splitter = Find<QSplitter>(form, "Form5Splitter");
       QSplitterHandle* handle = splitter->handle(1);
       const int start = PanelOf(form)->width();
+      // Narrower where the panel can give 30 pixels, else wider; a drag into the controls is
+      // given back, as the controls keep their width.
+      const bool narrower = start - PanelOf(form)->minimumSizeHint().width() >= 30;
+      const int spare = splitter->sizes().at(0) - form->Client()->minimumSizeHint().width();
       const QPoint middle = handle->rect().center();
+      const QPoint to = middle + QPoint(narrower ? 30 : -30, 0);
       QTest::mousePress(handle, Qt::LeftButton, {}, middle);
-      QTest::mouseMove(handle, middle - QPoint(30, 0));
-      QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(30, 0));
+      QTest::mouseMove(handle, to);
+      QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
       QCoreApplication::processEvents();
       dragged = PanelOf(form)->width();
-      QVERIFY(dragged > start);
+      if (narrower) {
+        QVERIFY(dragged < start);
+      } else if (spare >= 30) {
+        QVERIFY(dragged > start);
+      }
+      QVERIFY(splitter->sizes().at(0) >= form->Client()->minimumSizeHint().width() ||
+              dragged == PanelOf(form)->minimumSizeHint().width());
       Trigger(form, "ShowChanges");
       Trigger(form, "ShowChanges");
       QCoreApplication::processEvents();
