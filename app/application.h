@@ -92,7 +92,8 @@ int RunApplication(
     const FormFactory& create_forms = [] { return std::make_unique<FormSet>(); },
     const QStringList& files = {});
 
-// Opens each file in the editor that owns its name; an unknown name gets a message.
-void OpenFiles(const FormSet& forms, const QStringList& files);
+// Opens each file in the editor that owns its name; an unknown name gets a message. `handset`,
+// where given, names the handset's folder the files come from, which the editors' titles show.
+void OpenFiles(const FormSet& forms, const QStringList& files, const QString& handset = {});
 
 }  // namespace app

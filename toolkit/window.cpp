@@ -349,8 +349,10 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShowToParent) SidePanelShown();
     if (event->type() == QEvent::HideToParent) SidePanelHidden();
   }
+  // The bar above the controls appeared, went, or changed its height (a list opened in it).
   if (watched == top_bar_ &&
-      (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+      (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent ||
+       (event->type() == QEvent::LayoutRequest && top_bar_->isVisible()))) {
     TopBarChanged();
   }
   if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize) {
@@ -411,7 +413,10 @@ void Window::FitToContent(Grow grow) {
   // user gave the window stays where the content needs less.
   tall = HeightAt(wide);
   if (user_size_) tall = std::max(tall, user_size_->height());
+  const int before = width();
   resize(OnScreen(QSize(wide, tall)));
+  // Wider or narrower about its middle, so that a window placed in the middle stays there.
+  if (width() != before) move(x() - (width() - before) / 2, y());
   KeepOnScreen();
   ScheduleBalance();
 }
