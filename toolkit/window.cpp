@@ -224,8 +224,10 @@ bool Window::event(QEvent* event) {
                !(Holds(own_widths_, width()) && Holds(own_heights_, height()))) {
       user_size_ = size();
     }
-    // The smallest height follows the width where the bar above the controls wraps.
-    if (top_bar_ && !top_bar_->isHidden() && top_bar_->hasHeightForWidth()) {
+    // The smallest height follows the width where the bar above the controls wraps; not while
+    // the window manager still answers the window's first requests, whose sizes it may report
+    // late and mixed.
+    if (!settling_ && top_bar_ && !top_bar_->isHidden() && top_bar_->hasHeightForWidth()) {
       const SelfSizing sizing(self_sizing_);
       const int least = minimumSizeHint().height();
       if (least != minimumHeight()) setMinimumHeight(least);
@@ -236,8 +238,10 @@ bool Window::event(QEvent* event) {
     FitToContent();
   }
   // The window manager draws the frame some time after the window shows, and says so with no
-  // event of its own: every move and resize looks for it.
-  if ((type == QEvent::Move || type == QEvent::Resize) && isVisible() && fitted_frame_) {
+  // event of its own: until then every event (a move, the first paint) looks for it, and later
+  // every move and resize.
+  if ((settling_ || type == QEvent::Move || type == QEvent::Resize) && isVisible() &&
+      fitted_frame_) {
     const QMargins frame = MarginsOf(this);
     if (!frame.isNull()) {
       LastKnownFrame() = frame;
