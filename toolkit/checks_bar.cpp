@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "formats/checks.h"
+#include "toolkit/window.h"
 
 namespace toolkit {
 namespace {
@@ -219,19 +220,17 @@ int ChecksBar::ListHeight(int width) const {
                       style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_));
   const int rows = rows_layout_->hasHeightForWidth() ? rows_layout_->totalHeightForWidth(inner)
                                                      : rows_layout_->totalSizeHint().height();
-  // About a third of the window at most: half of what the window holds besides the bar, which
-  // stays the same as the window grows by the list. Never less than three lines, so the list
-  // reads as one on a small window.
-  const int lines = fontMetrics().lineSpacing() * 3;
-  int rest = 0;
-  if (const QWidget* window = this->window(); window && window != this) {
-    rest = window->height() - (isVisible() ? height() : 0);
+  // About a third of the window at most: half of what the window holds besides the bar, and
+  // a third of what the screen gives it. Measured from the content, not from the window's
+  // height, which grows with the list. Never less than three lines, so that the list reads as
+  // one on a small window.
+  int most = 0;
+  if (const auto* window = qobject_cast<const Window*>(this->window())) {
+    most = std::min(window->HeightBesideTopBar() / 2, window->RoomHeight() / 3);
+  } else if (const QScreen* screen = this->screen()) {
+    most = screen->availableGeometry().height() / 3;
   }
-  if (const QScreen* screen = this->screen()) {
-    rest = std::min(rest > 0 ? rest : screen->availableGeometry().height(),
-                    screen->availableGeometry().height());
-  }
-  return std::min(rows, std::max(lines, rest / 2));
+  return std::min(rows, std::max(fontMetrics().lineSpacing() * 3, most));
 }
 
 void ChecksBar::FitList() {
@@ -254,12 +253,6 @@ QSize ChecksBar::minimumSizeHint() const {
   return QSize(narrow, heightForWidth(std::max(width(), narrow)));
 }
 
-bool ChecksBar::eventFilter(QObject* watched, QEvent* event) {
-  // The user resizing the window gives the list its third of the new height.
-  if (watched == window() && event->type() == QEvent::Resize) FitList();
-  return QFrame::eventFilter(watched, event);
-}
-
 void ChecksBar::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
   // The rows wrap anew at another width.
@@ -268,7 +261,6 @@ void ChecksBar::resizeEvent(QResizeEvent* event) {
 
 void ChecksBar::showEvent(QShowEvent* event) {
   QFrame::showEvent(event);
-  if (QWidget* top = window(); top && top != this) top->installEventFilter(this);
   FitList();
 }
 

@@ -55,7 +55,6 @@ class ChecksBar : public QFrame {
   std::function<void()> on_offer;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

@@ -449,10 +449,22 @@ void Window::BalanceSidePanel() {
   const int least = side_panel_->minimumSizeHint().width();
   // The width the controls want, and the scroll bar beside them where they scroll down; where
   // that leaves the panel less than its smallest width, the controls' own smallest width.
-  const QScrollBar* down = scroll_->verticalScrollBar();
-  const int bar = down->isVisibleTo(scroll_) ? down->width() : 0;
-  int need = std::max(ClientWidthWanted(), client_->minimumSizeHint().width()) + bar;
-  if (total - handle - need < least) need = client_->minimumSizeHint().width() + bar;
+  // Whether they scroll down is measured, not read off the scroll bar, which shows a moment
+  // after the content grew.
+  const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+  const auto bar_beside = [&](int width) {
+    int tall = client_->minimumSizeHint().height();
+    if (client_->hasHeightForWidth()) {
+      tall = std::max(tall, client_->heightForWidth(std::max(1, width - extent)));
+    }
+    return tall > scroll_->height() ? extent : 0;
+  };
+  int need = std::max(ClientWidthWanted(), client_->minimumSizeHint().width());
+  need += bar_beside(need);
+  if (total - handle - need < least) {
+    need = client_->minimumSizeHint().width();
+    need += bar_beside(need);
+  }
   const int panel = std::clamp(total - handle - need, least, std::max(least, SavedPanelWidth()));
   if (panel == side_panel_->width()) return;
   body_->setSizes({total - handle - panel, panel});
@@ -681,6 +693,18 @@ QSize Window::ContentSize() const {
       AroundClient(WithSidePanel(client_->sizeHint().expandedTo(client_->minimumSizeHint()), false))
           .width();
   return QSize(width, HeightAt(width));
+}
+
+int Window::HeightBesideTopBar() const {
+  const int bar = top_bar_ && !top_bar_->isHidden()
+                      ? (top_bar_->hasHeightForWidth() ? top_bar_->heightForWidth(width())
+                                                       : top_bar_->sizeHint().height())
+                      : 0;
+  return HeightAt(width()) - bar;
+}
+
+int Window::RoomHeight() const {
+  return OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)).height();
 }
 
 int Window::HeightAt(int width) const {

@@ -107,6 +107,10 @@ class Window : public QWidget, public ManagedWindow {
   // area has on the screen, and arranges itself for it: in its own arrangement where that fits,
   // else as low as the room's width allows. `arrange` says whether the arrangement changed.
   void SetArrangement(std::function<bool(QSize room)> arrange);
+  // The height the window's content needs besides the bar above it, at the window's width,
+  // and the most the screen gives the window: what a bar can size itself against.
+  int HeightBesideTopBar() const;
+  int RoomHeight() const;
   // The size the user gave the window by hand, kept between sessions; none while the window
   // follows its content.
   std::optional<QSize> UserSize() const { return user_size_; }
