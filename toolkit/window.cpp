@@ -63,7 +63,7 @@ class SelfSizing {
 void KeepRecent(std::vector<int>& sizes, int size) {
   if (std::find(sizes.begin(), sizes.end(), size) != sizes.end()) return;
   sizes.push_back(size);
-  constexpr std::size_t kKept = 8;
+  constexpr std::size_t kKept = 32;
   if (sizes.size() > kKept) sizes.erase(sizes.begin());
 }
 
@@ -151,8 +151,10 @@ void Window::BuildFrame() {
   scroll_->viewport()->installEventFilter(this);
   client_->installEventFilter(this);
   // The content scrolling down or no longer: the scroll bar beside it takes or gives width.
-  connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-          [this] { ScheduleBalance(); });
+  connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+    ScheduleBalance();
+    ScheduleUnstick();
+  });
   body_ = new QSplitter(Qt::Horizontal, this);
   body_->setObjectName(name + QStringLiteral("Splitter"));
   body_->setChildrenCollapsible(false);
@@ -398,7 +400,7 @@ void Window::FitToContent(Grow grow) {
   const SelfSizing sizing(self_sizing_);
   // Content arranged anew for the screen takes the width it now needs, also less.
   const bool rearranged = isVisible() && ArrangeForScreen();
-  setMinimumSize(minimumSizeHint());
+  HoldMinimum();
   if (!isVisible() || role_ == WindowRole::Dialog) return;
   if (layout()) layout()->activate();
   const QSize room = OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
@@ -418,17 +420,56 @@ void Window::FitToContent(Grow grow) {
   tall = HeightAt(wide);
   if (user_size_) tall = std::max(tall, user_size_->height());
   const int before = width();
-  resize(OnScreen(QSize(wide, tall)));
+  ResizeTo(OnScreen(QSize(wide, tall)));
+  HoldMinimum();
   // Wider or narrower about its middle, so that a window placed in the middle stays there.
   if (width() != before) move(x() - (width() - before) / 2, y());
   KeepOnScreen();
   ScheduleBalance();
+  ScheduleUnstick();
+}
+
+void Window::ResizeTo(QSize size) {
+  // Kept as the window's own before the window manager answers, which it may do late.
+  KeepRecent(own_widths_, size.width());
+  KeepRecent(own_heights_, size.height());
+  resize(size);
+  KeepRecent(own_widths_, width());
+  KeepRecent(own_heights_, height());
+}
+
+void Window::HoldMinimum() {
+  const QSize least = minimumSizeHint();
+  setMinimumSize(isVisible() ? least.boundedTo(size()) : least);
 }
 
 int Window::SidewaysFreeWidth(bool scrolls_down) const {
   int controls = client_->minimumSizeHint().width();
   if (scrolls_down) controls += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
   return AroundClient(WithSidePanel(QSize(controls, 0), true)).width();
+}
+
+void Window::ScheduleUnstick() {
+  if (unstick_pending_) return;
+  unstick_pending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    unstick_pending_ = false;
+    UnstickScrollBar();
+  });
+}
+
+// A scroll area keeps a scroll bar it shows while the content, narrower beside it, is taller
+// than the area, though all of it fits without the bar: shown once, the bar would stay.
+void Window::UnstickScrollBar() {
+  const QScrollBar* down = scroll_->verticalScrollBar();
+  if (!isVisible() || !down->isVisibleTo(scroll_) || !client_->hasHeightForWidth()) return;
+  const QScrollBar* across = scroll_->horizontalScrollBar();
+  const int height = scroll_->height() - (across->isVisibleTo(scroll_) ? across->height() : 0);
+  const int need =
+      std::max(client_->minimumSizeHint().height(), client_->heightForWidth(scroll_->width()));
+  if (need > height || client_->minimumSizeHint().width() > scroll_->width()) return;
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void Window::ScheduleBalance() {
@@ -502,14 +543,15 @@ void Window::SidePanelShown() {
 void Window::FitSidePanel() {
   const SelfSizing sizing(self_sizing_);
   const int controls = width();
-  setMinimumSize(minimumSizeHint());
+  HoldMinimum();
   if (!isVisible()) return;  // shown with the window, whose opening size holds it
   const int handle = body_->handleWidth();
   const int room = AvailableArea().width() - Extent(FrameMargins()).width();
   const int panel = SavedPanelWidth();
   const int wanted = std::max(controls, std::min(controls + handle + panel, room));
   width_before_panel_ = controls;
-  resize(wanted, height());
+  ResizeTo(QSize(wanted, height()));
+  HoldMinimum();
   KeepOnScreen();
   body_->setSizes({wanted - handle - panel, panel});
   BalanceSidePanel();
@@ -524,9 +566,9 @@ void Window::SidePanelHidden() {
   {
     const QScopedValueRollback<bool> fitting(fitting_, true);
     const SelfSizing sizing(self_sizing_);
-    setMinimumSize(minimumSizeHint());
+    HoldMinimum();
     if (isVisible() && width_before_panel_ > 0) {
-      resize(std::max(width_before_panel_, minimumWidth()), height());
+      ResizeTo(QSize(std::max(width_before_panel_, minimumWidth()), height()));
     }
     width_before_panel_ = 0;
   }
@@ -715,10 +757,7 @@ int Window::HeightAt(int width) const {
   const int client_width = std::max(0, width - beside);
   int client = client_->sizeHint().expandedTo(client_->minimumSizeHint()).height();
   if (client_->hasHeightForWidth()) {
-    // Measured as if a scroll bar stood beside it: a scroll area keeps a scroll bar it shows
-    // while the content, narrower beside it, is taller than the area.
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
-    client = std::max(client, client_->heightForWidth(std::max(1, client_width - bar)));
+    client = std::max(client, client_->heightForWidth(client_width));
   }
   return AroundClient(WithSidePanel(QSize(client_width, client), false)).height();
 }
@@ -734,8 +773,15 @@ QSize Window::SmallestAt(int width) const {
   QSize client = client_->minimumSizeHint();
   // Content that grows taller as it narrows (text that wraps) scrolls down at its smallest
   // width: the scroll bar then takes its room beside the content, not from it.
+  // Its smallest height is what it needs at the width the window has, not at its narrowest,
+  // where it would hold the window taller than a wide window needs.
   if (client_->hasHeightForWidth()) {
-    client.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    const int across = width - WithSidePanel(QSize(0, 0), true).width() - bar;
+    if (across > client.width()) {
+      client.setHeight(std::min(client.height(), client_->heightForWidth(across)));
+    }
+    client.rwidth() += bar;
   }
   return OnScreen(AroundClient(WithSidePanel(client, true), width));
 }
@@ -776,7 +822,7 @@ void Window::ApplyOpeningSize() {
   // The size the user left the window at, where it still shows the controls unclipped.
   if (user_size_) opening = OnScreen(user_size_->expandedTo(SmallestAt(user_size_->width())));
   setMinimumSize(SmallestAt(opening.width()));
-  resize(opening);
+  ResizeTo(opening);
 }
 
 int Window::WantedWidth() const {

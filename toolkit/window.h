@@ -162,6 +162,12 @@ class Window : public QWidget, public ManagedWindow {
   QSize SmallestAt(int width) const;
   // Arranges the content for the screen (see SetArrangement); true when it changed.
   bool ArrangeForScreen();
+  // Resizes the window as its own doing, not the user's.
+  void ResizeTo(QSize size);
+  // The smallest size the content needs, as the window's minimum; never above the size the
+  // window has: a minimum raised past it has the window manager resize the window, late and in
+  // its own order, where the window grows by its own resize instead.
+  void HoldMinimum();
   // The width the window wants: its content's, at least the documented width and the title's.
   int WantedWidth() const;
   // The least width at which the controls do not scroll sideways, a scroll bar beside them
@@ -190,6 +196,10 @@ class Window : public QWidget, public ManagedWindow {
   // and takes back what they leave, up to the width it wants; run once the layouts have settled.
   void ScheduleBalance();
   void BalanceSidePanel();
+  // Takes a vertical scroll bar away that the content, at the width it would have without it,
+  // does not need; run once the layouts have settled.
+  void ScheduleUnstick();
+  void UnstickScrollBar();
   // The place and the user's size kept from an earlier session.
   void RestoreGeometry();
   void RememberGeometry() const;
@@ -221,6 +231,7 @@ class Window : public QWidget, public ManagedWindow {
   std::vector<int> own_heights_;
   std::optional<QPoint> remembered_position_;  // where an earlier session left it
   bool balance_pending_ = false;
+  bool unstick_pending_ = false;
   std::function<bool(QSize)> arrange_;
   // While the window resizes itself in several steps, the client's width is told once, as it
   // ends up, not at each step.
