@@ -528,9 +528,6 @@ void Window::SavePanelWidth() {
 // The panel takes its width beside the controls: the window grows by it as far as the screen
 // allows, and the controls keep at least their own smallest width; what is still missing the
 // panel gives up, down to its own smallest width.
-// The panel takes its width beside the controls: the window grows by it as far as the screen
-// allows, and the controls keep at least their own smallest width; what is still missing the
-// panel gives up, down to its own smallest width.
 void Window::SidePanelShown() {
   {
     const QScopedValueRollback<bool> fitting(fitting_, true);
@@ -821,7 +818,7 @@ void Window::ApplyOpeningSize() {
   QSize opening = OpeningSize();
   // The size the user left the window at, where it still shows the controls unclipped.
   if (user_size_) opening = OnScreen(user_size_->expandedTo(SmallestAt(user_size_->width())));
-  setMinimumSize(SmallestAt(opening.width()));
+  setMinimumSize(SmallestAt(opening.width()).boundedTo(opening));
   ResizeTo(opening);
 }
 
