@@ -11,18 +11,18 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "editors/category_window.h"
-#include "editors/feature_editor.h"
-#include "editors/gain_window.h"
-#include "editors/lcd_text_window.h"
-#include "editors/menu_window.h"
-#include "editors/scheme_window.h"
-#include "editors/startup_options_window.h"
-#include "formats/kinds.h"
-#include "formats/seem_text.h"
-#include "tests/formats/menu_files.h"
-#include "tests/formats/scheme_fixture.h"
 #include "toolkit/colour_box.h"
+#include "editors/scheme_window.h"
+#include "editors/category_window.h"
+#include "editors/lcd_text_window.h"
+#include "formats/seem_text.h"
+#include "editors/startup_options_window.h"
+#include "editors/feature_editor.h"
+#include "formats/kinds.h"
+#include "editors/gain_window.h"
+#include "editors/menu_window.h"
+#include "tests/formats/scheme_fixture.h"
+#include "tests/formats/menu_files.h"
 
 namespace faults {
 namespace {
@@ -182,8 +182,9 @@ const std::vector<Writer>& Writers() {
       {"Form3 Save seem file", QStringLiteral("0032_0001.seem"), false,
        [](Session& s) {
          ReadFeatures(s, s.inputs.Write(QStringLiteral("0032_0001.seem"), FeatureFile()));
-         ClickIndicator(Find<QAbstractButton>(
-             s.Forms().Form3, formats::FeatureBits().Description().fields[0].control.c_str()));
+         ClickIndicator(
+             Find<QAbstractButton>(s.Forms().Form3,
+                                   formats::FeatureBits().Description().fields[0].control.c_str()));
        },
        SaveFeatures},
       {"Form8 Save seem file", QStringLiteral("004a_0001.seem"), false,
@@ -246,16 +247,16 @@ const std::vector<Writer>& Writers() {
 const std::vector<Reader>& Readers() {
   using R = ReadResult;
   static const std::vector<Reader> readers = {
-      {"Form3", QStringLiteral("0032_0001.seem"), formats::kFeatureCapacity, R::EmptiesBuffer,
-       R::Refused, false, FeatureFile(), [](Session& s) -> QWidget* { return s.Forms().Form3; },
-       ReadFeatures, SaveFeatures},
+      {"Form3", QStringLiteral("0032_0001.seem"), formats::kFeatureCapacity,
+       R::EmptiesBuffer, R::Refused, false, FeatureFile(),
+       [](Session& s) -> QWidget* { return s.Forms().Form3; }, ReadFeatures, SaveFeatures},
       {"Form8", QStringLiteral("004a_0001.seem"), formats::kStartupOptionsCapacity,
        R::EmptiesBuffer, R::Refused, false, StartupOptionsFile(),
        [](Session& s) -> QWidget* { return s.Forms().Form8; }, ReadStartupOptions,
        SaveStartupOptions},
-      {"Form5", QStringLiteral("gain_table.bin"), formats::kGainCapacity, R::EmptiesBuffer,
-       R::Refused, false, GainFile(), [](Session& s) -> QWidget* { return s.Forms().Form5; },
-       ReadGainTable, SaveGainTable},
+      {"Form5", QStringLiteral("gain_table.bin"), formats::kGainCapacity, R::EmptiesBuffer, R::Refused,
+       false, GainFile(), [](Session& s) -> QWidget* { return s.Forms().Form5; }, ReadGainTable,
+       SaveGainTable},
       {"Form9", QStringLiteral("mma_ucp"), menu::kMenuCapacity, R::Refused, R::Refused, true,
        MenuFile(), [](Session& s) -> QWidget* { return s.Forms().Form9; }, ReadMenu, SaveMenu},
       {"Form10", QStringLiteral("spcolor.sch"), colours::kSchemeSize, R::CompletesFromNew,
@@ -272,7 +273,7 @@ QStringList WindowState(QWidget* window, bool without_tree_items) {
   QStringList state;
   for (QWidget* w : window->findChildren<QWidget*>()) {
     const QString name = w->objectName();
-    // What the checks say about a file, and the status line, are no state of the window's
+    // What the checks say about a file, in the bar or its list, is no state of the window's
     // controls.
     bool said = false;
     for (const QWidget* p = w; p && !said; p = p->parentWidget()) {
