@@ -50,7 +50,7 @@ FormSet::FormSet() {
   Form9 = Create<menu::MenuEditor>(links_);
   Form10 = Create<colours::ColourSchemeEditor>(links_);
   handset_folder = Create<handset::HandsetFolderWindow>(
-      [this](const QString& path) { OpenFiles(*this, {path}); });
+      [this](const QString& path, const QString& handset) { OpenFiles(*this, {path}, handset); });
   // A kind described in a file gets a window made from its description; none is built
   // before it is shown.
   for (const formats::Format* kind : formats::AllFormats()) {
@@ -110,11 +110,11 @@ QString FormSet::KnownNames() const {
   return names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
-void OpenFiles(const FormSet& forms, const QStringList& files) {
+void OpenFiles(const FormSet& forms, const QStringList& files, const QString& handset) {
   for (const QString& file : files) {
     toolkit::RunGuarded([&] {
       if (toolkit::EditorWindow* editor = forms.EditorFor(file)) {
-        editor->OpenPath(file);
+        editor->OpenPath(file, handset);
         return;
       }
       toolkit::CurrentDialogs().ShowMessage(

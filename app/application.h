@@ -104,7 +104,8 @@ int RunApplication(
 // was. Start-up says it once.
 void ReportLeftOutKinds();
 
-// Opens each file in the editor that owns its name; an unknown name gets a message.
-void OpenFiles(const FormSet& forms, const QStringList& files);
+// Opens each file in the editor that owns its name; an unknown name gets a message. `handset`,
+// where given, names the handset's folder the files come from, which the editors' titles show.
+void OpenFiles(const FormSet& forms, const QStringList& files, const QString& handset = {});
 
 }  // namespace app

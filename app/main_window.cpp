@@ -28,6 +28,7 @@
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
 #include "toolkit/file_steps.h"
+#include "toolkit/recent_files.h"
 
 namespace app {
 namespace {
@@ -175,6 +176,10 @@ void MainWindow::BuildContent() {
   connect(kinds, &QAction::triggered, this, toolkit::Guarded([this] {
             toolkit::ShowLinked(forms_.record_kinds, "record kinds window");
           }));
+  // The files every editor read or saved last, each opened again in the editor that had it.
+  toolkit::AddRecentMenu(file, QString(), [this](const toolkit::RecentFile& recent) {
+    OpenRecent(recent.window, recent.path);
+  });
   file->addSeparator();
   file->addAction(toolkit::QuitCommand());
   // "About" is a command on the menu bar itself, not a menu.
@@ -204,28 +209,53 @@ void MainWindow::dropEvent(QDropEvent* event) {
   OpenFiles(forms_, files);
 }
 
+void MainWindow::OpenRecent(const QString& window, const QString& path) {
+  for (toolkit::EditorWindow* editor : forms_.Editors()) {
+    if (editor->objectName() == window) {
+      editor->OpenPath(path);
+      return;
+    }
+  }
+  // An editor this program has not: the file's name picks one.
+  OpenFiles(forms_, {path});
+}
+
 void MainWindow::RemoveGprsText() {
-  const std::optional<QString> path =
-      toolkit::AskSavePath(toolkit::HandsetName(formats::GprsText()));
+  const std::optional<QString> path = toolkit::AskSavePath(
+      toolkit::HandsetName(formats::GprsText()), {}, toolkit::KindFilters(formats::GprsText()));
   if (!path) return;
   toolkit::TryFileOperation([&] { toolkit::SaveAsking(gprs_file_, *path); });
 }
 
 bool MainWindow::Quit() {
-  QStringList modified;
-  for (const toolkit::EditorWindow* editor : forms_.Editors()) {
-    if (editor->IsModified()) modified << editor->ShownFileName();
+  std::vector<toolkit::EditorWindow*> modified;
+  QStringList names;
+  for (toolkit::EditorWindow* editor : forms_.Editors()) {
+    if (editor->IsModified()) {
+      modified.push_back(editor);
+      names << editor->ShownFileName();
+    }
   }
-  if (!modified.isEmpty()) {
-    const QString last = modified.takeLast();
-    const QString names =
-        modified.isEmpty() ? last
-                           : modified.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
-    if (!toolkit::AskToProceed(
-            QString::fromUtf8(toolkit::kApplicationTitle),
-            QStringLiteral("Quit and discard the unsaved changes to %1?").arg(names),
-            QStringLiteral("Discard"))) {
-      return false;
+  if (!modified.empty()) {
+    const QString last = names.takeLast();
+    const QString listed =
+        names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    switch (
+        toolkit::AskToSave(QString::fromUtf8(toolkit::kApplicationTitle),
+                           QStringLiteral("Save the changes to %1 before quitting?").arg(listed),
+                           QStringLiteral("Save All"))) {
+      case toolkit::SaveAnswer::kCancel:
+        return false;
+      case toolkit::SaveAnswer::kDiscard:
+        break;
+      case toolkit::SaveAnswer::kSave:
+        // Each editor saves as its own Save does, in front so the user sees which file it
+        // is; a save cancelled, refused or failed keeps the program running from there.
+        for (toolkit::EditorWindow* editor : modified) {
+          if (editor->IsShown()) editor->BringToFront();
+          if (!editor->SaveFile() || editor->IsModified()) return false;
+        }
+        break;
     }
   }
   QCoreApplication::exit(0);

@@ -26,6 +26,8 @@ class MainWindow : public toolkit::Window {
 
  private:
   void RemoveGprsText();
+  // A file of Open Recent, in the editor `window` that had it.
+  void OpenRecent(const QString& window, const QString& path);
   // Ends the program; with unsaved changes in any editor, only once the user agrees. False
   // when the user chose to stay.
   bool Quit();

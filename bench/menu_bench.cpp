@@ -69,7 +69,7 @@ class BenchDialogs : public toolkit::Dialogs {
   std::optional<QColor> AskColour(const QColor&) override { return {}; }
   bool AskToProceed(const QString&, const QString&, const QString&) override { return false; }
   std::optional<QString> AskFolder(const QString&, const QString&) override { return std::nullopt; }
-  toolkit::SaveAnswer AskToSave(const QString&, const QString&) override {
+  toolkit::SaveAnswer AskToSave(const QString&, const QString&, const QString&) override {
     return toolkit::SaveAnswer::kCancel;
   }
 

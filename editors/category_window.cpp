@@ -61,11 +61,16 @@ void CategoryNameWindow::BuildContent() {
 }
 
 void CategoryNameWindow::Create() {
-  if (const std::optional<QString> path =
-          toolkit::AskSavePath(toolkit::HandsetName(formats::CategoryName()))) {
-    toolkit::TryFileOperation([&] { toolkit::SaveAsking(file_, *path); });
+  const std::optional<QString> path =
+      toolkit::AskSavePath(toolkit::HandsetName(formats::CategoryName()), {},
+                           toolkit::KindFilters(formats::CategoryName()));
+  if (!path) return;
+  bool written = false;
+  if (!toolkit::TryFileOperation([&] { written = toolkit::SaveAsking(file_, *path); }) ||
+      !written) {
+    // Cancelled, kept or failed: nothing to upload, and the name stays for another try.
+    return;
   }
-  // Written, cancelled or failed: the user is told what to do with the file all the same.
   toolkit::CurrentDialogs().ShowMessage(
       QStringLiteral("Instructions"),
       QStringLiteral("Now upload the file 0259_0005.seem to your phone, and restart it."),

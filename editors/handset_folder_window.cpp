@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
 #include <utility>
 
 #include "formats/checks.h"
@@ -21,11 +23,32 @@
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
 #include "toolkit/file_steps.h"
+#include "toolkit/recent_files.h"
+#include "toolkit/stand_in_delegate.h"
 
 namespace handset {
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
+
+// Where the patch set dialogs start: the folder a set was last opened from or saved to.
+const QString kPatchSets = QStringLiteral("PatchSets");
+
+// A list as wide as its columns, up to the screen, which the window then opens at.
+class ColumnsTree : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+
+  QSize sizeHint() const override {
+    int columns = 0;
+    for (int column = 0; column < columnCount(); ++column) {
+      columns += std::max(header()->sectionSize(column), header()->sectionSizeHint(column));
+    }
+    const int frame = 2 * frameWidth();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return QSize(columns + frame + bar, QTreeWidget::sizeHint().height());
+  }
+};
 
 QString Shown(const std::string& utf8) { return toolkit::ShownText(QString::fromStdString(utf8)); }
 
@@ -40,7 +63,7 @@ QString FindingsText(const std::vector<formats::Finding>& findings) {
 
 }  // namespace
 
-HandsetFolderWindow::HandsetFolderWindow(std::function<void(const QString& path)> open_file)
+HandsetFolderWindow::HandsetFolderWindow(FileOpener open_file)
     : Window(QStringLiteral("HandsetFolder"), QStringLiteral("Handset Folder")),
       open_file_(std::move(open_file)) {
   SetTitleButtons(toolkit::TitleButtons::MinimiseMaximiseClose);
@@ -49,8 +72,10 @@ HandsetFolderWindow::HandsetFolderWindow(std::function<void(const QString& path)
 
 void HandsetFolderWindow::BuildContent() {
   auto* layout = new QVBoxLayout(Client());
-  auto* label = new QLabel(QStringLiteral("&Files of the handset:"), Client());
-  files_ = new QTreeWidget(Client());
+  // Alt+H: Alt+F is the File menu's.
+  auto* label = new QLabel(QStringLiteral("Files of the &handset:"), Client());
+  label->setObjectName(QStringLiteral("FilesLabel"));
+  files_ = new ColumnsTree(Client());
   files_->setObjectName(QStringLiteral("FolderFiles"));
   files_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Kind"), QStringLiteral("Size"),
                            QStringLiteral("Findings")});
@@ -59,6 +84,11 @@ void HandsetFolderWindow::BuildContent() {
   files_->setUniformRowHeights(true);
   files_->setAccessibleName(QStringLiteral("Files of the handset"));
   files_->header()->setStretchLastSection(true);
+  // Names read from the folder show their control codes as stand-ins, marked as everywhere.
+  files_->setItemDelegate(new toolkit::StandInDelegate(files_));
+  for (int column = 0; column < files_->columnCount(); ++column) {
+    files_->resizeColumnToContents(column);
+  }
   // Room for the headers' words, which the view shows whatever the folder.
   files_->setMinimumWidth(
       std::max(files_->header()->sizeHint().width(), files_->header()->minimumSizeHint().width()) +
@@ -77,6 +107,7 @@ void HandsetFolderWindow::BuildContent() {
   differences_->setHeaderHidden(true);
   differences_->setHeaderLabel(QStringLiteral("Difference"));
   differences_->setAccessibleName(QStringLiteral("Differences"));
+  differences_->setItemDelegate(new toolkit::StandInDelegate(differences_));
   compared_->setBuddy(differences_);
   compared_->setVisible(false);
   differences_->setVisible(false);
@@ -96,6 +127,11 @@ void HandsetFolderWindow::BuildContent() {
       &HandsetFolderWindow::OpenFolder);
   add("CompareWithFolder", QStringLiteral("Co&mpare with Folder\u2026"), {},
       &HandsetFolderWindow::CompareWithFolder);
+  add("SaveComparison", QStringLiteral("Sa&ve Comparison as Patch Set\u2026"), {},
+      &HandsetFolderWindow::SaveComparison);
+  save_comparison_ = findChild<QAction*>(QStringLiteral("SaveComparison"));
+  // Until a comparison is shown there is nothing to save.
+  save_comparison_->setEnabled(false);
   add("ApplyPatchSet", QStringLiteral("Apply Patch &Set\u2026"), {},
       &HandsetFolderWindow::ApplyPatchSet);
   file->addSeparator();
@@ -127,6 +163,8 @@ void HandsetFolderWindow::ShowFolder(const QString& path) {
   setWindowTitle(QStringLiteral("Handset Folder \u2014 ") + FolderText());
   compared_->setVisible(false);
   differences_->setVisible(false);
+  differences_shown_.reset();
+  save_comparison_->setEnabled(false);
   ListFolder();
 }
 
@@ -168,16 +206,22 @@ void HandsetFolderWindow::ListFolder() {
         new QTreeWidgetItem({toolkit::ShownPath(temporary.filename()), QString(), QString(),
                              FindingsText(about(temporary))}));
   }
-  for (int column = 0; column < 3; ++column) files_->resizeColumnToContents(column);
+  for (int column = 0; column < files_->columnCount(); ++column) {
+    files_->resizeColumnToContents(column);
+  }
   if (files_->topLevelItemCount() > 0) files_->setCurrentItem(files_->topLevelItem(0));
   files_->setFocus(Qt::OtherFocusReason);
+  // Wide enough for the columns, where the screen has room.
+  files_->updateGeometry();
+  FitToContent();
 }
 
 void HandsetFolderWindow::OpenRow() {
   const QTreeWidgetItem* item = files_->currentItem();
   // A temporary file's row opens nothing.
-  if (!item || !open_file_ || item->data(0, kPathRole).isNull()) return;
-  open_file_(item->data(0, kPathRole).toString());
+  if (!item || !open_file_ || !folder_ || item->data(0, kPathRole).isNull()) return;
+  open_file_(item->data(0, kPathRole).toString(),
+             QString::fromStdString(seemio::PathToUtf8(folder_->path.filename())));
 }
 
 void HandsetFolderWindow::CompareWithFolder() {
@@ -216,7 +260,41 @@ void HandsetFolderWindow::CompareWithFolder() {
   compared_->setText(QStringLiteral("&Differences from %1:").arg(toolkit::ShownPath(*path)));
   compared_->setVisible(true);
   differences_->setVisible(true);
+  differences_shown_ = std::move(differences);
+  save_comparison_->setEnabled(true);
   FitToContent();
+}
+
+void HandsetFolderWindow::SaveComparison() {
+  EnsureBuilt();
+  if (!differences_shown_) return;
+  const std::optional<QString> path = toolkit::AskSavePath(
+      QStringLiteral("set.json"), toolkit::LastFolder(kPatchSets, FolderText()),
+      toolkit::FileFilters(QStringLiteral("Patch sets"), {QStringLiteral("*.json")}));
+  if (!path) return;
+  const std::string text = formats::PatchSetText(*differences_shown_) + "\n";
+  seemio::FileSession session;
+  bool saved = false;
+  toolkit::TryFileOperation([&] {
+    saved = toolkit::SaveAsking(
+        session, *path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  });
+  if (saved) toolkit::RememberFolder(kPatchSets, *path);
+}
+
+QStringList HandsetFolderWindow::FilesChangedBy(const formats::PatchSet& set) const {
+  QStringList changed;
+  for (const formats::PatchSet::File& file : set.files) {
+    const formats::FolderFile* held = formats::FileNamed(*folder_, file.name);
+    if (!held || held->kind != file.patch.kind) return {};
+    formats::DocumentFile read(*held->kind);
+    read.Read(held->path);
+    // Tried on the bytes read; nothing is written.
+    const formats::PatchOutcome outcome = formats::ApplyPatch(read.Doc(), file.patch, false);
+    if (!outcome.Applied()) return {};
+    if (outcome.applied > 0) changed << Shown(held->name);
+  }
+  return changed;
 }
 
 void HandsetFolderWindow::ApplyPatchSet() {
@@ -224,9 +302,10 @@ void HandsetFolderWindow::ApplyPatchSet() {
   if (!folder_) OpenFolder();
   if (!folder_) return;
   const std::optional<QString> path = toolkit::AskOpenPath(
-      QStringLiteral("set.json"), FolderText(),
+      QStringLiteral("set.json"), toolkit::LastFolder(kPatchSets, FolderText()),
       toolkit::FileFilters(QStringLiteral("Patch sets"), {QStringLiteral("*.json")}));
   if (!path) return;
+  toolkit::RememberFolder(kPatchSets, *path);
   const QString title = QString::fromUtf8(toolkit::kApplicationTitle);
   std::string text;
   if (!toolkit::TryFileOperation(
@@ -236,6 +315,22 @@ void HandsetFolderWindow::ApplyPatchSet() {
   formats::SetOutcome outcome;
   try {
     const formats::PatchSet set = formats::ParsePatchSet(text);
+    // The files it will write, named before any is: the user may still keep the folder as it
+    // is. A set that changes nothing, or does not match, goes on to say so.
+    QStringList changed;
+    if (!toolkit::TryFileOperation([&] { changed = FilesChangedBy(set); })) return;
+    if (!changed.isEmpty()) {
+      const QString last = changed.takeLast();
+      const QString files =
+          changed.isEmpty() ? last
+                            : changed.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+      if (!toolkit::AskToProceed(title,
+                                 QStringLiteral("The patch set %1 changes %2 in %3. Apply it?")
+                                     .arg(QFileInfo(*path).fileName(), files, FolderText()),
+                                 QStringLiteral("Apply"))) {
+        return;
+      }
+    }
     // Saves into the folder ask as every save does, before replacing a file another program
     // changed since it was read.
     seemio::FileSession::SaveOptions options;

@@ -92,7 +92,8 @@ void OuterDisplayTextWindow::FormShow() { OpenFile(); }
 
 void OuterDisplayTextWindow::Update() {
   if (const std::optional<QString> path =
-          toolkit::AskOpenPath(toolkit::HandsetName(formats::StartupOptions()), FileFolder())) {
+          toolkit::AskOpenPath(toolkit::HandsetName(formats::StartupOptions()), FileFolder(),
+                               toolkit::KindFilters(formats::StartupOptions()))) {
     ShowStatus(QStringLiteral("Enabling custom LCD text feature"));
     const formats::BytePatch patch = formats::CustomLcdTextOn();
     const std::uint8_t value[] = {patch.value};
@@ -107,14 +108,16 @@ void OuterDisplayTextWindow::Update() {
   // The record writes are not guarded here: a file that cannot be created reaches the
   // error report and ends the command, so the second save dialog is not shown. A file that
   // would be replaced is asked about first; keeping it ends only its own write.
-  if (const std::optional<QString> path =
-          toolkit::AskSavePath(toolkit::HandsetName(Kind(), 0), FileFolder())) {
+  if (const std::optional<QString> path = toolkit::AskSavePath(
+          toolkit::HandsetName(Kind(), 0), FileFolder(), toolkit::KindFilters(Kind(), 0))) {
     toolkit::SaveAsking(File(), *path, new_text_.Bytes());
   }
-  if (const std::optional<QString> path =
-          toolkit::AskSavePath(toolkit::HandsetName(Kind(), 1), FileFolder())) {
-    toolkit::SaveAsking(second_file_, *path, new_text_.Bytes());
-    ShowStatus(QStringLiteral("Wrote new seem files"));
+  // The status follows the second record, as it always has: said only once it is written.
+  if (const std::optional<QString> path = toolkit::AskSavePath(
+          toolkit::HandsetName(Kind(), 1), FileFolder(), toolkit::KindFilters(Kind(), 1))) {
+    if (toolkit::SaveAsking(second_file_, *path, new_text_.Bytes())) {
+      ShowStatus(QStringLiteral("Wrote new seem files"));
+    }
   }
 }
 

@@ -251,6 +251,12 @@ int ColourSchemeEditor::WidthBeside() const {
          preview_->sizeHint().expandedTo(preview_->minimumSizeHint()).width();
 }
 
+int ColourSchemeEditor::ClientWidthWanted() const {
+  const int least = EditorWindow::ClientWidthWanted();
+  if (!preview_ || preview_->isHidden()) return least;
+  return std::max(least, WidthBeside());
+}
+
 void ColourSchemeEditor::ClientWidthChanged(int width) {
   client_width_ = width;
   ArrangePreview();
@@ -268,9 +274,9 @@ void ColourSchemeEditor::ArrangePreview() {
     arrangement_->addWidget(preview_, 1, 0, Qt::AlignLeft | Qt::AlignTop);
   }
   // Below the rows, the preview makes the content taller: the window grows where the screen
-  // has room. It is not widened when the preview goes back beside: the room it has is what
-  // put it there.
-  if (!beside) FitToContent(Grow::kTaller);
+  // has room; back beside them, it gives that height back. Its width stays: the room it has is
+  // what put the preview where it is.
+  FitToContent(Grow::kTaller);
 }
 
 // Unlike the other editors, showing this window asks for no file: it clears the window,

@@ -36,6 +36,8 @@ class ColourSchemeEditor : public toolkit::EditorWindow {
   void FormShow() override;
   void CheckEdits() const override;
   void ClientWidthChanged(int width) override;
+  // The rows with the preview beside them, where it is shown.
+  int ClientWidthWanted() const override;
 
  private:
   const toolkit::WindowLinks& links_;

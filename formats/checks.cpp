@@ -9,7 +9,8 @@ namespace formats {
 namespace {
 
 // The first control character and the first character past the 8-bit codes in a name.
-void CheckText(const Field& field, const std::string& text, std::vector<Finding>& findings) {
+void CheckText(const Format& format, const Field& field, const std::string& text,
+               std::vector<Finding>& findings) {
   // Most names are plain ASCII letters: nothing to look at closer.
   if (std::all_of(text.begin(), text.end(), [](char c) {
         return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
@@ -22,7 +23,7 @@ void CheckText(const Field& field, const std::string& text, std::vector<Finding>
       std::find_if(characters->begin(), characters->end(), seemio::IsControlCharacter);
   if (control != characters->end()) {
     findings.push_back({Severity::kWarning, field.key,
-                        field.label + " holds the control character " +
+                        format.FindingName(field) + " holds the control character " +
                             seemio::ShownCharacter(*control) +
                             ", which the handset may show as a box or take as a command"});
   }
@@ -30,8 +31,8 @@ void CheckText(const Field& field, const std::string& text, std::vector<Finding>
       std::find_if(characters->begin(), characters->end(), [](char32_t c) { return c > 0xFF; });
   if (wide != characters->end()) {
     findings.push_back({Severity::kWarning, field.key,
-                        field.label + " holds the character " + seemio::ShownCharacter(*wide) +
-                            ", which the handset's font may lack"});
+                        format.FindingName(field) + " holds the character " +
+                            seemio::ShownCharacter(*wide) + ", which the handset's font may lack"});
   }
 }
 
@@ -69,15 +70,16 @@ std::vector<Finding> CheckFile(const Format& format, std::span<const std::uint8_
       const std::int64_t number = std::get<std::int64_t>(value);
       if (number < field.min || number > field.max) {
         findings.push_back({Severity::kWarning, field.key,
-                            field.label + " is " + std::to_string(number) +
+                            format.FindingName(field) + " is " + std::to_string(number) +
                                 "; the editor shows and sets " + std::to_string(field.min) +
                                 " to " + std::to_string(field.max)});
       }
     } else if (field.type == FieldType::kText) {
-      CheckText(field, std::get<std::string>(value), findings);
+      CheckText(format, field, std::get<std::string>(value), findings);
     } else if (field.type == FieldType::kList && std::holds_alternative<std::int64_t>(value)) {
       findings.push_back({Severity::kWarning, field.key,
-                          field.label + " holds " + std::to_string(std::get<std::int64_t>(value)) +
+                          format.FindingName(field) + " holds " +
+                              std::to_string(std::get<std::int64_t>(value)) +
                               ", a value none of its labels names"});
     }
   }

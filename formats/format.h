@@ -243,6 +243,8 @@ class Format {
   // handset's files have, a header, records that fit. Each finding names the field it is
   // about where there is one.
   virtual std::vector<Finding> KindFindings(std::span<const std::uint8_t> file) const;
+  // The field as a finding names it, at the start of a sentence: its label, by default.
+  virtual std::string FindingName(const Field& field) const { return field.label; }
 
   // A buffer holding `file` as an editor reads it (its image, in a buffer of the capacity).
   seemio::TFileBuffer BufferOf(std::span<const std::uint8_t> file) const;

@@ -157,7 +157,13 @@ class MenuFormat : public Format {
     return position;
   }
 
-  // Records that fit the file, and a parent for every entry that names one.
+  // "Menu entry 3": counted from one, as a person counts the entries of the tree.
+  std::string FindingName(const Field& field) const override {
+    return "Menu entry " + std::to_string(field.order + 1);
+  }
+
+  // Records that fit the file, and a parent for every entry that names one. Entries are
+  // counted from one, as a person counts them in the tree.
   std::vector<Finding> KindFindings(std::span<const std::uint8_t> file) const override {
     std::vector<Finding> findings;
     if (file.size() < menu::kHeaderSize) return findings;
@@ -169,7 +175,7 @@ class MenuFormat : public Format {
           {Severity::kWarning, "",
            end > file.size()
                ? "The file is " + std::to_string(file.size()) + " bytes: its last record, entry " +
-                     std::to_string(last) + ", ends " + std::to_string(end - file.size()) +
+                     std::to_string(last + 1) + ", ends " + std::to_string(end - file.size()) +
                      " bytes past its end"
                : "The file is " + std::to_string(file.size()) + " bytes: it ends with " +
                      std::to_string(file.size() - end) + " bytes that are no whole record"});
@@ -183,8 +189,8 @@ class MenuFormat : public Format {
       // An entry's parent comes before it in the file; the tree has no other.
       if (parent >= position) {
         findings.push_back({Severity::kError, MenuNameKey(position),
-                            "menu entry " + std::to_string(position) + " names entry " +
-                                std::to_string(parent) +
+                            "Menu entry " + std::to_string(position + 1) + " names entry " +
+                                std::to_string(parent + 1) +
                                 " as its parent, which does not come before it: the handset "
                                 "may not show it"});
       }

@@ -74,12 +74,12 @@ class QtDialogs final : public Dialogs {
     return box.clickedButton() == yes;
   }
 
-  SaveAnswer AskToSave(const QString& title, const QString& text) override {
+  SaveAnswer AskToSave(const QString& title, const QString& text, const QString& save) override {
     QMessageBox box(QMessageBox::Warning, title, text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                     QApplication::activeWindow());
     MakeDialog(box);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+    box.button(QMessageBox::Save)->setText(WithMnemonic(save));
     box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
     box.setDefaultButton(QMessageBox::Save);
@@ -169,6 +169,10 @@ QStringList FileFilters(const QString& title, const QStringList& names) {
           QStringLiteral("All files (*)")};
 }
 
+QStringList PatchFilters() {
+  return FileFilters(QStringLiteral("Patches"), {QStringLiteral("*.json")});
+}
+
 std::optional<QString> AskOpenPath(const QString& name, const QString& folder,
                                    const QStringList& filters) {
   return CurrentDialogs().AskOpenPath(name, folder, filters);
@@ -187,8 +191,8 @@ bool AskToProceed(const QString& title, const QString& text, const QString& proc
   return CurrentDialogs().AskToProceed(title, text, proceed);
 }
 
-SaveAnswer AskToSave(const QString& title, const QString& text) {
-  return CurrentDialogs().AskToSave(title, text);
+SaveAnswer AskToSave(const QString& title, const QString& text, const QString& save) {
+  return CurrentDialogs().AskToSave(title, text, save);
 }
 
 }  // namespace toolkit

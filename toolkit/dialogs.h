@@ -35,9 +35,9 @@ class Dialogs {
   // A question with two answers: the button `proceed` (such as "Replace") and Cancel. True
   // when the user chose to proceed; Cancel is the default.
   virtual bool AskToProceed(const QString& title, const QString& text, const QString& proceed) = 0;
-  // Unsaved changes about to go: Save, Discard or Cancel, in the platform's order; Save is the
-  // default and Escape cancels.
-  virtual SaveAnswer AskToSave(const QString& title, const QString& text) = 0;
+  // Unsaved changes about to go: Save (captioned `save`, such as "Save All"), Discard or
+  // Cancel, in the platform's order; Save is the default and Escape cancels.
+  virtual SaveAnswer AskToSave(const QString& title, const QString& text, const QString& save) = 0;
 };
 
 // The caption with a mnemonic (Alt and a letter): its own when it has one, else its first
@@ -56,6 +56,8 @@ std::unique_ptr<Dialogs> MakeQtDialogs();
 
 // The filters of a file dialog for files named `names`: "TITLE (NAMES)" and "All files (*)".
 QStringList FileFilters(const QString& title, const QStringList& names);
+// The filters of the dialogs that open and save patches: "Patches (*.json)", then all files.
+QStringList PatchFilters();
 
 std::optional<QString> AskOpenPath(const QString& name, const QString& folder = {},
                                    const QStringList& filters = {});
@@ -63,6 +65,7 @@ std::optional<QString> AskSavePath(const QString& name, const QString& folder = 
                                    const QStringList& filters = {});
 std::optional<QString> AskFolder(const QString& title, const QString& folder = {});
 bool AskToProceed(const QString& title, const QString& text, const QString& proceed);
-SaveAnswer AskToSave(const QString& title, const QString& text);
+SaveAnswer AskToSave(const QString& title, const QString& text,
+                     const QString& save = QStringLiteral("Save"));
 
 }  // namespace toolkit

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <stdexcept>
@@ -25,6 +26,7 @@
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
 #include "toolkit/file_steps.h"
+#include "toolkit/recent_files.h"
 
 namespace toolkit {
 namespace {
@@ -34,19 +36,14 @@ EditorWindow::EditorFinder& Finder() {
   return finder;
 }
 
-QStringList KindFilters(const formats::Format& kind) {
-  QStringList names;
-  for (std::size_t which = 0; which < kind.FileNames().size(); ++which) {
-    names << HandsetName(kind, which);
-  }
-  return FileFilters(FromUtf8(kind.Title()), names);
-}
-
 const QStringList& TextFilters() {
   static const QStringList filters =
       FileFilters(QStringLiteral("Settings as text"), {QStringLiteral("*.json")});
   return filters;
 }
+
+// Where the dialogs of patches start: the folder a patch was last applied from or saved to.
+const QString kPatches = QStringLiteral("Patches");
 
 }  // namespace
 
@@ -91,6 +88,11 @@ void EditorWindow::BuildContent() {
     if (offered_editor_) offered_editor_->OpenPath(offered_path_);
   };
   AddTopBar(checks_);
+  // "Saved FILE" stays until the next edit or read.
+  StatusBar();
+  OnDocument([this](const formats::Document::Notice& notice) {
+    if (notice.event != formats::Document::Event::kSaved) StatusBar()->clearMessage();
+  });
   binder_->on_refused = [](const formats::Field& field, const std::string& refusal) {
     ShowErrorReport(QString::fromStdString(field.label + " " + refusal));
   };
@@ -131,6 +133,9 @@ QMenu* EditorWindow::AddFileMenu(const QString& caption,
       case FileCommand::Open:
         run = [this] { OpenFile(); };
         action->setShortcut(QKeySequence::Open);
+        // The files this editor read or saved last, right below Open.
+        AddRecentMenu(menu, objectName(),
+                      [this](const RecentFile& recent) { OpenPath(recent.path); });
         break;
       case FileCommand::Save:
         run = [this] { SaveFile(); };
@@ -183,8 +188,7 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
         AskToSave(QString::fromUtf8(kApplicationTitle),
                   QStringLiteral("Save the changes to %1 before closing?").arg(ShownFileName()))) {
       case SaveAnswer::kSave:
-        SaveFile();
-        keep_open = IsModified();
+        keep_open = !SaveFile() || IsModified();
         break;
       case SaveAnswer::kDiscard:
         // The file as read or saved, as if the changes had never been made.
@@ -273,6 +277,7 @@ void EditorWindow::SetBit(std::size_t offset, int bit, bool on) {
 
 void EditorWindow::StartNewFile() {
   EnsureBuilt();
+  handset_.clear();
   file_.StartNew();
   checked_name_.clear();
   offer_.clear();
@@ -311,6 +316,8 @@ void EditorWindow::UpdateTitle() {
     // Control codes in the name show as stand-ins; a "[*]" in it is the name's own, not the
     // place of the modified mark, which Qt reads doubled as the text itself.
     QString name = ShownText(QFileInfo(FilePath()).fileName());
+    // Opened from a handset's folder, the title says which handset's file it is.
+    if (!handset_.isEmpty()) name += QStringLiteral(" of ") + ShownText(handset_);
     name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(caption_ + QStringLiteral(" — ") + name + QStringLiteral("[*]"));
   }
@@ -334,39 +341,62 @@ void EditorWindow::OpenFile() {
   ReadPath(*path);
 }
 
-void EditorWindow::OpenPath(const QString& path) {
+void EditorWindow::OpenPath(const QString& path, const QString& handset) {
   if (!IsShown()) MakeVisible();
   BringToFront();
   if (!MayDiscardChanges()) return;
-  ReadPath(path);
+  ReadPath(path, handset);
 }
 
-void EditorWindow::ReadPath(const QString& path) {
+void EditorWindow::ReadPath(const QString& path, const QString& handset) {
   EnsureBuilt();
   if (!TryFileOperation([&] { file_.Read(FsPath(path, "read")); })) return;
+  handset_ = handset;
+  handset_folder_ = handset.isEmpty() ? QString() : QFileInfo(path).absolutePath();
   if (save_action_) save_action_->setEnabled(true);
   checked_name_ = QFileInfo(path).fileName();
   OfferOtherKind(path, file_.Session().Bytes().size());
   ShowChecks();
+  UpdateTitle();
+  NoteFile(path);
 }
 
-void EditorWindow::SaveFile() {
+void EditorWindow::NoteFile(const QString& path) const { NoteRecentFile(objectName(), path); }
+
+bool EditorWindow::SaveFile() {
   EnsureBuilt();
   // Every conversion is checked before the dialog: nothing is asked for a value that cannot
   // be stored.
   CheckEdits();
   const std::optional<QString> path =
       AskSavePath(HandsetName(Kind()), FileFolder(), KindFilters(Kind()));
-  if (!path) return;
+  if (!path) return false;
   // What the file will hold is checked first; the checks never stop the save.
+  const QString checked_before = checked_name_;
+  const QString offer_before = offer_;
+  const QString offered_path_before = offered_path_;
+  EditorWindow* const offered_editor_before = offered_editor_;
   checked_name_ = QFileInfo(*path).fileName();
   OfferOtherKind(*path, Document().Length());
   ShowChecks();
   bool saved = false;
-  if (!TryFileOperation([&] { saved = SaveAsking(file_, *path); }) || !saved) return;
+  if (!TryFileOperation([&] { saved = SaveAsking(file_, *path); }) || !saved) {
+    // Nothing was written: the checks speak of the file as it was.
+    checked_name_ = checked_before;
+    offer_ = offer_before;
+    offered_path_ = offered_path_before;
+    offered_editor_ = offered_editor_before;
+    ShowChecks();
+    return false;
+  }
   // Saved: the file now holds what the window shows. Undo may still go back past it.
   if (save_action_) save_action_->setEnabled(true);
+  // Saved elsewhere, the file is no longer the handset's.
+  if (QFileInfo(*path).absolutePath() != handset_folder_) handset_.clear();
   UpdateTitle();
+  StatusBar()->showMessage(QStringLiteral("Saved %1").arg(ShownPath(*path)));
+  NoteFile(*path);
+  return true;
 }
 
 void EditorWindow::OfferOtherKind(const QString& path, std::size_t size) {
@@ -401,17 +431,20 @@ void EditorWindow::ExportSettings() {
   if (!path) return;
   const std::string text = formats::ExportText(Kind(), Document().Bytes());
   seemio::FileSession session;
+  bool saved = false;
   TryFileOperation([&] {
-    SaveAsking(session, *path,
-               std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    saved = SaveAsking(session, *path,
+                       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   });
+  if (saved) StatusBar()->showMessage(QStringLiteral("Saved %1").arg(ShownPath(*path)));
 }
 
 void EditorWindow::ApplyPatchFile() {
   EnsureBuilt();
   const std::optional<QString> path =
-      AskOpenPath(QStringLiteral("patch.json"), FileFolder(), TextFilters());
+      AskOpenPath(QStringLiteral("patch.json"), LastFolder(kPatches, FileFolder()), PatchFilters());
   if (!path) return;
+  RememberFolder(kPatches, *path);
   std::string text;
   if (!TryFileOperation([&] { text = formats::ReadTextFile(FsPath(*path, "read")); })) return;
   const QString title = QString::fromUtf8(kApplicationTitle);
@@ -472,14 +505,18 @@ void EditorWindow::SaveChangesAsPatch() {
   EnsureBuilt();
   const std::optional<QString> path =
       AskSavePath(QFileInfo(ShownFileName()).completeBaseName() + QStringLiteral("-changes.json"),
-                  FileFolder(), TextFilters());
+                  LastFolder(kPatches, FileFolder()), PatchFilters());
   if (!path) return;
   const std::string text = formats::PatchText(Kind().Name(), CurrentChanges()) + "\n";
   seemio::FileSession session;
+  bool saved = false;
   TryFileOperation([&] {
-    SaveAsking(session, *path,
-               std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    saved = SaveAsking(session, *path,
+                       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   });
+  if (!saved) return;
+  RememberFolder(kPatches, *path);
+  StatusBar()->showMessage(QStringLiteral("Saved %1").arg(ShownPath(*path)));
 }
 
 }  // namespace toolkit

@@ -79,11 +79,14 @@ class EditorWindow : public Window {
   // failure is reported and changes nothing. Cancelling stays silent.
   void OpenFile();
   // Shows the window without its show step and reads `path` as the open step would after
-  // its dialog: for a file named on the command line or dropped on the window.
-  void OpenPath(const QString& path);
+  // its dialog: for a file named on the command line, dropped on the window, or chosen in
+  // Open Recent. `handset`, where given, names the handset's folder the file was opened from
+  // (the handset folder window), which the title then shows.
+  void OpenPath(const QString& path, const QString& handset = {});
   // The save step: a value that cannot be stored is reported before the dialog; the file is
-  // replaced atomically.
-  void SaveFile();
+  // replaced atomically. True when the file was written; false when the user cancelled or
+  // kept the file, or the save failed (which is reported).
+  bool SaveFile();
   // Writes the file as text (every field by its key, and the other bytes), as seemtool export
   // does, to a file the user chooses.
   void ExportSettings();
@@ -152,7 +155,9 @@ class EditorWindow : public Window {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  void ReadPath(const QString& path);
+  void ReadPath(const QString& path, const QString& handset = {});
+  // A file read or saved: first in Open Recent.
+  void NoteFile(const QString& path) const;
   void DocumentChanged();
   void UpdateTitle();
   void UpdateHistoryCommands();
@@ -176,9 +181,11 @@ class EditorWindow : public Window {
   ChangesPanel* panel_ = nullptr;
   QAction* changes_action_ = nullptr;
   ChecksBar* checks_ = nullptr;
-  QString checked_name_;  // the file name the checks speak of
-  QString offer_;         // the checks bar's offer of another editor, as shown
-  QString offered_path_;  // the file the checks bar offers to open in another editor
+  QString handset_;         // the handset's folder the file came from, where it did
+  QString handset_folder_;  // and where that folder is
+  QString checked_name_;    // the file name the checks speak of
+  QString offer_;           // the checks bar's offer of another editor, as shown
+  QString offered_path_;    // the file the checks bar offers to open in another editor
   EditorWindow* offered_editor_ = nullptr;
 };
 

@@ -8,20 +8,132 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "render/stand_ins.h"
 #include "toolkit/binder.h"
 #include "toolkit/latin1.h"
+#include "toolkit/window.h"
 
 namespace toolkit {
 namespace {
 
 using formats::ControlKind;
+
+// The frames of a form in columns: the kind's own columns where the screen has the height for
+// them; on a screen too low, the tallest column split in two, and again, as far as the screen's
+// width allows, so that the window shows every frame whole instead of scrolling.
+class FrameColumns : public QObject {
+ public:
+  using Columns = std::vector<std::vector<QGroupBox*>>;
+
+  FrameColumns(QWidget* form, QHBoxLayout* row, Columns columns)
+      : QObject(form), form_(form), row_(row), own_(std::move(columns)), shown_(own_) {
+    LayOut();
+  }
+
+  // Arranges the frames for a client area of `room`; true when they moved.
+  bool Fit(QSize room) {
+    // What the form holds besides the columns: its margins, the rows below them.
+    const QSize form = form_->layout() ? form_->layout()->sizeHint() : form_->sizeHint();
+    const QSize around = form - SizeOf(shown_);
+    Columns columns = own_;
+    while (SizeOf(columns).height() + around.height() > room.height()) {
+      Columns lower = Split(columns);
+      if (lower.size() == columns.size() || SizeOf(lower).width() + around.width() > room.width()) {
+        break;
+      }
+      columns = std::move(lower);
+    }
+    if (columns == shown_) return false;
+    shown_ = std::move(columns);
+    LayOut();
+    return true;
+  }
+
+ private:
+  int Spacing() const { return std::max(0, row_->spacing()); }
+
+  int HeightOf(const std::vector<QGroupBox*>& column) const {
+    int height = 0;
+    for (const QGroupBox* box : column) height += box->sizeHint().height();
+    return height + Spacing() * (static_cast<int>(column.size()) - 1);
+  }
+
+  QSize SizeOf(const Columns& columns) const {
+    QSize size(0, 0);
+    for (const std::vector<QGroupBox*>& column : columns) {
+      int wide = 0;
+      for (const QGroupBox* box : column) {
+        wide = std::max(wide, box->sizeHint().expandedTo(box->minimumSizeHint()).width());
+      }
+      size.rwidth() += wide;
+      size.setHeight(std::max(size.height(), HeightOf(column)));
+    }
+    size.rwidth() += Spacing() * std::max(0, static_cast<int>(columns.size()) - 1);
+    return size;
+  }
+
+  // The tallest column that holds two frames or more, split where its two parts are most even;
+  // the lower part stands in a new column right of it.
+  Columns Split(const Columns& columns) const {
+    std::size_t tallest = columns.size();
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      if (columns[c].size() < 2) continue;
+      if (tallest == columns.size() || HeightOf(columns[c]) > HeightOf(columns[tallest])) {
+        tallest = c;
+      }
+    }
+    if (tallest == columns.size()) return columns;
+    const std::vector<QGroupBox*>& column = columns[tallest];
+    const auto at = [&](std::size_t first, std::size_t last) {
+      return std::vector<QGroupBox*>(column.begin() + static_cast<std::ptrdiff_t>(first),
+                                     column.begin() + static_cast<std::ptrdiff_t>(last));
+    };
+    std::size_t best = 1;
+    int best_height = QWIDGETSIZE_MAX;
+    for (std::size_t cut = 1; cut < column.size(); ++cut) {
+      const int height = std::max(HeightOf(at(0, cut)), HeightOf(at(cut, column.size())));
+      if (height < best_height) {
+        best_height = height;
+        best = cut;
+      }
+    }
+    Columns split = columns;
+    split[tallest] = at(0, best);
+    split.insert(split.begin() + static_cast<std::ptrdiff_t>(tallest) + 1, at(best, column.size()));
+    return split;
+  }
+
+  // Each column's frames top to bottom, the last taking the height left so that the columns end
+  // level.
+  void LayOut() {
+    while (QLayoutItem* item = row_->takeAt(0)) {
+      if (QLayout* stack = item->layout()) {
+        while (QLayoutItem* frame = stack->takeAt(0)) delete frame;
+      }
+      delete item;
+    }
+    for (const std::vector<QGroupBox*>& column : shown_) {
+      auto* stack = new QVBoxLayout;
+      for (QGroupBox* box : column) stack->addWidget(box, box == column.back() ? 1 : 0);
+      row_->addLayout(stack, 1);
+    }
+  }
+
+  QWidget* form_;
+  QHBoxLayout* row_;
+  const Columns own_;
+  Columns shown_;
+};
 using formats::Field;
 
 QString Caption(const Field& field) { return QString::fromStdString(field.screen_caption); }
@@ -52,9 +164,9 @@ void BuildFieldForm(QWidget* parent, const formats::KindDescription& kind,
     previous = control;
   };
 
-  // The frames, in columns: each column's frames top to bottom, the last taking the height
-  // left so that the columns end level.
+  // The frames, in the kind's columns.
   std::map<std::string, QGroupBox*> frames;
+  FrameColumns* arrangement = nullptr;
   if (!kind.groups.empty()) {
     auto* columns = new QHBoxLayout;
     std::map<int, std::map<int, QGroupBox*>> placed;
@@ -68,14 +180,13 @@ void BuildFieldForm(QWidget* parent, const formats::KindDescription& kind,
       frames[group.caption] = box;
       placed[group.column][group.row] = box;
     }
+    FrameColumns::Columns stacks;
     for (const auto& [column, boxes] : placed) {
-      auto* stack = new QVBoxLayout;
-      for (const auto& [row, box] : boxes) {
-        stack->addWidget(box, row == boxes.rbegin()->first ? 1 : 0);
-      }
-      columns->addLayout(stack, 1);
+      stacks.emplace_back();
+      for (const auto& [row, box] : boxes) stacks.back().push_back(box);
     }
     layout->addLayout(columns);
+    arrangement = new FrameColumns(parent, columns, std::move(stacks));
   }
 
   auto* rows = new QGridLayout;
@@ -177,6 +288,11 @@ void BuildFieldForm(QWidget* parent, const formats::KindDescription& kind,
     static_cast<QVBoxLayout*>(box->layout())->addStretch(1);
   }
   if (row == 0) layout->addStretch(1);
+  // The window tells the frames the room its screen has.
+  if (auto* window = qobject_cast<Window*>(parent->window()); window && arrangement) {
+    const QPointer<FrameColumns> columns = arrangement;
+    window->SetArrangement([columns](QSize room) { return columns && columns->Fit(room); });
+  }
 }
 
 }  // namespace toolkit

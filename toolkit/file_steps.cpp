@@ -40,6 +40,18 @@ QString HandsetName(const formats::Format& format, std::size_t which) {
   return FromUtf8(format.FileNames().at(which));
 }
 
+QStringList KindFilters(const formats::Format& format) {
+  QStringList names;
+  for (std::size_t which = 0; which < format.FileNames().size(); ++which) {
+    names << HandsetName(format, which);
+  }
+  return FileFilters(FromUtf8(format.Title()), names);
+}
+
+QStringList KindFilters(const formats::Format& format, std::size_t which) {
+  return FileFilters(FromUtf8(format.Title()), {HandsetName(format, which)});
+}
+
 std::vector<std::uint8_t> ReadFileOf(const formats::Format& format, seemio::FileSession& session,
                                      const QString& path) {
   return formats::ReadFile(format, session, FsPath(path, "read"));

@@ -31,6 +31,12 @@ QString FromUtf8(std::string_view utf8);
 // dialogs propose it: "0032_0001.seem".
 QString HandsetName(const formats::Format& format, std::size_t which = 0);
 
+// The filters of the file dialogs for a kind's files: its title with its file names
+// ("Gain table (gain_table.bin)"), then all files; for one of its names only where `which`
+// is given ("Outer display text (0062_0001.seem)").
+QStringList KindFilters(const formats::Format& format);
+QStringList KindFilters(const formats::Format& format, std::size_t which);
+
 // Reads a file of `format` into the session, with the kind's limit and refusals: "Could not
 // read PATH: it is 4 bytes, too short to hold the 10-byte header".
 std::vector<std::uint8_t> ReadFileOf(const formats::Format& format, seemio::FileSession& session,

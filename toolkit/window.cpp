@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
@@ -45,6 +46,29 @@ QMargins& LastKnownFrame() {
 QPointer<QAction>& Quit() {
   static QPointer<QAction> quit;
   return quit;
+}
+
+// Raised while the window sizes itself, so that the resize is not taken for the user's.
+class SelfSizing {
+ public:
+  explicit SelfSizing(int& depth) : depth_(depth) { ++depth_; }
+  ~SelfSizing() { --depth_; }
+  SelfSizing(const SelfSizing&) = delete;
+  SelfSizing& operator=(const SelfSizing&) = delete;
+
+ private:
+  int& depth_;
+};
+
+void KeepRecent(std::vector<int>& sizes, int size) {
+  if (std::find(sizes.begin(), sizes.end(), size) != sizes.end()) return;
+  sizes.push_back(size);
+  constexpr std::size_t kKept = 32;
+  if (sizes.size() > kKept) sizes.erase(sizes.begin());
+}
+
+bool Holds(const std::vector<int>& sizes, int size) {
+  return std::find(sizes.begin(), sizes.end(), size) != sizes.end();
 }
 
 QMargins MarginsOf(const QWidget* window) {
@@ -99,6 +123,8 @@ Window::Window(const QString& name, const QString& caption) : QWidget(nullptr, Q
 // once.
 Window::~Window() {
   if (save_panel_width_ && save_panel_width_->isActive()) SavePanelWidth();
+  // The program ends with the window open: it is kept as it was left.
+  if (IsBuilt() && isVisible()) RememberGeometry();
 }
 
 void Window::EnsureBuilt() {
@@ -123,6 +149,12 @@ void Window::BuildFrame() {
   scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setWidget(client_);
   scroll_->viewport()->installEventFilter(this);
+  client_->installEventFilter(this);
+  // The content scrolling down or no longer: the scroll bar beside it takes or gives width.
+  connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+    ScheduleBalance();
+    ScheduleUnstick();
+  });
   body_ = new QSplitter(Qt::Horizontal, this);
   body_->setObjectName(name + QStringLiteral("Splitter"));
   body_->setChildrenCollapsible(false);
@@ -134,7 +166,12 @@ void Window::BuildFrame() {
   save_panel_width_->setInterval(500);
   connect(save_panel_width_, &QTimer::timeout, this, [this] { SavePanelWidth(); });
   connect(body_, &QSplitter::splitterMoved, this, [this] {
-    if (side_panel_ && !side_panel_->isHidden()) panel_width_ = side_panel_->width();
+    if (side_panel_ && !side_panel_->isHidden()) {
+      // Dragged into the controls, the panel gives way; the width it keeps is the user's.
+      panel_width_ = side_panel_->width();
+      BalanceSidePanel();
+      panel_width_ = side_panel_->width();
+    }
     save_panel_width_->start();
   });
   auto* layout = new QVBoxLayout(this);
@@ -142,7 +179,9 @@ void Window::BuildFrame() {
   layout->setSpacing(0);
   layout->addWidget(body_, 1);
 
-  // Ctrl+W closes (hides) the window, as closing it from its title bar does.
+  // Ctrl+W closes (hides) the window, as closing it from its title bar does. The main window has
+  // no such key: closing it quits, which Quit (Ctrl+Q) says.
+  if (MainWindow() == this) return;
   auto* close_window = new QAction(QStringLiteral("&Close"), this);
   close_window->setObjectName(QStringLiteral("CloseWindow"));
   close_window->setShortcut(QKeySequence::Close);
@@ -176,34 +215,65 @@ void Window::keyPressEvent(QKeyEvent* event) {
 
 bool Window::event(QEvent* event) {
   const bool handled = QWidget::event(event);
-  // The smallest height follows the width where the bar above the controls wraps.
-  if (event->type() == QEvent::Resize && IsBuilt() && isVisible() && role_ != WindowRole::Dialog &&
-      top_bar_ && !top_bar_->isHidden() && top_bar_->hasHeightForWidth()) {
-    const int least = minimumSizeHint().height();
-    if (least != minimumHeight()) setMinimumHeight(least);
+  if (!IsBuilt()) return handled;
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Resize && isVisible() && role_ != WindowRole::Dialog) {
+    // A size the window did not give itself is the user's, kept from now on.
+    if (self_sizing_ > 0 || settling_) {
+      KeepRecent(own_widths_, width());
+      KeepRecent(own_heights_, height());
+    } else if (!isMaximized() && !isFullScreen() &&
+               !(Holds(own_widths_, width()) && Holds(own_heights_, height()))) {
+      user_size_ = size();
+    }
+    // The smallest height follows the width where the bar above the controls wraps; not while
+    // the window manager still answers the window's first requests, whose sizes it may report
+    // late and mixed.
+    if (!settling_ && top_bar_ && !top_bar_->isHidden() && top_bar_->hasHeightForWidth()) {
+      const SelfSizing sizing(self_sizing_);
+      const int least = minimumSizeHint().height();
+      if (least != minimumHeight()) setMinimumHeight(least);
+    }
+  }
+  // A longer title (the file read) widens the window to show it where the screen has room.
+  if (type == QEvent::WindowTitleChange && isVisible() && role_ != WindowRole::Dialog) {
+    FitToContent();
   }
   // The window manager draws the frame some time after the window shows, and says so with no
-  // event of its own: until then, every event (a move, the first paint) looks for it.
-  const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize;
-  if ((moved || fitted_frame_) && isVisible()) {
+  // event of its own: until then every event (a move, the first paint) looks for it, and later
+  // every move and resize.
+  if ((settling_ || type == QEvent::Move || type == QEvent::Resize) && isVisible() &&
+      fitted_frame_) {
     const QMargins frame = MarginsOf(this);
     if (!frame.isNull()) {
       LastKnownFrame() = frame;
       // A window sized for another frame is sized again. Placed before its frame was known, a
       // window manager may have put the client area where the frame was asked for, the title bar
-      // above the screen: once the frame is known, all of the window is brought onto the screen.
-      const bool first = fitted_frame_.has_value();
-      const bool refit = first && *fitted_frame_ != frame;
-      fitted_frame_.reset();
-      if (refit) {
-        ApplyOpeningSize();
-        Place();
+      // above the screen, or moved the window as it drew the frame: until the frame is known, all
+      // of the window is brought onto the screen, and placed again where the frame changed.
+      const bool first = settling_;
+      settling_ = false;
+      if (*fitted_frame_ != frame) {
+        fitted_frame_ = frame;
+        const SelfSizing sizing(self_sizing_);
+        if (first) {
+          ApplyOpeningSize();
+          Place();
+        } else {
+          FitToContent();
+        }
       } else if (first) {
         KeepOnScreen();
       }
     }
   }
   return handled;
+}
+
+void Window::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // Minimised is not closed.
+  if (!event->spontaneous() && IsBuilt()) RememberGeometry();
 }
 
 void Window::SetTitleButtons(TitleButtons buttons) {
@@ -268,7 +338,7 @@ void Window::AddAboutCommand(const WindowLinks& links, const QString& caption) {
 void Window::AddCloseAndQuit(QMenu* file) {
   EnsureBuilt();
   file->addSeparator();
-  file->addAction(findChild<QAction*>(QStringLiteral("CloseWindow")));
+  if (auto* close = findChild<QAction*>(QStringLiteral("CloseWindow"))) file->addAction(close);
   if (QAction* quit = QuitCommand()) file->addAction(quit);
 }
 
@@ -285,13 +355,17 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShowToParent) SidePanelShown();
     if (event->type() == QEvent::HideToParent) SidePanelHidden();
   }
+  // The bar above the controls appeared, went, or changed its height (a list opened in it).
   if (watched == top_bar_ &&
-      (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+      (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent ||
+       (event->type() == QEvent::LayoutRequest && top_bar_->isVisible()))) {
     TopBarChanged();
   }
-  if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize && !fitting_) {
-    ClientWidthChanged(scroll_->viewport()->width());
+  if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize) {
+    if (!fitting_) ClientWidthChanged(scroll_->viewport()->width());
+    ScheduleBalance();
   }
+  if (watched == client_ && event->type() == QEvent::LayoutRequest) ScheduleBalance();
   return QWidget::eventFilter(watched, event);
 }
 
@@ -303,36 +377,140 @@ void Window::SetLayoutPreference(const QString& key, const QVariant& value) cons
   LayoutSettings()->setValue(objectName() + QLatin1Char('/') + key, value);
 }
 
+void Window::SetArrangement(std::function<bool(QSize room)> arrange) {
+  arrange_ = std::move(arrange);
+}
+
+bool Window::ArrangeForScreen() {
+  if (!arrange_ || !client_) return false;
+  const QSize room = OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  // The menu bar, status bar and top bar above and below the client area, the side panel and
+  // a scroll bar beside it.
+  const int around = AroundClient(QSize(room.width(), 0), room.width()).height();
+  const int beside = WithSidePanel(QSize(0, 0), true).width() +
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+  const bool changed = arrange_(QSize(room.width() - beside, room.height() - around));
+  if (changed && client_->layout()) client_->layout()->activate();
+  return changed;
+}
+
 void Window::FitToContent(Grow grow) {
   // The content's layouts take the change now, not when the event loop next comes by.
   if (client_->layout()) client_->layout()->activate();
-  setMinimumSize(minimumSizeHint());
-  if (!isVisible()) return;
-  GrowToContent(grow);
-  GivePanelRoom();
+  const SelfSizing sizing(self_sizing_);
+  // Content arranged anew for the screen takes the width it now needs, also less.
+  const bool rearranged = isVisible() && ArrangeForScreen();
+  HoldMinimum();
+  if (!isVisible() || role_ == WindowRole::Dialog) return;
+  if (layout()) layout()->activate();
+  const QSize room = OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  int wide = grow == Grow::kTaller ? width() : std::max(width(), WantedWidth());
+  if (rearranged && !user_size_) wide = WantedWidth();
+  int tall = HeightAt(std::min(wide, room.width()));
+  if (tall > room.height()) {
+    // The content scrolls down: the scroll bar takes its width beside the controls, where the
+    // screen has it, not from them.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    wide = std::max(wide, SidewaysFreeWidth(true));
+    if (grow != Grow::kTaller) wide = std::max(wide, ContentSize().width() + bar);
+  }
+  wide = std::min(wide, room.width());
+  // As tall as the content, so that no band is left below it when it shrinks; a height the
+  // user gave the window stays where the content needs less.
+  tall = HeightAt(wide);
+  if (user_size_) tall = std::max(tall, user_size_->height());
+  const int before = width();
+  ResizeTo(OnScreen(QSize(wide, tall)));
+  HoldMinimum();
+  // Wider or narrower about its middle, so that a window placed in the middle stays there.
+  if (width() != before) move(x() - (width() - before) / 2, y());
+  KeepOnScreen();
+  ScheduleBalance();
+  ScheduleUnstick();
 }
 
-// Content arranged narrower (a pane moved below the rows) leaves room beside it: the side panel
-// takes what it was denied when it opened, up to the width it wants.
-void Window::GivePanelRoom() {
-  if (!side_panel_ || side_panel_->isHidden()) return;
+void Window::ResizeTo(QSize size) {
+  // Kept as the window's own before the window manager answers, which it may do late.
+  KeepRecent(own_widths_, size.width());
+  KeepRecent(own_heights_, size.height());
+  resize(size);
+  KeepRecent(own_widths_, width());
+  KeepRecent(own_heights_, height());
+}
+
+void Window::HoldMinimum() {
+  const QSize least = minimumSizeHint();
+  setMinimumSize(isVisible() ? least.boundedTo(size()) : least);
+}
+
+int Window::SidewaysFreeWidth(bool scrolls_down) const {
+  int controls = client_->minimumSizeHint().width();
+  if (scrolls_down) controls += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+  return AroundClient(WithSidePanel(QSize(controls, 0), true)).width();
+}
+
+void Window::ScheduleUnstick() {
+  if (unstick_pending_) return;
+  unstick_pending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    unstick_pending_ = false;
+    UnstickScrollBar();
+  });
+}
+
+// A scroll area keeps a scroll bar it shows while the content, narrower beside it, is taller
+// than the area, though all of it fits without the bar: shown once, the bar would stay.
+void Window::UnstickScrollBar() {
+  const QScrollBar* down = scroll_->verticalScrollBar();
+  if (!isVisible() || !down->isVisibleTo(scroll_) || !client_->hasHeightForWidth()) return;
+  const QScrollBar* across = scroll_->horizontalScrollBar();
+  const int height = scroll_->height() - (across->isVisibleTo(scroll_) ? across->height() : 0);
+  const int need =
+      std::max(client_->minimumSizeHint().height(), client_->heightForWidth(scroll_->width()));
+  if (need > height || client_->minimumSizeHint().width() > scroll_->width()) return;
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void Window::ScheduleBalance() {
+  if (balance_pending_ || !side_panel_ || side_panel_->isHidden()) return;
+  balance_pending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    balance_pending_ = false;
+    BalanceSidePanel();
+  });
+}
+
+int Window::ClientWidthWanted() const { return client_->minimumSizeHint().width(); }
+
+void Window::BalanceSidePanel() {
+  if (!side_panel_ || side_panel_->isHidden() || !isVisible()) return;
   const int handle = body_->handleWidth();
   const int total = body_->width();
-  const QScrollBar* down = scroll_->verticalScrollBar();
-  const int need = client_->minimumSizeHint().width() + (down->isVisible() ? down->width() : 0);
-  const int panel = std::min(SavedPanelWidth(), total - handle - need);
-  if (panel > side_panel_->width()) body_->setSizes({total - handle - panel, panel});
-}
-
-// Wider where the content needs it, then as tall as the content is at that width: what wraps
-// is measured at the width the window has, never at a narrower one.
-void Window::GrowToContent(Grow grow) {
-  const QSize room = OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-  const int wide = grow == Grow::kTaller
-                       ? width()
-                       : std::min(std::max(width(), ContentSize().width()), room.width());
-  resize(OnScreen(QSize(wide, std::max(height(), HeightAt(wide)))));
-  KeepOnScreen();
+  const int least = side_panel_->minimumSizeHint().width();
+  // The width the controls want, and the scroll bar beside them where they scroll down; where
+  // that leaves the panel less than its smallest width, the controls' own smallest width.
+  // Whether they scroll down is measured, not read off the scroll bar, which shows a moment
+  // after the content grew.
+  const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+  const auto bar_beside = [&](int width) {
+    int tall = client_->minimumSizeHint().height();
+    if (client_->hasHeightForWidth()) {
+      tall = std::max(tall, client_->heightForWidth(std::max(1, width - extent)));
+    }
+    return tall > scroll_->height() ? extent : 0;
+  };
+  int need = std::max(ClientWidthWanted(), client_->minimumSizeHint().width());
+  need += bar_beside(need);
+  if (total - handle - need < least) {
+    need = client_->minimumSizeHint().width();
+    need += bar_beside(need);
+  }
+  const int panel = std::clamp(total - handle - need, least, std::max(least, SavedPanelWidth()));
+  if (panel == side_panel_->width()) return;
+  body_->setSizes({total - handle - panel, panel});
+  // Text that wraps beside the panel is as tall as the width it has now.
+  if (client_->hasHeightForWidth()) FitToContent(Grow::kTaller);
 }
 
 int Window::SavedPanelWidth() const {
@@ -356,45 +534,43 @@ void Window::SidePanelShown() {
     FitSidePanel();
   }
   ClientWidthChanged(scroll_->viewport()->width());
+  ScheduleBalance();
 }
 
 void Window::FitSidePanel() {
+  const SelfSizing sizing(self_sizing_);
   const int controls = width();
-  setMinimumSize(minimumSizeHint());
+  HoldMinimum();
   if (!isVisible()) return;  // shown with the window, whose opening size holds it
   const int handle = body_->handleWidth();
   const int room = AvailableArea().width() - Extent(FrameMargins()).width();
-  int panel = SavedPanelWidth();
+  const int panel = SavedPanelWidth();
   const int wanted = std::max(controls, std::min(controls + handle + panel, room));
-  // The controls' own width, and the scroll bar beside them where they scroll down.
-  const QScrollBar* down = scroll_->verticalScrollBar();
-  const int need = client_->minimumSizeHint().width() + (down->isVisible() ? down->width() : 0);
-  if (wanted - handle - panel < need) {
-    panel = std::max(side_panel_->minimumSizeHint().width(), wanted - handle - need);
-  }
   width_before_panel_ = controls;
-  // Content whose height follows its width (text that wraps) grows taller beside the panel: the
-  // window grows with it where the screen has room, so that it need not scroll.
-  int tall = height();
-  if (client_->hasHeightForWidth()) {
-    tall = std::max(tall, std::min(HeightAt(wanted), OnScreen(QSize(0, QWIDGETSIZE_MAX)).height()));
-  }
-  resize(wanted, tall);
+  ResizeTo(QSize(wanted, height()));
+  HoldMinimum();
   KeepOnScreen();
   body_->setSizes({wanted - handle - panel, panel});
+  BalanceSidePanel();
+  // Content whose height follows its width (text that wraps) grows taller beside the panel: the
+  // window grows with it where the screen has room, so that it need not scroll.
+  FitToContent(Grow::kTaller);
 }
 
+// Hidden, the panel gives its width back, and the height the controls took beside it.
 void Window::SidePanelHidden() {
   if (save_panel_width_->isActive()) SavePanelWidth();
   {
     const QScopedValueRollback<bool> fitting(fitting_, true);
-    setMinimumSize(minimumSizeHint());
+    const SelfSizing sizing(self_sizing_);
+    HoldMinimum();
     if (isVisible() && width_before_panel_ > 0) {
-      resize(std::max(width_before_panel_, minimumWidth()), height());
+      ResizeTo(QSize(std::max(width_before_panel_, minimumWidth()), height()));
     }
     width_before_panel_ = 0;
   }
   ClientWidthChanged(scroll_->viewport()->width());
+  if (isVisible()) FitToContent(Grow::kTaller);
 }
 
 void Window::AddTopBar(QWidget* bar) {
@@ -406,10 +582,8 @@ void Window::AddTopBar(QWidget* bar) {
 }
 
 void Window::TopBarChanged() {
-  setMinimumSize(minimumSizeHint());
-  if (!isVisible()) return;  // the opening size holds it
   if (layout()) layout()->activate();
-  GrowToContent();
+  FitToContent();
 }
 
 QStatusBar* Window::StatusBar() {
@@ -430,7 +604,10 @@ bool Window::IsShown() const { return isVisible(); }
 void Window::MakeVisible() {
   EnsureBuilt();
   FollowOpener();
+  const SelfSizing sizing(self_sizing_);
+  settling_ = true;
   if (!placed_) {
+    RestoreGeometry();
     // Sized for the screen it opens on, before it shows there.
     if (QScreen* target = TargetScreen()) setScreen(target);
     ApplyOpeningSize();
@@ -448,7 +625,33 @@ void Window::MakeVisible() {
     KeepOnScreen();
   }
   fitted_frame_ = FrameMargins();
+  // Where the frame is known already, the window is settled.
+  if (!MarginsOf(this).isNull()) settling_ = false;
   FocusFirstControl();
+}
+
+void Window::RestoreGeometry() {
+  const QVariant position = LayoutPreference(QStringLiteral("Position"));
+  // Only onto a screen that is there now.
+  if (position.canConvert<QPoint>() && QGuiApplication::screenAt(position.toPoint())) {
+    remembered_position_ = position.toPoint();
+  }
+  const QVariant size = LayoutPreference(QStringLiteral("Size"));
+  if (role_ != WindowRole::Dialog && size.canConvert<QSize>() && size.toSize().isValid()) {
+    user_size_ = size.toSize();
+  }
+}
+
+void Window::RememberGeometry() const {
+  if (!placed_) return;
+  SetLayoutPreference(QStringLiteral("Position"), pos());
+  if (!user_size_) return;
+  // The size without the side panel, which opens closed.
+  QSize size = *user_size_;
+  if (side_panel_ && !side_panel_->isHidden()) {
+    size.rwidth() -= side_panel_->width() + body_->handleWidth();
+  }
+  SetLayoutPreference(QStringLiteral("Size"), size);
 }
 
 void Window::RunShowStep() { FormShow(); }
@@ -531,8 +734,23 @@ QSize Window::ContentSize() const {
   return QSize(width, HeightAt(width));
 }
 
+int Window::HeightBesideTopBar() const {
+  const int bar = top_bar_ && !top_bar_->isHidden()
+                      ? (top_bar_->hasHeightForWidth() ? top_bar_->heightForWidth(width())
+                                                       : top_bar_->sizeHint().height())
+                      : 0;
+  return HeightAt(width()) - bar;
+}
+
+int Window::RoomHeight() const {
+  return OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)).height();
+}
+
 int Window::HeightAt(int width) const {
-  const int beside = WithSidePanel(QSize(0, 0), false).width();
+  // The side panel as wide as it stands, where it is shown; else as wide as it wants to be.
+  const int beside = side_panel_ && side_panel_->isVisible()
+                         ? body_->handleWidth() + side_panel_->width()
+                         : WithSidePanel(QSize(0, 0), false).width();
   const int client_width = std::max(0, width - beside);
   int client = client_->sizeHint().expandedTo(client_->minimumSizeHint()).height();
   if (client_->hasHeightForWidth()) {
@@ -552,8 +770,15 @@ QSize Window::SmallestAt(int width) const {
   QSize client = client_->minimumSizeHint();
   // Content that grows taller as it narrows (text that wraps) scrolls down at its smallest
   // width: the scroll bar then takes its room beside the content, not from it.
+  // Its smallest height is what it needs at the width the window has, not at its narrowest,
+  // where it would hold the window taller than a wide window needs.
   if (client_->hasHeightForWidth()) {
-    client.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    const int across = width - WithSidePanel(QSize(0, 0), true).width() - bar;
+    if (across > client.width()) {
+      client.setHeight(std::min(client.height(), client_->heightForWidth(across)));
+    }
+    client.rwidth() += bar;
   }
   return OnScreen(AroundClient(WithSidePanel(client, true), width));
 }
@@ -561,6 +786,9 @@ QSize Window::SmallestAt(int width) const {
 // The screen a window opens on: the main window's for a window placed over it, else the one
 // holding its position, else the primary screen.
 QScreen* Window::TargetScreen() const {
+  if (remembered_position_) {
+    if (QScreen* at = QGuiApplication::screenAt(*remembered_position_)) return at;
+  }
   if (placement_ == Placement::CentreOverMainWindow) {
     const QWidget* main = MainWindow();
     if (main && main != this && main->isVisible() && main->screen()) return main->screen();
@@ -581,18 +809,21 @@ QRect Window::AvailableArea() const {
 // nothing to show in more room, and a window manager offers to maximise any window that can
 // be resized.
 void Window::ApplyOpeningSize() {
+  const SelfSizing sizing(self_sizing_);
+  ArrangeForScreen();
   if (role_ == WindowRole::Dialog) {
     setFixedSize(OpeningSize());
     return;
   }
-  const QSize opening = OpeningSize();
-  setMinimumSize(SmallestAt(opening.width()));
-  resize(opening);
+  QSize opening = OpeningSize();
+  // The size the user left the window at, where it still shows the controls unclipped.
+  if (user_size_) opening = OnScreen(user_size_->expandedTo(SmallestAt(user_size_->width())));
+  setMinimumSize(SmallestAt(opening.width()).boundedTo(opening));
+  ResizeTo(opening);
 }
 
-QSize Window::OpeningSize() const {
+int Window::WantedWidth() const {
   const QSize frame = Extent(FrameMargins());
-  const QSize room = OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
   int width = ContentSize().width();
   // The documented width is the least a window opens at; its height is always its content's,
   // so that no window opens with an empty band or an empty list taller than its rows.
@@ -600,9 +831,16 @@ QSize Window::OpeningSize() const {
   // Wide enough for the title beside the title bar's buttons. Window managers often draw the
   // title in bold, up to about a seventh wider than the window's font: measured in that font with
   // room to spare, so that no bold face is loaded only to measure it.
+  QString title = windowTitle();
+  title.remove(QStringLiteral("[*]"));
   const QFontMetrics title_metrics(font());
-  width = std::max(
-      width, title_metrics.horizontalAdvance(windowTitle()) * 5 / 4 + title_metrics.height() * 8);
+  return std::max(width,
+                  title_metrics.horizontalAdvance(title) * 5 / 4 + title_metrics.height() * 8);
+}
+
+QSize Window::OpeningSize() const {
+  const QSize room = OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  const int width = WantedWidth();
   // Text that wraps, in the controls or in the bar above them, is as tall as it is at the width
   // the window opens at.
   QSize size(width, HeightAt(std::min(width, room.width())));
@@ -617,6 +855,11 @@ QSize Window::OpeningSize() const {
 void Window::Place() {
   const QSize outer = size() + Extent(FrameMargins());
   QPoint top_left;
+  if (remembered_position_) {
+    move(*remembered_position_);
+    KeepOnScreen();
+    return;
+  }
   switch (placement_) {
     case Placement::AtScreenPosition:
       top_left = screen_position_;
@@ -650,7 +893,10 @@ void Window::KeepOnScreen() {
                            std::max(area.left(), area.right() + 1 - outer.width())));
   top_left.setY(std::clamp(top_left.y(), area.top(),
                            std::max(area.top(), area.bottom() + 1 - outer.height())));
-  if (top_left != pos()) move(top_left);
+  if (top_left != pos()) {
+    const SelfSizing sizing(self_sizing_);
+    move(top_left);
+  }
 }
 
 void ShowForm(Window& window) { ShowWindow(window); }

@@ -6,7 +6,9 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "toolkit/window_registry.h"
 
@@ -96,10 +98,22 @@ class Window : public QWidget, public ManagedWindow {
   QVariant LayoutPreference(const QString& key, const QVariant& fallback = {}) const;
   void SetLayoutPreference(const QString& key, const QVariant& value) const;
   // After the content's own size changed: the window's smallest size follows it, and the
-  // window grows to show all of it where the screen has room; only taller where the content
-  // was arranged for the width the window has.
+  // window takes the size that shows all of it where the screen has room: wider where it needs
+  // more width (never narrower), as tall as the content, or as the user left it where that is
+  // taller. kTaller keeps the width, for content arranged for the width the window has.
   enum class Grow { kWiderAndTaller, kTaller };
   void FitToContent(Grow grow = Grow::kWiderAndTaller);
+  // Content that can stand lower and wider (frames in more columns) is told the room its client
+  // area has on the screen, and arranges itself for it: in its own arrangement where that fits,
+  // else as low as the room's width allows. `arrange` says whether the arrangement changed.
+  void SetArrangement(std::function<bool(QSize room)> arrange);
+  // The height the window's content needs besides the bar above it, at the window's width,
+  // and the most the screen gives the window: what a bar can size itself against.
+  int HeightBesideTopBar() const;
+  int RoomHeight() const;
+  // The size the user gave the window by hand, kept between sessions; none while the window
+  // follows its content.
+  std::optional<QSize> UserSize() const { return user_size_; }
   // The client area; builds the controls first.
   QWidget* Client();
 
@@ -124,8 +138,13 @@ class Window : public QWidget, public ManagedWindow {
   // The width the client area has in view changed (the window or its side panel resized, a
   // scroll bar came or went): content that can be arranged narrower may rearrange itself.
   virtual void ClientWidthChanged(int /*width*/) {}
+  // The width the content would have before a side panel takes room from it: more than its
+  // smallest where it can stand wider (a pane beside its rows rather than below them).
+  virtual int ClientWidthWanted() const;
   void keyPressEvent(QKeyEvent* event) override;
   bool event(QEvent* event) override;
+  // Closed, the window keeps its place and the size the user gave it for the next time.
+  void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -141,8 +160,19 @@ class Window : public QWidget, public ManagedWindow {
   int HeightAt(int width) const;
   // The smallest size that shows the content unclipped, the bar above it measured at `width`.
   QSize SmallestAt(int width) const;
-  // Grows the window where its content needs more room than it has, within the screen.
-  void GrowToContent(Grow grow = Grow::kWiderAndTaller);
+  // Arranges the content for the screen (see SetArrangement); true when it changed.
+  bool ArrangeForScreen();
+  // Resizes the window as its own doing, not the user's.
+  void ResizeTo(QSize size);
+  // The smallest size the content needs, as the window's minimum; never above the size the
+  // window has: a minimum raised past it has the window manager resize the window, late and in
+  // its own order, where the window grows by its own resize instead.
+  void HoldMinimum();
+  // The width the window wants: its content's, at least the documented width and the title's.
+  int WantedWidth() const;
+  // The least width at which the controls do not scroll sideways, a scroll bar beside them
+  // where `scrolls_down`.
+  int SidewaysFreeWidth(bool scrolls_down) const;
   QScreen* TargetScreen() const;
   QRect AvailableArea() const;
   void ApplyOpeningSize();
@@ -161,8 +191,18 @@ class Window : public QWidget, public ManagedWindow {
   void BuildFrame();
   void SidePanelShown();
   void FitSidePanel();
-  void GivePanelRoom();
   void SidePanelHidden();
+  // The side panel gives way where the controls need the width, down to its own smallest width,
+  // and takes back what they leave, up to the width it wants; run once the layouts have settled.
+  void ScheduleBalance();
+  void BalanceSidePanel();
+  // Takes a vertical scroll bar away that the content, at the width it would have without it,
+  // does not need; run once the layouts have settled.
+  void ScheduleUnstick();
+  void UnstickScrollBar();
+  // The place and the user's size kept from an earlier session.
+  void RestoreGeometry();
+  void RememberGeometry() const;
   int SavedPanelWidth() const;
   void SavePanelWidth();
 
@@ -179,6 +219,20 @@ class Window : public QWidget, public ManagedWindow {
   WindowRole role_ = WindowRole::Frame;
   TitleButtons buttons_ = TitleButtons::MinimiseMaximiseClose;
   bool placed_ = false;
+  // From the first showing until the window manager has drawn the frame: the window is sized and
+  // placed again for the frame it gets, and kept on the screen whatever the manager does first.
+  bool settling_ = false;
+  // Above zero while the window sizes itself: a resize then is the window's, not the user's.
+  int self_sizing_ = 0;
+  std::optional<QSize> user_size_;
+  // The widths and heights the window gave itself lately. A window manager may answer a request
+  // late, or two requests at once: a size made of them is still the window's own.
+  std::vector<int> own_widths_;
+  std::vector<int> own_heights_;
+  std::optional<QPoint> remembered_position_;  // where an earlier session left it
+  bool balance_pending_ = false;
+  bool unstick_pending_ = false;
+  std::function<bool(QSize)> arrange_;
   // While the window resizes itself in several steps, the client's width is told once, as it
   // ends up, not at each step.
   bool fitting_ = false;

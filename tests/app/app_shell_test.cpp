@@ -323,8 +323,8 @@ class AppShellTest : public QObject {
     QCOMPARE(dialogs->Messages()[0].text, QStringLiteral("Cannot create Form3."));
   }
 
-  // Quitting with unsaved changes asks once, naming the files; Cancel keeps the program
-  // running, and with nothing modified it quits at once.
+  // Quitting with unsaved changes asks once, naming the files: Save All, Discard or Cancel.
+  // Cancel keeps the program running, and with nothing modified it quits at once.
   void quitAsksBeforeDiscardingChanges() {
     AppFixture fixture;
     TestFolder folder;
@@ -340,17 +340,45 @@ class AppShellTest : public QObject {
                       QPoint(6, 8));
     QVERIFY(fixture.forms->Form3->IsModified());
     QVERIFY(fixture.forms->Form8->IsModified());
-    fixture.dialogs->answers = {false};
+    fixture.dialogs->save_answers = {toolkit::SaveAnswer::kCancel};
     fixture.forms->Form1->close();
     QCOMPARE(fixture.dialogs->asked.back().kind, QStringLiteral("question"));
     QCOMPARE(fixture.dialogs->asked.back().text,
-             QStringLiteral(
-                 "Quit and discard the unsaved changes to 0032_0001.seem and 004a_0001.seem?"));
-    QCOMPARE(fixture.dialogs->asked.back().proceed, QStringLiteral("Discard"));
+             QStringLiteral("Save the changes to 0032_0001.seem and 004a_0001.seem before "
+                            "quitting?"));
+    QCOMPARE(fixture.dialogs->asked.back().proceed, QStringLiteral("Save All"));
     const auto questions = fixture.dialogs->asked.size();
-    fixture.dialogs->answers = {true};
+    fixture.dialogs->save_answers = {toolkit::SaveAnswer::kDiscard};
     quit->trigger();
     QCOMPARE(fixture.dialogs->asked.size(), questions + 1);
+  }
+
+  // Save All saves each editor through its own save step, in front; a save the user cancels
+  // or refuses stops there, and the program keeps running with what is still unsaved.
+  void saveAllSavesEachEditorAndStopsAtARefusal() {
+    for (const bool refuse_second : {true, false}) {
+      AppFixture fixture;
+      TestFolder folder;
+      const QString features = folder.Write("0032_0001.seem", QByteArray(122, 0));
+      const QString options = folder.Write("004a_0001.seem", QByteArray(64, 2));
+      app::OpenFiles(*fixture.forms, {features, options});
+      QTest::mouseClick(Find<QAbstractButton>(fixture.forms->Form3, "CheckBox45"), Qt::LeftButton,
+                        {}, QPoint(6, 8));
+      QTest::mouseClick(Find<QAbstractButton>(fixture.forms->Form8, "CheckBox2"), Qt::LeftButton,
+                        {}, QPoint(6, 8));
+      fixture.dialogs->asked.clear();
+      fixture.dialogs->save_answers = {toolkit::SaveAnswer::kSave};
+      // Each save proposes its own file; replacing the file read asks nothing.
+      fixture.dialogs->paths = {features, refuse_second ? std::nullopt : std::optional(options)};
+      Find<QAction>(fixture.forms->Form1, "Quit1")->trigger();
+      QCOMPARE(fixture.dialogs->Titles(),
+               (QStringList{"Ferrowyn by Brannock", "Location to save 0032_0001.seem",
+                            "Location to save 004a_0001.seem"}));
+      QVERIFY(!fixture.forms->Form3->IsModified());
+      QVERIFY(folder.Read("0032_0001.seem") != QByteArray(122, 0));
+      QCOMPARE(fixture.forms->Form8->IsModified(), refuse_second);
+      QCOMPARE(folder.Read("004a_0001.seem") == QByteArray(64, 2), refuse_second);
+    }
   }
 
   // A file dropped on the main window opens in the editor that owns its name; on an editor,

@@ -1,6 +1,8 @@
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -62,7 +64,7 @@ class SettingsTextTest : public QObject {
     QCOMPARE(fixture.dialogs->asked.front().filters,
              (QStringList{"Gain table (gain_table.bin)", "All files (*)"}));
     FollowLink(bar->findChild<QLabel*>(QStringLiteral("CheckLine1")),
-               QStringLiteral("speakerphone-volume"));
+               QStringLiteral("field:speakerphone-volume"));
     QCOMPARE(form->focusWidget(), Find<QSlider>(form, "TrackBar3"));
 
     fixture.dialogs->paths = {folder.Write("quiet.bin", GainTableFile(3, 5))};
@@ -101,20 +103,95 @@ class SettingsTextTest : public QObject {
         folder.Write("mma_ucp", testing_support::ReadFile(QFINDTESTDATA("../cli/golden/mma_ucp")))};
     toolkit::ShowForm(*menu);
     const QStringList lines = menu->Checks()->Lines();
-    QVERIFY2(lines.size() >= 2 && lines[0].contains(QStringLiteral("menu entry 1 holds the "
+    QVERIFY2(lines.size() >= 2 && lines[0].contains(QStringLiteral("Menu entry 2 holds the "
                                                                    "control character U+001B, "
                                                                    "which the handset may show "
                                                                    "as a box or take as a "
                                                                    "command. Go to the field")),
              qPrintable(lines.join('\n')));
     FollowLink(menu->Checks()->findChild<QLabel*>(QStringLiteral("CheckLine1")),
-               QStringLiteral("menu.1.name"));
+               QStringLiteral("field:menu.1.name"));
     auto* tree = Find<QTreeWidget>(menu, "TreeView1");
     QCOMPARE(menu->focusWidget(), tree);
     QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Esc\\x1B[31mred"));
     // Renamed without the code, the line goes.
     QVERIFY(menu->SetField(menu->FieldOf("menu.1.name"), std::string("Escape")).empty());
-    QVERIFY(!menu->Checks()->Lines().join('\n').contains(QStringLiteral("menu entry 1 ")));
+    QVERIFY(!menu->Checks()->Lines().join('\n').contains(QStringLiteral("Menu entry 2 ")));
+  }
+
+  // A file with many findings (a colour scheme opened in the menu editor) shows a summary:
+  // first the offer of its own editor, then how many errors and warnings; the list opens from
+  // the bar, no taller than about a third of the window, each finding whole and starting with a
+  // capital letter, menu entries counted from one as a person counts the tree's entries.
+  void manyFindingsShowAsASummaryOverAList() {
+    AppFixture fixture;
+    TestFolder folder;
+    const QString scheme = folder.Write(
+        "spcolor.sch", testing_support::ReadFile(QFINDTESTDATA("../cli/golden/spcolor.sch")));
+    menu::MenuEditor* menu = fixture.forms->Form9;
+    fixture.dialogs->paths = {scheme};
+    toolkit::ShowForm(*menu);
+    QCoreApplication::processEvents();
+    toolkit::ChecksBar* bar = menu->Checks();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->Summary(),
+             QStringLiteral("This file looks like a colour scheme file: open it in the Color "
+                            "Scheme Editor(spcolor.sch). 12 errors and 13 warnings."));
+    const QStringList lines = bar->Lines();
+    QCOMPARE(lines.size(), 25);
+    for (const QString& line : lines) QVERIFY2(line.at(0).isUpper(), qPrintable(line));
+    QVERIFY(lines.contains(QStringLiteral(
+        "Menu entry 1 names entry 106 as its parent, which does not come before it: the "
+        "handset may not show it. Go to the field")));
+    auto* list = Find<QWidget>(bar, "FindingsList");
+    QVERIFY(!list->isVisible());
+    const int closed = menu->height();
+    auto* tree = Find<QTreeWidget>(menu, "TreeView1");
+    const int tree_height = tree->height();
+
+    testing_support::Click(bar, "ShowFindings");
+    QCoreApplication::processEvents();
+    QVERIFY(list->isVisible());
+    QVERIFY(bar->ListOpen());
+    QVERIFY2(list->height() <= menu->height() / 3 + 1,
+             qPrintable(QStringLiteral("list %1 of %2").arg(list->height()).arg(menu->height())));
+    // The tree keeps its height where the screen lets the window grow.
+    if (menu->height() > closed) QCOMPARE(tree->height(), tree_height);
+    // Every finding whole: as tall as its words need at its width.
+    for (QLabel* line : bar->findChildren<QLabel*>(QRegularExpression("^CheckLine"))) {
+      QVERIFY(line->height() >= line->heightForWidth(line->width()));
+    }
+    testing_support::Click(bar, "ShowFindings");
+    QCoreApplication::processEvents();
+    QVERIFY(!list->isVisible());
+    QCOMPARE(menu->height(), closed);
+  }
+
+  // A save that writes nothing (it failed, or the user kept the file there) leaves the
+  // findings as they were: they speak of the file as it is.
+  void aSaveThatWritesNothingKeepsTheFindings() {
+    AppFixture fixture;
+    TestFolder folder;
+    const QString scheme = folder.Write(
+        "spcolor.sch", testing_support::ReadFile(QFINDTESTDATA("../cli/golden/spcolor.sch")));
+    menu::MenuEditor* menu = fixture.forms->Form9;
+    fixture.dialogs->paths = {scheme};
+    toolkit::ShowForm(*menu);
+    const QString summary = menu->Checks()->Summary();
+    const QStringList lines = menu->Checks()->Lines();
+    QDir().mkdir(folder.Path("mma_ucp"));
+    fixture.dialogs->paths = {folder.Path("mma_ucp")};
+    Trigger(menu, "Savemmaucp1");
+    QCOMPARE(fixture.dialogs->Messages().back().icon, MessageIcon::Error);
+    QCOMPARE(menu->Checks()->Summary(), summary);
+    QCOMPARE(menu->Checks()->Lines(), lines);
+    folder.Write("other.bin", QByteArray("kept"));
+    fixture.dialogs->paths = {folder.Path("other.bin")};
+    fixture.dialogs->answers = {false};  // "other.bin already exists. Replace it?" No.
+    Trigger(menu, "Savemmaucp1");
+    QCOMPARE(folder.Read("other.bin"), QByteArray("kept"));
+    QCOMPARE(menu->Checks()->Summary(), summary);
+    QCOMPARE(menu->Checks()->Lines(), lines);
   }
 
   // A colour scheme opened in the gain editor says so and opens in its own editor.
@@ -125,13 +202,12 @@ class SettingsTextTest : public QObject {
     scheme.replace(0, 8, QByteArray::fromHex("0053004300480000"));
     scheme.replace(8, 4, QByteArray::fromHex("00410042"));
     gain::GainTableEditor* form = OpenGain(fixture, folder.Write("spcolor.sch", scheme));
-    const QStringList lines = form->Checks()->Lines();
-    QVERIFY(!lines.isEmpty());
-    QVERIFY2(lines.last().startsWith(QStringLiteral("This file looks like a colour scheme file: "
-                                                    "open it in the Color Scheme Editor")),
-             qPrintable(lines.join('\n')));
-    const QList<QLabel*> labels = form->Checks()->findChildren<QLabel*>();
-    FollowLink(labels.last(), QStringLiteral("offer"));
+    // The offer comes first, as the action that helps most.
+    const QString summary = form->Checks()->Summary();
+    QVERIFY2(summary.startsWith(QStringLiteral("This file looks like a colour scheme file: "
+                                               "open it in the Color Scheme Editor")),
+             qPrintable(summary));
+    FollowLink(Find<QLabel>(form->Checks(), "ChecksSummary"), QStringLiteral("offer"));
     colours::ColourSchemeEditor* schemes = fixture.forms->Form10;
     QVERIFY(schemes->isVisible());
     QCOMPARE(Find<QLineEdit>(schemes, "Edit1")->text(), QStringLiteral("AB"));

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +42,7 @@
 #include "tests/support/layout_check.h"
 #include "tests/support/test_files.h"
 #include "toolkit/changes_panel.h"
+#include "toolkit/checks_bar.h"
 #include "toolkit/editor_window.h"
 #include "toolkit/window.h"
 #include "toolkit/window_registry.h"
@@ -372,13 +375,24 @@ class WindowLayoutTest : public QObject {
       auto* splitter = Find<QSplitter>(form, "Form5Splitter");
       QSplitterHandle* handle = splitter->handle(1);
       const int start = PanelOf(form)->width();
+      // Narrower where the panel can give 30 pixels, else wider; a drag into the controls is
+      // given back, as the controls keep their width.
+      const bool narrower = start - PanelOf(form)->minimumSizeHint().width() >= 30;
+      const int spare = splitter->sizes().at(0) - form->Client()->minimumSizeHint().width();
       const QPoint middle = handle->rect().center();
+      const QPoint to = middle + QPoint(narrower ? 30 : -30, 0);
       QTest::mousePress(handle, Qt::LeftButton, {}, middle);
-      QTest::mouseMove(handle, middle - QPoint(30, 0));
-      QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(30, 0));
+      QTest::mouseMove(handle, to);
+      QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
       QCoreApplication::processEvents();
       dragged = PanelOf(form)->width();
-      QVERIFY(dragged > start);
+      if (narrower) {
+        QVERIFY(dragged < start);
+      } else if (spare >= 30) {
+        QVERIFY(dragged > start);
+      }
+      QVERIFY(splitter->sizes().at(0) >= form->Client()->minimumSizeHint().width() ||
+              dragged == PanelOf(form)->minimumSizeHint().width());
       Trigger(form, "ShowChanges");
       Trigger(form, "ShowChanges");
       QCoreApplication::processEvents();
@@ -613,6 +627,160 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(close->shortcut(), QKeySequence(QKeySequence::Close));
     close->trigger();
     QVERIFY(!about->isVisible());
+  }
+
+  // After a read, the feature editor shows its frames whole: nothing scrolls sideways, and on a
+  // screen wide enough for its frames in four columns (a laptop's included), nothing scrolls
+  // down either, though the checks bar took some of its height.
+  void featureEditorShowsItsFramesAfterARead() {
+    AppFixture fixture;
+    TestFolder folder;
+    toolkit::EditorWindow* form = ShowSample(fixture, folder, Samples()[1]);  // 0032_0001.seem
+    QCoreApplication::processEvents();
+    QVERIFY(form->Checks()->isVisible());
+    VerifyOnScreen(form);
+    testing_support::VerifyLaidOut(form);
+    auto* scroll = Find<QScrollArea>(form, "Form3Scroll");
+    const int bar = scroll->verticalScrollBar()->sizeHint().width();
+    if (RoomWidth(form) >= form->Client()->minimumSizeHint().width() + bar) {
+      QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    }
+    if (RoomWidth(form) >= 1280) {
+      QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+      for (QWidget* frame : form->findChildren<QGroupBox*>()) {
+        QVERIFY(scroll->viewport()->rect().contains(
+            QRect(frame->mapTo(scroll->viewport(), QPoint(0, 0)), frame->size())));
+      }
+    }
+  }
+
+  // The colour scheme editor's Changes panel gives way to the rows (no sideways scroll where
+  // the screen holds the rows beside the panel's smallest width), and closed, it gives the
+  // window's width and height back, with no scroll bar where there was none.
+  void schemePanelGivesItsRoomBack() {
+    AppFixture fixture;
+    TestFolder folder;
+    toolkit::EditorWindow* form = ShowSample(fixture, folder, Samples()[5]);  // spcolor.sch
+    QCoreApplication::processEvents();
+    auto* scroll = Find<QScrollArea>(form, "Form10Scroll");
+    auto* splitter = Find<QSplitter>(form, "Form10Splitter");
+    const QSize before = form->size();
+    const bool scrolled_down = scroll->verticalScrollBar()->maximum() > 0;
+    Trigger(form, "ShowChanges");
+    QCoreApplication::processEvents();
+    VerifyOnScreen(form);
+    testing_support::VerifyLaidOut(form);
+    toolkit::ChangesPanel* panel = PanelOf(form);
+    if (RoomWidth(form) >= form->Client()->minimumSizeHint().width() + splitter->handleWidth() +
+                               panel->minimumSizeHint().width() +
+                               scroll->verticalScrollBar()->sizeHint().width()) {
+      QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    }
+    Trigger(form, "ShowChanges");
+    QCoreApplication::processEvents();
+    QCOMPARE(form->size(), before);
+    if (!scrolled_down) QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    if (RoomWidth(form) >= form->Client()->minimumSizeHint().width() +
+                               scroll->verticalScrollBar()->sizeHint().width()) {
+      QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    }
+  }
+
+  // The window grows by the checks bar as it appears and gives the height back as it goes.
+  void windowShrinksBackWhenTheChecksGo() {
+    AppFixture fixture;
+    TestFolder folder;
+    gain::GainTableEditor* form = fixture.forms->Form5;
+    fixture.dialogs->paths = {folder.Write("gain_table.bin", testing_support::GainTableFile(3, 5))};
+    toolkit::ShowForm(*form);
+    QCoreApplication::processEvents();
+    QVERIFY(!form->Checks()->isVisible());
+    const int without = form->height();
+    QDir().mkpath(folder.Path("loud"));
+    fixture.dialogs->paths = {
+        folder.Write("loud/gain_table.bin", testing_support::GainTableFile(3, 12))};
+    Trigger(form, "OpenGainTable1");
+    QCoreApplication::processEvents();
+    QVERIFY(form->Checks()->isVisible());
+    QVERIFY(form->height() > without);
+    testing_support::VerifyLaidOut(form);
+    auto* loud = Find<QSlider>(form, "TrackBar3");
+    loud->setFocus();
+    QTest::keyClick(loud, Qt::Key_Left);  // shown as 8, one step down: no finding
+    QCoreApplication::processEvents();
+    QVERIFY(!form->Checks()->isVisible());
+    QCOMPARE(form->height(), without);
+  }
+
+  // A window is as wide as its title, the file's name included, where the screen has room.
+  void windowsAreAsWideAsTheirTitles() {
+    AppFixture fixture;
+    TestFolder folder;
+    menu::MenuEditor* form = fixture.forms->Form9;
+    fixture.dialogs->paths = {
+        folder.Write("mma_ucp of the phone before the update of the network settings.bin",
+                     testing_support::ReadFile(QFINDTESTDATA("../cli/golden/mma_ucp")))};
+    toolkit::ShowForm(*form);
+    QCoreApplication::processEvents();
+    const int title = form->fontMetrics().horizontalAdvance(form->windowTitle().remove("[*]"));
+    QVERIFY2(form->width() >= std::min(title, RoomWidth(form)),
+             qPrintable(QStringLiteral("%1 for a title of %2").arg(form->width()).arg(title)));
+    VerifyOnScreen(form);
+  }
+
+  // A window keeps the place it was left at and the size the user gave it, for the next
+  // session; one the user did not size opens at its content's size.
+  void placeAndSizeAreKept() {
+    QPoint place;
+    QSize size;
+    QSize content;
+    {
+      AppFixture fixture;
+      gain::GainTableEditor* form = fixture.forms->Form5;
+      toolkit::ShowForm(*form);
+      QCoreApplication::processEvents();
+      content = form->size();
+      const QRect area = form->screen()->availableGeometry();
+      size = QSize(std::min(content.width() + 40, area.width() - 20),
+                   std::min(content.height() + 30, area.height() - 40));
+      form->resize(size);  // as the user drags the window's edge
+      form->move(area.topLeft() + QPoint(5, 5));
+      QCoreApplication::processEvents();
+      size = form->size();
+      place = form->pos();
+      form->close();
+      // The menu editor, shown and closed, keeps only its place.
+      toolkit::ShowForm(*fixture.forms->Form9);
+      fixture.forms->Form9->close();
+    }
+    testing_support::ScopedScriptedDialogs dialogs;  // the same settings: no fixture clears them
+    app::FormSet forms;
+    toolkit::ShowForm(*forms.Form5);
+    QCoreApplication::processEvents();
+    QCOMPARE(forms.Form5->pos(), place);
+    QCOMPARE(forms.Form5->size(), size);
+    VerifyOnScreen(forms.Form5);
+    QVERIFY(!forms.Form9->UserSize());
+  }
+
+  // Many findings open in a list no taller than about a third of the window, on every screen,
+  // every finding whole and the window on the screen.
+  void findingsListTakesAThirdAtMost() {
+    AppFixture fixture;
+    TestFolder folder;
+    menu::MenuEditor* form = fixture.forms->Form9;
+    fixture.dialogs->paths = {folder.Write(
+        "spcolor.sch", testing_support::ReadFile(QFINDTESTDATA("../cli/golden/spcolor.sch")))};
+    toolkit::ShowForm(*form);
+    QCoreApplication::processEvents();
+    form->Checks()->OpenList(true);
+    QCoreApplication::processEvents();
+    auto* list = Find<QWidget>(form->Checks(), "FindingsList");
+    QVERIFY(list->isVisible());
+    QVERIFY2(list->height() <= form->height() / 3 + 1,
+             qPrintable(QStringLiteral("%1 of %2").arg(list->height()).arg(form->height())));
+    VerifyOnScreen(form);
+    testing_support::VerifyLaidOut(form);
   }
 
   // Every button of the main window and every menu of its bar answers to Alt and its own

@@ -246,7 +246,7 @@ TEST(SeemtoolText, CheckFindsWhatTheHandsetMayNotTake) {
       {"spcolor.sch", scheme, 1, "error: The header is not SCH"},
       {"spcolor.sch", Golden("spcolor.sch").left(100), 4, "a colour scheme is 304 bytes"},
       {"spcolor.sch", Golden("spcolor.sch"), 4, "[style-name]: Style name holds the control"},
-      {"mma_ucp", menu, 1, "error [menu.2.name]: menu entry 2 names entry 7 as its parent"},
+      {"mma_ucp", menu, 1, "error [menu.2.name]: Menu entry 3 names entry 8 as its parent"},
       {"mma_ucp", menu + "xyz", 1, "no whole record"},
       {"0061_0001.seem", Golden("0061_0001.seem").left(30), 4, "this record is 34 bytes"},
   };

@@ -93,37 +93,50 @@ class CategoryWindowTest : public QObject {
     fixture.dialogs->answers = {true};  // "already exists. Replace it?"
     Click(form, "Button1");
     QCOMPARE(fixture.dialogs->asked.at(0).title, QStringLiteral("Location to save 0259_0005.seem"));
+    // The record's name is offered beside all files.
+    QCOMPARE(fixture.dialogs->asked.at(0).filters,
+             (QStringList{"Category name (0259_0005.seem)", "All files (*)"}));
     QCOMPARE(fixture.dialogs->asked.at(1).kind, QStringLiteral("question"));
     QCOMPARE(folder.Read("0259_0005.seem"), record);
     QCOMPARE(fixture.dialogs->Messages().size(), std::size_t{1});
     VerifyInstructionsAndHidden(fixture, form);
   }
 
-  void cancelledSaveStillShowsTheInstructionsAndHides() {
-    AppFixture fixture;
-    TestFolder folder;
-    display::CategoryNameWindow* form = ShowWithName(fixture, QStringLiteral("Work"));
-    fixture.dialogs->paths = {std::nullopt};
-    Click(form, "Button1");
-    QVERIFY(folder.Entries().isEmpty());
-    QCOMPARE(fixture.dialogs->Messages().size(), std::size_t{1});
-    VerifyInstructionsAndHidden(fixture, form);
-    toolkit::ShowForm(*form);
-    QCOMPARE(Find<QLineEdit>(form, "Edit1")->text(), QStringLiteral("Work"));  // kept
+  // The instructions follow a file written, and only that: a save cancelled, a file kept when
+  // asked to replace it, or a save that failed (which is reported) tells the user nothing to
+  // upload, and the window stays open with the name for another try.
+  void noInstructionsWithoutAFileWritten_data() {
+    QTest::addColumn<int>("way");
+    QTest::newRow("cancelled") << 0;
+    QTest::newRow("kept") << 1;
+    QTest::newRow("failed") << 2;
   }
-
-  void failedSaveIsReportedThenTheInstructionsFollow() {
+  void noInstructionsWithoutAFileWritten() {
+    QFETCH(int, way);
     AppFixture fixture;
     TestFolder folder;
-    QDir().mkdir(folder.Path("0259_0005.seem"));
     display::CategoryNameWindow* form = ShowWithName(fixture, QStringLiteral("Work"));
-    fixture.dialogs->paths = {folder.Path("0259_0005.seem")};
+    if (way == 0) fixture.dialogs->paths = {std::nullopt};
+    if (way == 1) {
+      folder.Write("0259_0005.seem", QByteArray("old"));
+      fixture.dialogs->paths = {folder.Path("0259_0005.seem")};
+      fixture.dialogs->answers = {false};  // "already exists. Replace it?" No.
+    }
+    if (way == 2) {
+      QDir().mkdir(folder.Path("0259_0005.seem"));
+      fixture.dialogs->paths = {folder.Path("0259_0005.seem")};
+    }
     Click(form, "Button1");
     const auto messages = fixture.dialogs->Messages();
-    QCOMPARE(messages.size(), std::size_t{2});
-    QCOMPARE(messages[0].icon, MessageIcon::Error);
-    QVERIFY(messages[0].text.contains(QDir::toNativeSeparators(folder.Path("0259_0005.seem"))));
-    VerifyInstructionsAndHidden(fixture, form);
+    for (const auto& message : messages) QVERIFY(message.text != kInstructions);
+    QCOMPARE(messages.size(), std::size_t{way == 2 ? 1u : 0u});
+    if (way == 2) {
+      QCOMPARE(messages[0].icon, MessageIcon::Error);
+      QVERIFY(messages[0].text.contains(QDir::toNativeSeparators(folder.Path("0259_0005.seem"))));
+    }
+    if (way == 1) QCOMPARE(folder.Read("0259_0005.seem"), QByteArray("old"));
+    QVERIFY(form->isVisible());
+    QCOMPARE(Find<QLineEdit>(form, "Edit1")->text(), QStringLiteral("Work"));  // kept
   }
 
   void ctrlGOnTheMainWindowShowsTheCategoryWindow() {

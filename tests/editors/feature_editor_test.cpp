@@ -203,12 +203,16 @@ class FeatureEditorTest : public QObject {
     QCOMPARE(Plain(top[4]), QStringLiteral("About"));
     QCOMPARE(top[4]->objectName(), QStringLiteral("About1"));
     QVERIFY(!top[4]->menu());
-    const QList<QAction*> file = top[0]->menu()->actions();
+    QList<QAction*> file = top[0]->menu()->actions();
     VerifyMnemonics(file);
     // The editor's own commands, then what every editor's File menu has.
-    QCOMPARE(file.size(), 9);
+    QCOMPARE(file.size(), 10);
     QCOMPARE(file[0]->objectName(), QStringLiteral("Openseemfile1"));
     QCOMPARE(Plain(file[0]), QStringLiteral("Open seem file"));
+    // The files it read or saved last, right below Open.
+    QCOMPARE(file[1]->objectName(), QStringLiteral("OpenRecentMenu"));
+    QVERIFY(file[1]->menu());
+    file.removeAt(1);
     QCOMPARE(file[1]->objectName(), QStringLiteral("Saveseemfile1"));
     QCOMPARE(Plain(file[1]), QStringLiteral("Save seem file"));
     QVERIFY(!file[1]->isEnabled());

@@ -1,5 +1,7 @@
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include "app/main_window.h"
@@ -8,6 +10,7 @@
 #include "formats/handset_folder.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"
+#include "toolkit/stand_in_delegate.h"
 
 using testing_support::AppFixture;
 using testing_support::Find;
@@ -77,6 +80,22 @@ class HandsetFolderWindowTest : public QObject {
     QVERIFY(editor->isVisible());
     QCOMPARE(QDir::toNativeSeparators(editor->FilePath()),
              QDir::toNativeSeparators(stock + "/gain_table.bin"));
+    // The editor says which handset's file it holds.
+    QVERIFY2(editor->windowTitle().startsWith(
+                 QStringLiteral("Gain Table Editor \u2014 gain_table.bin of stock")),
+             qPrintable(editor->windowTitle()));
+    // Alt and a letter of its own for the list's label: Alt+F is the File menu's.
+    QCOMPARE(Find<QLabel>(window, "FilesLabel")->text(), QStringLiteral("Files of the &handset:"));
+    // Wide enough for the columns, where the screen has room: the findings are read whole.
+    int columns = 0;
+    for (int column = 0; column < files->columnCount(); ++column) {
+      columns += files->header()->sectionSizeHint(column);
+    }
+    if (window->screen()->availableGeometry().width() > columns + 100) {
+      QVERIFY2(
+          files->viewport()->width() >= columns,
+          qPrintable(QStringLiteral("%1 for %2").arg(files->viewport()->width()).arg(columns)));
+    }
   }
 
   // Compare lists what differs, file by file, in the Changes panel's words; a patch set is
@@ -114,9 +133,21 @@ class HandsetFolderWindowTest : public QObject {
              qPrintable(messages.back().text));
     QCOMPARE(folder.Read("other/004a_0001.seem"), OptionsFile(0));
 
-    // The stock folder takes it; the list shows what it holds now.
+    // The stock folder takes it once the user has seen which files it changes; kept as it is,
+    // nothing is written.
     fixture.dialogs->paths = {stock, set};
     Trigger(window, "OpenHandsetFolder");
+    fixture.dialogs->answers = {false};
+    Trigger(window, "ApplyPatchSet");
+    QCOMPARE(fixture.dialogs->asked.back().kind, QStringLiteral("question"));
+    QCOMPARE(fixture.dialogs->asked.back().text,
+             QStringLiteral("The patch set set.json changes 004a_0001.seem and gain_table.bin in "
+                            "%1. Apply it?")
+                 .arg(QDir::toNativeSeparators(stock)));
+    QCOMPARE(fixture.dialogs->asked.back().proceed, QStringLiteral("Apply"));
+    QCOMPARE(folder.Read("stock/gain_table.bin"), GainTableFile(3, 12));
+    fixture.dialogs->paths = {set};
+    fixture.dialogs->answers = {true};
     Trigger(window, "ApplyPatchSet");
     messages = fixture.dialogs->Messages();
     QCOMPARE(messages.back().icon, MessageIcon::Information);
@@ -124,6 +155,42 @@ class HandsetFolderWindowTest : public QObject {
              QStringLiteral("The patch set set.json changed 004a_0001.seem, gain_table.bin."));
     QCOMPARE(folder.Read("stock/gain_table.bin"), GainTableFile(6, 12));
     QCOMPARE(folder.Read("stock/004a_0001.seem"), OptionsFile(1));
+    // Applied again: it changes nothing, and asks nothing.
+    const auto asked = fixture.dialogs->asked.size();
+    fixture.dialogs->paths = {set};
+    Trigger(window, "ApplyPatchSet");
+    QCOMPARE(fixture.dialogs->asked.size(), asked + 2);  // the file dialog and the message
+    QCOMPARE(fixture.dialogs->asked.back().kind, QStringLiteral("message"));
+  }
+
+  // The comparison shown is saved as the patch set seemtool diff DIR_A DIR_B --json prints,
+  // from the folder the last set was opened from; names with control codes are marked.
+  void savesTheComparisonAsAPatchSet() {
+    AppFixture fixture;
+    TestFolder folder;
+    const QString stock = Handset(folder, "stock", 3, 0);
+    const QString tuned = Handset(folder, "tuned", 6, 1);
+    handset::HandsetFolderWindow* window = OpenFolder(fixture, stock);
+    QVERIFY(!Find<QAction>(window, "SaveComparison")->isEnabled());
+    fixture.dialogs->paths = {tuned};
+    Trigger(window, "CompareWithFolder");
+    fixture.dialogs->paths = {folder.Path("tuned.json")};
+    Trigger(window, "SaveComparison");
+    QCOMPARE(fixture.dialogs->asked.back().filters,
+             (QStringList{"Patch sets (*.json)", "All files (*)"}));
+    QCOMPARE(folder.Read("tuned.json"),
+             QByteArray::fromStdString(formats::PatchSetText(formats::CompareFolders(
+                                           formats::ReadHandsetFolder(stock.toStdString()),
+                                           formats::ReadHandsetFolder(tuned.toStdString()))) +
+                                       "\n"));
+    auto* differences = Find<QTreeWidget>(window, "FolderDifferences");
+    QVERIFY(qobject_cast<toolkit::StandInDelegate*>(differences->itemDelegate()));
+    QVERIFY(qobject_cast<toolkit::StandInDelegate*>(
+        Find<QTreeWidget>(window, "FolderFiles")->itemDelegate()));
+    // Another folder listed: its comparison is not the one shown, so there is none to save.
+    fixture.dialogs->paths = {tuned};
+    Trigger(window, "OpenHandsetFolder");
+    QVERIFY(!Find<QAction>(window, "SaveComparison")->isEnabled());
   }
 
   // What check says of a folder the window says too: one name in two cases on each of them, a

@@ -195,6 +195,37 @@ class LcdTextWindowTest : public QObject {
     QVERIFY(fixture.dialogs->Messages().empty());
   }
 
+  // The status says the records were written only once 0062_0001.seem is, as documented: a
+  // user who keeps the file there when asked to replace it reads the status as it stood. Each
+  // dialog of the update offers its own file's name beside all files.
+  void wroteOnlyOnceTheSecondRecordIsWritten() {
+    AppFixture fixture;
+    TestFolder folder;
+    folder.Write("0062_0001.seem", QByteArray("old"));
+    display::OuterDisplayTextWindow* form = ShowWithNewText(fixture, "Hi");
+    fixture.dialogs->paths = {std::nullopt, folder.Path("0061_0001.seem"),
+                              folder.Path("0062_0001.seem")};
+    fixture.dialogs->answers = {false};  // "0062_0001.seem already exists. Replace it?" No.
+    Click(form, "Button1");
+    QCOMPARE(folder.Read("0061_0001.seem"), LcdRecord("0048 0069 0000"));
+    QCOMPARE(folder.Read("0062_0001.seem"), QByteArray("old"));
+    QCOMPARE(Status(form), kIdle);
+    QVERIFY(fixture.dialogs->Messages().empty());
+    QCOMPARE(fixture.dialogs->asked.at(0).filters,
+             (QStringList{"Start-up options (004a_0001.seem)", "All files (*)"}));
+    QCOMPARE(fixture.dialogs->asked.at(1).filters,
+             (QStringList{"Outer display text (0061_0001.seem)", "All files (*)"}));
+    QCOMPARE(fixture.dialogs->asked.at(2).filters,
+             (QStringList{"Outer display text (0062_0001.seem)", "All files (*)"}));
+
+    // Replaced when the user agrees: now it says so.
+    fixture.dialogs->paths = {std::nullopt, std::nullopt, folder.Path("0062_0001.seem")};
+    fixture.dialogs->answers = {true};
+    Click(form, "Button1");
+    QCOMPARE(folder.Read("0062_0001.seem"), LcdRecord("0048 0069 0000"));
+    QCOMPARE(Status(form), kWrote);
+  }
+
   void switchGrowsAShortFileTo40Bytes() {
     AppFixture fixture;
     TestFolder folder;

@@ -206,6 +206,7 @@ class SchemeWindowTest : public QObject {
     QCOMPARE(items.join(',').remove('&'),
              QStringLiteral(
                  "Newcolorscheme1=New color scheme,Opencolorscheme1=Open color scheme,"
+                 "OpenRecentMenu=Open Recent,"
                  "Savecolorscheme1=Save color scheme,ExportSettings=Export Settings\u2026,"
                  "ApplyPatch=Apply Patch\u2026,SaveChangesAsPatch=Save Changes as Patch\u2026,"
                  "CloseWindow=Close,Quit1=Quit"));

@@ -273,12 +273,13 @@ QStringList WindowState(QWidget* window, bool without_tree_items) {
   QStringList state;
   for (QWidget* w : window->findChildren<QWidget*>()) {
     const QString name = w->objectName();
-    // What the checks say about a file is no state of the window's controls.
-    if (w->objectName() == QStringLiteral("ChecksBar") ||
-        (w->parentWidget() && w->parentWidget()->parentWidget() &&
-         w->parentWidget()->parentWidget()->objectName() == QStringLiteral("ChecksBar"))) {
-      continue;
+    // What the checks say about a file, in the bar or its list, is no state of the window's
+    // controls.
+    bool said = false;
+    for (const QWidget* p = w; p && !said; p = p->parentWidget()) {
+      said = p->objectName() == QStringLiteral("ChecksBar");
     }
+    if (said) continue;
     if (auto* box = qobject_cast<toolkit::ColourBox*>(w)) {
       state << name + " colour " + box->Selected().name();
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {

@@ -60,14 +60,10 @@ bool ScriptedDialogs::AskToProceed(const QString& title, const QString& text,
   return answer;
 }
 
-toolkit::SaveAnswer ScriptedDialogs::AskToSave(const QString& title, const QString& text) {
-  asked.push_back({QStringLiteral("question"),
-                   title,
-                   text,
-                   toolkit::MessageIcon::Warning,
-                   QStringLiteral("Save"),
-                   {},
-                   {}});
+toolkit::SaveAnswer ScriptedDialogs::AskToSave(const QString& title, const QString& text,
+                                               const QString& save) {
+  asked.push_back(
+      {QStringLiteral("question"), title, text, toolkit::MessageIcon::Warning, save, {}, {}});
   if (save_answers.empty()) return toolkit::SaveAnswer::kCancel;
   const toolkit::SaveAnswer answer = save_answers.front();
   save_answers.pop_front();

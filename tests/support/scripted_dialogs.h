@@ -37,7 +37,8 @@ class ScriptedDialogs : public toolkit::Dialogs {
   bool AskToProceed(const QString& title, const QString& text, const QString& proceed) override;
   // Answers the coming Save, Discard or Cancel question with the next of `save_answers`; with
   // none left, Cancel.
-  toolkit::SaveAnswer AskToSave(const QString& title, const QString& text) override;
+  toolkit::SaveAnswer AskToSave(const QString& title, const QString& text,
+                                const QString& save) override;
 
   // Answers for the coming dialogs, in order; nullopt cancels.
   std::deque<std::optional<QString>> paths;
