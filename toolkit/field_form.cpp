@@ -246,7 +246,11 @@ void BuildFieldForm(QWidget* parent, const formats::KindDescription& kind,
       // which would cut a level such as 12 read from a file. Tab goes from slider to slider;
       // the level reads beside its slider, and a screen reader hears it as the slider's value.
       auto* level = new QLineEdit(parent);
-      level->setObjectName(QStringLiteral("Edit%1").arg(field.order));
+      // The gain table's documented names (Edit1 beside TrackBar1); a described kind's level is
+      // named after its slider, whose row numbers start again in each frame.
+      level->setObjectName(field.label_control.empty()
+                               ? QString::fromStdString(field.control) + QStringLiteral("-level")
+                               : QStringLiteral("Edit%1").arg(field.order));
       level->setReadOnly(true);
       level->setFocusPolicy(Qt::ClickFocus);
       level->setAccessibleName(name + QStringLiteral(" level"));
