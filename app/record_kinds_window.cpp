@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "formats/kinds.h"
+#include "toolkit/columns_tree.h"
 #include "toolkit/editor_window.h"
 #include "toolkit/error_report.h"
 
@@ -23,8 +24,8 @@ QString Text(std::string_view text) {
 RecordKindsWindow::RecordKindsWindow(EditorOf editor_of)
     : Window(QStringLiteral("RecordKinds"), QStringLiteral("Record Kinds")),
       editor_of_(std::move(editor_of)) {
-  SetTitleButtons(toolkit::TitleButtons::CloseOnly);
-  SetRole(toolkit::WindowRole::Dialog);
+  // A list a user may widen or lengthen, so a window of its own rather than a dialog.
+  SetTitleButtons(toolkit::TitleButtons::MinimiseMaximiseClose);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
 }
 
@@ -44,13 +45,12 @@ void RecordKindsWindow::BuildContent() {
   auto* caption = new QLabel(QStringLiteral("&Kinds of file:"), client);
   caption->setObjectName(QStringLiteral("KindsLabel"));
   layout->addWidget(caption);
-  list_ = new QTreeWidget(client);
+  list_ = new toolkit::ColumnsTree(client);
   list_->setObjectName(QStringLiteral("KindsList"));
   list_->setAccessibleName(QStringLiteral("Kinds of file"));
   list_->setRootIsDecorated(false);
   list_->setHeaderLabels({QStringLiteral("Kind"), QStringLiteral("Title"), QStringLiteral("Files"),
                           QStringLiteral("Fields"), QStringLiteral("From")});
-  list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   caption->setBuddy(list_);
   layout->addWidget(list_, 1);
 
@@ -87,7 +87,7 @@ void RecordKindsWindow::Fill() {
     const std::string source = formats::KindSource(*kind);
     auto* item = new QTreeWidgetItem(
         list_, {Text(kind->Name()), Text(kind->Title()), files.join(QStringLiteral(", ")),
-                fields == 0 ? QStringLiteral("one a record") : QString::number(fields),
+                fields == 0 ? QStringLiteral("one for each record") : QString::number(fields),
                 source.empty() ? QStringLiteral("built in") : Text(source)});
     item->setData(0, Qt::UserRole, editor_of_ && editor_of_(*kind) != nullptr);
   }
@@ -96,6 +96,10 @@ void RecordKindsWindow::Fill() {
   auto* label = findChild<QLabel*>(QStringLiteral("LeftOut"));
   label->setText(left_out);
   label->setVisible(!left_out.isEmpty());
+  // As wide as its columns, where the screen has room.
+  for (int column = 0; column < list_->columnCount(); ++column) list_->resizeColumnToContents(column);
+  list_->updateGeometry();
+  FitToContent();
 }
 
 void RecordKindsWindow::OpenSelected() {

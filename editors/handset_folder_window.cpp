@@ -19,6 +19,7 @@
 #include "formats/patch.h"
 #include "formats/read_file.h"
 #include "render/stand_ins.h"
+#include "toolkit/columns_tree.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
@@ -33,22 +34,6 @@ constexpr int kPathRole = Qt::UserRole;
 
 // Where the patch set dialogs start: the folder a set was last opened from or saved to.
 const QString kPatchSets = QStringLiteral("PatchSets");
-
-// A list as wide as its columns, up to the screen, which the window then opens at.
-class ColumnsTree : public QTreeWidget {
- public:
-  using QTreeWidget::QTreeWidget;
-
-  QSize sizeHint() const override {
-    int columns = 0;
-    for (int column = 0; column < columnCount(); ++column) {
-      columns += std::max(header()->sectionSize(column), header()->sectionSizeHint(column));
-    }
-    const int frame = 2 * frameWidth();
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    return QSize(columns + frame + bar, QTreeWidget::sizeHint().height());
-  }
-};
 
 QString Shown(const std::string& utf8) { return toolkit::ShownText(QString::fromStdString(utf8)); }
 
@@ -75,7 +60,7 @@ void HandsetFolderWindow::BuildContent() {
   // Alt+H: Alt+F is the File menu's.
   auto* label = new QLabel(QStringLiteral("Files of the &handset:"), Client());
   label->setObjectName(QStringLiteral("FilesLabel"));
-  files_ = new ColumnsTree(Client());
+  files_ = new toolkit::ColumnsTree(Client());
   files_->setObjectName(QStringLiteral("FolderFiles"));
   files_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Kind"), QStringLiteral("Size"),
                            QStringLiteral("Findings")});

@@ -68,3 +68,14 @@ session 'xdotool key --clearmodifiers ctrl+g
          xdotool search --name "^Ferrowyn by Brannock" windowactivate --sync
          xdotool key --clearmodifiers alt+a
          capture "About Ferrowyn" about'
+# A record described in a file (the example of docs/record-kinds.md) in the window made from
+# its description, and Record Kinds listing it beside the built-in kinds.
+mkdir -p "$XDG_CONFIG_HOME/ferrowyn/kinds"
+sed -n '/R"(/,/)";/p' "$root/tests/formats/ringer_kind.h" | sed '1s/.*R"(//; $d' \
+  > "$XDG_CONFIG_HOME/ferrowyn/kinds/ringer.toml"
+ringer=$(mktemp -d)/0123_0001.seem
+printf '\x33\x33\x33\x33\x84\x03\x01\x33Alice\0\0\0\0\0\0\0\x33\x33\x33\x33' > "$ringer"
+session 'capture "Ringer Settings" described-kind
+         xdotool search --name "^Ferrowyn by Brannock" windowactivate --sync
+         xdotool key --clearmodifiers alt+f k
+         capture "Record Kinds" record-kinds' "$ringer"

@@ -286,7 +286,7 @@ class WindowLayoutTest : public QObject {
   // that ask one thing as dialogs, each by its title.
   void windowsAreAnnouncedAsFramesOrDialogs() {
     AppFixture fixture;
-    const QStringList dialogs{"Form4", "Form6", "Form7", "RecordKinds"};
+    const QStringList dialogs{"Form4", "Form6", "Form7"};
     for (toolkit::ManagedWindow* managed : toolkit::Windows().Windows()) {
       auto* window = dynamic_cast<toolkit::Window*>(managed);
       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
@@ -547,7 +547,7 @@ class WindowLayoutTest : public QObject {
   // stand in a button box in the platform's order.
   void dialogsAreDialogs() {
     AppFixture fixture;
-    const QStringList dialogs{"Form4", "Form6", "Form7", "RecordKinds"};
+    const QStringList dialogs{"Form4", "Form6", "Form7"};
     int found = 0;
     for (int i = 0; i < static_cast<int>(toolkit::Windows().Windows().size()); ++i) {
       auto* window =
