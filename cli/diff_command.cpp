@@ -83,8 +83,8 @@ void AddDiffCommand(CLI::App& app, int& exit_code) {
   // Paths are checked before any is opened; KIND, where given, is the first word.
   command
       ->add_option("WORDS", args->words,
-                   "KIND A B: two files of one kind (" + KindNames() +
-                       "); or DIR_A DIR_B: two handsets' folders")
+                   "KIND A B: two files of one kind (seemtool kinds lists the kinds); or "
+                   "DIR_A DIR_B: two handsets' folders")
       ->expected(2, 3)
       ->required()
       ->check(PathCheck("input"));

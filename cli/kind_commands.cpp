@@ -235,8 +235,7 @@ void AddKindCommands(CLI::App& app, int& exit_code) {
     CLI::App* command =
         app.add_subcommand("show", "List a file's fields, their labels, values and keys");
     AddFileArgument(*command, args->file, "The file to read")->required();
-    command->add_option("--kind", args->kind,
-                        "The kind of FILE: " + KindNames() + "; without it, the file's name says");
+    command->add_option("--kind", args->kind, kKindOptionHelp);
     AddJsonFlag(*command, args->common);
     command->footer(
         "One line per field, in the kind's order: its label, its value and its key, which set\n"
@@ -252,8 +251,7 @@ void AddKindCommands(CLI::App& app, int& exit_code) {
     CLI::App* command = app.add_subcommand("set", "Set fields of a file by their keys");
     AddFileArgument(*command, args->file, "The file to read")->required();
     command->add_option("ASSIGNMENTS", args->assignments, "KEY=VALUE, one or more")->required();
-    command->add_option("--kind", args->kind,
-                        "The kind of FILE: " + KindNames() + "; without it, the file's name says");
+    command->add_option("--kind", args->kind, kKindOptionHelp);
     AddOutOption(*command, args->common, true);
     AddForceFlag(*command, args->common);
     command->footer(

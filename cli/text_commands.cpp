@@ -30,8 +30,7 @@ struct KindArgs {
 };
 
 void AddKindOption(CLI::App& command, std::string& kind) {
-  command.add_option("--kind", kind,
-                     "The kind of FILE: " + KindNames() + "; without it, the file's name says");
+  command.add_option("--kind", kind, kKindOptionHelp);
 }
 
 void RunExport(const KindArgs& args) {

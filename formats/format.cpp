@@ -107,7 +107,9 @@ void Codec::Carry(const Field& field, const Value& value, seemio::TFileBuffer& b
 
 // -- The kind, over its description.
 
-Format::Format(KindDescription description) : d_(std::move(description)) {
+Format::Format(KindDescription description) : d_(std::move(description)) {}
+
+void Format::Arrange() const {
   // The editor's order: columns left to right, frames top to bottom, then the controls of a
   // frame top to bottom; a field of no frame keeps its place.
   const auto place = [&](const Field& field) {
@@ -130,6 +132,11 @@ Format::Format(KindDescription description) : d_(std::move(description)) {
       if (!name->empty()) names_.emplace(*name, i);
     }
   }
+}
+
+const std::vector<Field>& Format::ScreenOrder() const {
+  std::call_once(arranged_, [this] { Arrange(); });
+  return screen_order_;
 }
 
 std::vector<std::string_view> Format::FileNames() const {
@@ -156,7 +163,7 @@ std::vector<std::uint8_t> Format::Image(std::span<const std::uint8_t> file) cons
 }
 
 std::vector<Field> Format::Fields(const seemio::TFileBuffer& /*buffer*/) const {
-  return screen_order_;
+  return ScreenOrder();
 }
 
 std::vector<Field> Format::ListedFields(const seemio::TFileBuffer& buffer) const {
@@ -165,16 +172,18 @@ std::vector<Field> Format::ListedFields(const seemio::TFileBuffer& buffer) const
 }
 
 bool Format::HasKey(std::string_view key) const {
+  const std::vector<Field>& fields = ScreenOrder();
   const auto at = names_.find(key);
-  return at != names_.end() && screen_order_[at->second].key == key;
+  return at != names_.end() && fields[at->second].key == key;
 }
 
 std::optional<Field> Format::Find(std::string_view name,
                                   const seemio::TFileBuffer& /*buffer*/) const {
   // The fields of a kind that does not list them by file are its description's.
+  const std::vector<Field>& fields = ScreenOrder();
   const auto at = names_.find(name);
   if (at == names_.end()) return std::nullopt;
-  return screen_order_[at->second];
+  return fields[at->second];
 }
 
 Value Format::Read(const Field& field, const seemio::TFileBuffer& buffer) const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -250,10 +251,16 @@ class Format {
   seemio::TFileBuffer BufferOf(std::span<const std::uint8_t> file) const;
 
  private:
+  // The fields in the editor's order, and the names that find them, worked out on first use:
+  // a program knows every kind, and asks for the fields of one or two.
+  const std::vector<Field>& ScreenOrder() const;
+  void Arrange() const;
+
   KindDescription d_;
-  std::vector<Field> screen_order_;
+  mutable std::once_flag arranged_;
+  mutable std::vector<Field> screen_order_;
   // Each key, control name and caption, to the first field in screen order that has it.
-  std::unordered_map<std::string_view, std::size_t> names_;
+  mutable std::unordered_map<std::string_view, std::size_t> names_;
 };
 
 // How the bytes of one field read and write. One codec serves every field of its sort; what

@@ -77,9 +77,12 @@ int LineOf(const toml::key& key) { return static_cast<int>(key.source().begin.li
 
 // The text is words to show: no control character, nothing empty.
 bool Printable(std::string_view text) {
-  const std::optional<std::u32string> characters = seemio::Utf8ToCharacters(text);
-  return characters && !characters->empty() &&
-         std::none_of(characters->begin(), characters->end(), seemio::IsControlCharacter);
+  if (text.empty()) return false;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::optional<char32_t> c = seemio::NextCharacter(text, at);
+    if (!c || seemio::IsControlCharacter(*c)) return false;
+  }
+  return true;
 }
 
 // One description as it is read, with the line of each part for messages.
@@ -526,13 +529,13 @@ class Reader {
           ++owner.partners;
           continue;
         }
-        owner = {field.key, line, radio, field.on_value, 1};
+        owner = {keys_.find(field.key)->first, line, radio, field.on_value, 1};
       }
     }
   }
 
   struct Owner {
-    std::string key;
+    std::string_view key;  // one of keys_, which stay where they are
     int line = 0;
     bool radio = false;
     std::uint8_t radio_value = 0;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "formats/kind_language.h"
 #include "formats/kinds.h"
@@ -149,25 +150,59 @@ std::vector<fs::path> KindFolders() {
 
 namespace {
 
-// Takes each description read, in order, against the built-in kinds and those taken before it.
-void Take(const std::vector<std::pair<std::string, std::string>>& texts,
-          std::vector<LeftOutKind> left_out) {
-  Described& state = State();
-  // What was read before goes: nothing outside tests reads the folders twice.
-  state.kept.clear();
-  state.sources.clear();
-  state.all.assign(BuiltInFormats().begin(), BuiltInFormats().end());
-  state.left_out = std::move(left_out);
-  state.read = true;
-  std::vector<const Format*> known = state.all;
-  // Each description is read on its own, on every core: reading TOML is most of the cost.
-  // Then they are taken in order, each against the names of those taken before it.
-  struct Read {
-    std::optional<KindDescription> kind;
-    DescribedNames lines;
-    std::string error;
-  };
-  std::vector<Read> read(texts.size());
+// The kind names and file names of the kinds known, as TakenBy finds them, kept up to date
+// as descriptions are taken: a hundred descriptions are checked against each other in a
+// hundred lookups, not ten thousand comparisons.
+class KnownNames {
+ public:
+  void Add(const Format& kind) {
+    kinds_.emplace(std::string(kind.Name()), &kind);
+    for (const std::string_view name : kind.FileNames()) files_.emplace(Folded(name), &kind);
+  }
+  TakenNames Taken() const {
+    TakenNames taken;
+    taken.kind = [this](std::string_view name) -> std::string {
+      const auto found = kinds_.find(std::string(name));
+      if (found == kinds_.end()) return {};
+      const std::string source = KindSource(*found->second);
+      return source.empty() ? "a built-in kind's" : "already the kind of " + source;
+    };
+    taken.file = [this](std::string_view file_name) -> std::string {
+      const auto found = files_.find(Folded(file_name));
+      if (found == files_.end()) return {};
+      const Format& kind = *found->second;
+      const std::string source = KindSource(kind);
+      return "already the " + std::string(kind.Name()) + " kind's" +
+             (source.empty() ? " (built in)" : " (" + source + ")");
+    };
+    return taken;
+  }
+
+ private:
+  // A file name as SameFileName matches it: ASCII letters in one case.
+  static std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+  }
+  std::unordered_map<std::string, const Format*> kinds_;
+  std::unordered_map<std::string, const Format*> files_;
+};
+
+// What reading one description gave: its kind and the lines its names stand on, or the words
+// that refuse it.
+struct DescriptionRead {
+  std::optional<KindDescription> kind;
+  DescribedNames lines;
+  std::string error;
+};
+
+// Reads each description on its own, on every core: reading TOML is most of the cost.
+std::vector<DescriptionRead> ReadEach(
+    const std::vector<std::pair<std::string, std::string>>& texts) {
+  std::vector<DescriptionRead> read(texts.size());
   const auto read_from = [&](std::size_t first, std::size_t step) {
     for (std::size_t i = first; i < texts.size(); i += step) {
       try {
@@ -187,14 +222,31 @@ void Take(const std::vector<std::pair<std::string, std::string>>& texts,
     read_from(0, workers);
     for (std::thread& thread : threads) thread.join();
   }
+  return read;
+}
+
+// Takes each description read, in order, against the built-in kinds and those taken before it.
+void Take(const std::vector<std::pair<std::string, std::string>>& texts,
+          std::vector<LeftOutKind> left_out) {
+  Described& state = State();
+  // What was read before goes: nothing outside tests reads the folders twice.
+  state.kept.clear();
+  state.sources.clear();
+  state.all.assign(BuiltInFormats().begin(), BuiltInFormats().end());
+  state.left_out = std::move(left_out);
+  state.read = true;
+  KnownNames known;
+  for (const Format* kind : state.all) known.Add(*kind);
+  std::vector<DescriptionRead> read = ReadEach(texts);
+  // Taken in order, each against the names of those taken before it.
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const std::string& shown = texts[i].first;
     try {
       if (!read[i].kind) throw DescriptionError(read[i].error);
-      RequireNamesFree(*read[i].kind, read[i].lines, shown, TakenBy(known));
+      RequireNamesFree(*read[i].kind, read[i].lines, shown, known.Taken());
       auto kind = std::make_unique<Format>(std::move(*read[i].kind));
       state.sources.emplace_back(kind.get(), shown);
-      known.push_back(kind.get());
+      known.Add(*kind);
       state.all.push_back(kind.get());
       state.kept.push_back(std::move(kind));
     } catch (const DescriptionError& error) {
@@ -208,9 +260,16 @@ void Take(const std::vector<std::pair<std::string, std::string>>& texts,
 
 // Described kinds never take a built-in kind's name or file names: a lookup a built-in kind
 // answers needs no description read, which most of a command's lookups are.
+// They are tried in an order of their own, which costs least: the kinds written in code first,
+// then those made from their descriptions, each made only when a lookup comes to it, since
+// each costs a reading of TOML. Their names differ, so the order finds the same kind.
 const Format* BuiltInWhere(const std::function<bool(const Format&)>& matches) {
-  for (const Format* format : BuiltInFormats()) {
-    if (matches(*format)) return format;
+  static constexpr std::array<const Format& (*)(), 8> kLookupOrder = {
+      &LcdText,      &CategoryName, &GprsText,    &MenuTree,
+      &ColourScheme, &GainTable,    &FeatureBits, &StartupOptions};
+  for (const auto make : kLookupOrder) {
+    const Format& format = make();
+    if (matches(format)) return &format;
   }
   return nullptr;
 }

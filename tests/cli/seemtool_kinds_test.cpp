@@ -189,15 +189,17 @@ TEST_F(SeemtoolKinds, ADescribedKindTravelsThroughTextPatchesAndChecks) {
 TEST_F(SeemtoolKinds, ALeftOutDescriptionIsNamedAndStopsNothing) {
   config_.Write("ferrowyn/kinds/zz-broken.toml", QByteArray("kind = \"x\"\nsize = ["));
   const QString gain = files_.Write("gain_table.bin", testing_support::GainTableFile(3, 6));
-  const auto result = RunTool({"show", gain});
+  const auto result = RunTool({"show", Ringer(File())});
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_NE(result.err.find("zz-broken.toml: line 2: not TOML"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("the description was left out"), std::string::npos);
-  // A command of a built-in kind reads no description, and has nothing to say of them.
-  const auto gain_only = RunTool({"gain", gain});
-  EXPECT_EQ(gain_only.exit_code, 0);
-  EXPECT_EQ(gain_only.err, "");
-  EXPECT_EQ(RunTool({"show", Ringer(File())}).exit_code, 0);
+  // A built-in kind's file is found without reading a description, by its own command or by
+  // the command of every kind, and nothing is said of them.
+  for (const char* command : {"gain", "show"}) {
+    const auto built_in = RunTool({command, gain});
+    EXPECT_EQ(built_in.exit_code, 0) << command;
+    EXPECT_EQ(built_in.err, "") << command;
+  }
   const auto listed = RunTool({"kinds"});
   EXPECT_NE(listed.out.find("left out: "), std::string::npos);
   EXPECT_EQ(listed.err, "");
