@@ -119,7 +119,7 @@ std::vector<fs::path> KindFolders() {
     const char* value = std::getenv(name);
     return value ? value : "";
   };
-  // An empty or relative value is not one: the base directory specification says to ignore it.
+  // An empty or relative value is not one: XDG folders are absolute, and any other is ignored.
   const auto absolute = [](const std::string& text) {
     return !text.empty() && fs::path(text).is_absolute();
   };

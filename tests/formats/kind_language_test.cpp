@@ -238,7 +238,7 @@ TEST(KindLanguage, FoldersAreReadAndARefusedDescriptionStopsNothing) {
   EXPECT_NE(formats::CheckDescriptionFile(folder.Path() / "b-broken.toml"), "");
 }
 
-TEST(KindLanguage, TheFoldersFollowTheBaseDirectorySpecification) {
+TEST(KindLanguage, TheFoldersFollowTheXdgBaseDirectoryRules) {
   const auto set = [](const char* name, const char* value) {
 #ifdef _WIN32
     _putenv_s(name, value ? value : "");
