@@ -11,16 +11,9 @@
 #include "toolkit/columns_tree.h"
 #include "toolkit/editor_window.h"
 #include "toolkit/error_report.h"
+#include "toolkit/file_steps.h"
 
 namespace app {
-namespace {
-
-QString Text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
-}  // namespace
-
 RecordKindsWindow::RecordKindsWindow(EditorOf editor_of)
     : Window(QStringLiteral("RecordKinds"), QStringLiteral("Record Kinds")),
       editor_of_(std::move(editor_of)) {
@@ -31,7 +24,8 @@ RecordKindsWindow::RecordKindsWindow(EditorOf editor_of)
 
 QString RecordKindsWindow::LeftOutText() {
   QStringList reasons;
-  for (const formats::LeftOutKind& left : formats::LeftOutKinds()) reasons << Text(left.reason);
+  for (const formats::LeftOutKind& left : formats::LeftOutKinds())
+    reasons << toolkit::FromUtf8(left.reason);
   if (reasons.isEmpty()) return {};
   return QStringLiteral(
              "These descriptions of record kinds were left out; every other kind "
@@ -82,13 +76,14 @@ void RecordKindsWindow::Fill() {
   list_->clear();
   for (const formats::Format* kind : formats::AllFormats()) {
     QStringList files;
-    for (const std::string_view name : kind->FileNames()) files << Text(name);
+    for (const std::string_view name : kind->FileNames()) files << toolkit::FromUtf8(name);
     const std::size_t fields = kind->Description().fields.size();
     const std::string source = formats::KindSource(*kind);
     auto* item = new QTreeWidgetItem(
-        list_, {Text(kind->Name()), Text(kind->Title()), files.join(QStringLiteral(", ")),
+        list_, {toolkit::FromUtf8(kind->Name()), toolkit::FromUtf8(kind->Title()),
+                files.join(QStringLiteral(", ")),
                 fields == 0 ? QStringLiteral("one for each record") : QString::number(fields),
-                source.empty() ? QStringLiteral("built in") : Text(source)});
+                source.empty() ? QStringLiteral("built in") : toolkit::FromUtf8(source)});
     item->setData(0, Qt::UserRole, editor_of_ && editor_of_(*kind) != nullptr);
   }
   list_->setCurrentItem(list_->topLevelItem(0));
@@ -97,7 +92,8 @@ void RecordKindsWindow::Fill() {
   label->setText(left_out);
   label->setVisible(!left_out.isEmpty());
   // As wide as its columns, where the screen has room.
-  for (int column = 0; column < list_->columnCount(); ++column) list_->resizeColumnToContents(column);
+  for (int column = 0; column < list_->columnCount(); ++column)
+    list_->resizeColumnToContents(column);
   list_->updateGeometry();
   FitToContent();
 }

@@ -1,17 +1,17 @@
 #include "editors/described_kind_window.h"
 
 #include "toolkit/field_form.h"
+#include "toolkit/file_steps.h"
 
 namespace described {
 
 QString DescribedWindowName(const formats::Format& kind) {
-  return QStringLiteral("Kind_") + QString::fromStdString(std::string(kind.Name()));
+  return QStringLiteral("Kind_") + toolkit::FromUtf8(kind.Name());
 }
 
 DescribedKindEditor::DescribedKindEditor(const formats::Format& kind,
                                          const toolkit::WindowLinks& links)
-    : EditorWindow(DescribedWindowName(kind), QString::fromStdString(std::string(kind.Title())),
-                   kind),
+    : EditorWindow(DescribedWindowName(kind), toolkit::FromUtf8(kind.Title()), kind),
       links_(links) {
   SetTitleButtons(toolkit::TitleButtons::MinimiseMaximiseClose);
   SetPlacement(toolkit::Placement::CentreOverMainWindow);
