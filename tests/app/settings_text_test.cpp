@@ -37,6 +37,16 @@ gain::GainTableEditor* OpenGain(AppFixture& fixture, const QString& path) {
   return form;
 }
 
+// A colour scheme opened in the menu editor: a file with many findings.
+menu::MenuEditor* OpenSchemeInMenuEditor(AppFixture& fixture, TestFolder& folder) {
+  const QString scheme = folder.Write(
+      "spcolor.sch", testing_support::ReadFile(QFINDTESTDATA("../cli/golden/spcolor.sch")));
+  menu::MenuEditor* menu = fixture.forms->Form9;
+  fixture.dialogs->paths = {scheme};
+  toolkit::ShowForm(*menu);
+  return menu;
+}
+
 void FollowLink(QLabel* label, const QString& link) {
   QMetaObject::invokeMethod(label, "linkActivated", Q_ARG(QString, link));
 }
@@ -126,11 +136,7 @@ class SettingsTextTest : public QObject {
   void manyFindingsShowAsASummaryOverAList() {
     AppFixture fixture;
     TestFolder folder;
-    const QString scheme = folder.Write(
-        "spcolor.sch", testing_support::ReadFile(QFINDTESTDATA("../cli/golden/spcolor.sch")));
-    menu::MenuEditor* menu = fixture.forms->Form9;
-    fixture.dialogs->paths = {scheme};
-    toolkit::ShowForm(*menu);
+    menu::MenuEditor* menu = OpenSchemeInMenuEditor(fixture, folder);
     QCoreApplication::processEvents();
     toolkit::ChecksBar* bar = menu->Checks();
     QVERIFY(bar->isVisible());
@@ -172,11 +178,7 @@ class SettingsTextTest : public QObject {
   void aSaveThatWritesNothingKeepsTheFindings() {
     AppFixture fixture;
     TestFolder folder;
-    const QString scheme = folder.Write(
-        "spcolor.sch", testing_support::ReadFile(QFINDTESTDATA("../cli/golden/spcolor.sch")));
-    menu::MenuEditor* menu = fixture.forms->Form9;
-    fixture.dialogs->paths = {scheme};
-    toolkit::ShowForm(*menu);
+    menu::MenuEditor* menu = OpenSchemeInMenuEditor(fixture, folder);
     const QString summary = menu->Checks()->Summary();
     const QStringList lines = menu->Checks()->Lines();
     QDir().mkdir(folder.Path("mma_ucp"));
