@@ -99,6 +99,12 @@ std::pair<int, std::string> SplitAssignment(const std::string& text) {
   return {std::stoi(text.substr(0, equals)), text.substr(equals + 1)};
 }
 
+void AddKindOption(CLI::App& command, std::string& kind) {
+  command.add_option("--kind", kind,
+                     "The kind of FILE (seemtool kinds lists them); without it, the file's name "
+                     "says");
+}
+
 void AddJsonFlag(CLI::App& command, CommonOptions& options) {
   command.add_flag("--json", options.json, "Print one JSON object instead of text");
 }

@@ -119,10 +119,10 @@ void ReportFindings(const formats::Format& kind, std::span<const std::uint8_t> b
 const formats::Format& KindOf(const std::string& file, const std::string& named_kind);
 // The names of every kind, for messages: "features, options, ... or scheme".
 std::string KindNames();
-// The help of a --kind option. It names no kind: a help text is made for every command run,
-// and the described kinds are read only where a command needs one.
-inline constexpr const char* kKindOptionHelp =
-    "The kind of FILE (seemtool kinds lists them); without it, the file's name says";
+// Adds --kind, the kind of FILE where its name does not say. Its help names no kind: a help
+// text is made for every command run, and the described kinds are read only where a command
+// needs one.
+void AddKindOption(CLI::App& command, std::string& kind);
 // The whole of a text file a command takes (a patch, a text form); "-" is standard input.
 std::string ReadText(const std::string& file);
 

@@ -235,7 +235,7 @@ void AddKindCommands(CLI::App& app, int& exit_code) {
     CLI::App* command =
         app.add_subcommand("show", "List a file's fields, their labels, values and keys");
     AddFileArgument(*command, args->file, "The file to read")->required();
-    command->add_option("--kind", args->kind, kKindOptionHelp);
+    AddKindOption(*command, args->kind);
     AddJsonFlag(*command, args->common);
     command->footer(
         "One line per field, in the kind's order: its label, its value and its key, which set\n"
@@ -251,7 +251,7 @@ void AddKindCommands(CLI::App& app, int& exit_code) {
     CLI::App* command = app.add_subcommand("set", "Set fields of a file by their keys");
     AddFileArgument(*command, args->file, "The file to read")->required();
     command->add_option("ASSIGNMENTS", args->assignments, "KEY=VALUE, one or more")->required();
-    command->add_option("--kind", args->kind, kKindOptionHelp);
+    AddKindOption(*command, args->kind);
     AddOutOption(*command, args->common, true);
     AddForceFlag(*command, args->common);
     command->footer(

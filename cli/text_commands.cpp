@@ -29,10 +29,6 @@ struct KindArgs {
   std::string kind;
 };
 
-void AddKindOption(CLI::App& command, std::string& kind) {
-  command.add_option("--kind", kind, kKindOptionHelp);
-}
-
 void RunExport(const KindArgs& args) {
   const formats::Format& format = KindOf(args.file, args.kind);
   seemio::FileSession session;

@@ -3,7 +3,6 @@
 #include "seemio/codes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <tuple>
 #include <variant>
@@ -11,10 +10,7 @@
 namespace formats {
 
 bool SameFileName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
+  return a.size() == b.size() && seemio::FoldedFileName(a) == seemio::FoldedFileName(b);
 }
 
 std::string BeyondEndOfFile(std::size_t length) {

@@ -1,7 +1,6 @@
 #include "formats/handset_folder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <system_error>
 #include <utility>
@@ -37,12 +36,6 @@ std::vector<std::uint8_t> AsRead(const DocumentFile& file) {
 bool SamePlace(const fs::path& a, const fs::path& b) {
   std::error_code error;
   return fs::equivalent(a, b, error) && !error;
-}
-
-std::string Lowered(std::string_view name) {
-  std::string lowered(name);
-  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lowered;
 }
 
 std::string Listed(const std::vector<std::string>& names, std::string_view last = " and ") {
@@ -126,7 +119,8 @@ const FolderFile* FileNamed(const HandsetFolder& folder, std::string_view name) 
 
 std::vector<std::vector<std::string>> CaseVariants(const HandsetFolder& folder) {
   std::map<std::string, std::vector<std::string>> by_name;
-  for (const FolderFile& file : folder.files) by_name[Lowered(file.name)].push_back(file.name);
+  for (const FolderFile& file : folder.files)
+    by_name[seemio::FoldedFileName(file.name)].push_back(file.name);
   std::vector<std::vector<std::string>> groups;
   for (auto& [lowered, names] : by_name) {
     if (names.size() > 1) groups.push_back(std::move(names));

@@ -136,8 +136,6 @@ std::string QuotedValue(const Value& value) {
   return JsonText(value);
 }
 
-bool IsKeyOf(const Format& format, std::string_view key) { return format.HasKey(key); }
-
 std::size_t LargestCapacity() {
   std::size_t most = 0;
   for (const Format* format : AllFormats()) most = std::max(most, format->Capacity());

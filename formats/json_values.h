@@ -40,8 +40,6 @@ std::string JsonText(const Value& value);
 // The JSON text of a value a document gave, cut as a message quotes the document.
 std::string QuotedValue(const Value& value);
 
-// Whether `key` is the key of a field of some file of `format`, whatever its length.
-bool IsKeyOf(const Format& format, std::string_view key);
 // The largest file of any kind. No kind has more fields than its largest file has bytes.
 std::size_t LargestCapacity();
 

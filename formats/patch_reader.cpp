@@ -4,7 +4,6 @@
 #include "formats/patch.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <unordered_set>
 
@@ -216,7 +215,7 @@ class PatchReader final : public JsonItemEvents {
       Check(change, n);
     } else if (reading_.key == Reading::Key::kText && *change.key != kLengthKey &&
                !std::any_of(AllFormats().begin(), AllFormats().end(),
-                            [&](const Format* format) { return IsKeyOf(*format, *change.key); })) {
+                            [&](const Format* format) { return format->HasKey(*change.key); })) {
       // No kind has it: the list is kept no further; the message waits for the kind.
       stopped_ = true;
     } else if (!change.key &&
@@ -235,7 +234,7 @@ class PatchReader final : public JsonItemEvents {
   void Check(const PatchChange& change, std::size_t n) {
     const Format& kind = *patch_.kind;
     if (change.key) {
-      if (*change.key != kLengthKey && !IsKeyOf(kind, *change.key)) {
+      if (*change.key != kLengthKey && !kind.HasKey(*change.key)) {
         Found(n, kKeyRank,
               change.Place() + ".key: a " + std::string(kind.Name()) + " file has no field " +
                   QuotedText(*change.key));
@@ -448,9 +447,7 @@ PatchSet ParsePatchSet(std::string_view text) {
     if (const std::string why = PlainFileNameRefusal(name); !why.empty()) {
       throw MalformedText(place + QuotedText(name) + " " + why);
     }
-    std::string folded = name;
-    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (!seen.insert(std::move(folded)).second) {
+    if (!seen.insert(seemio::FoldedFileName(name)).second) {
       throw MalformedText(place + QuotedText(name) + " is named twice in the set");
     }
   }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "formats/builtin_kinds.h"
 #include "formats/kind_language.h"
 #include "formats/kinds.h"
 #include "seemio/codes.h"
@@ -16,21 +17,31 @@
 
 namespace formats {
 
-struct BuiltInText {
-  std::string_view name;
-  std::string_view text;
-};
-extern const BuiltInText kBuiltInTexts[];
-extern const int kBuiltInTextCount;
-
 namespace {
 
 namespace fs = std::filesystem;
 
+// The built-in kinds in their order, and whether each is made from a description (a reading of
+// TOML) or written in code.
+struct BuiltIn {
+  const Format& (*make)();
+  bool described;
+};
+constexpr std::array<BuiltIn, 8> kBuiltIns = {{{&FeatureBits, true},
+                                               {&StartupOptions, true},
+                                               {&LcdText, false},
+                                               {&CategoryName, false},
+                                               {&GprsText, false},
+                                               {&GainTable, true},
+                                               {&MenuTree, false},
+                                               {&ColourScheme, false}}};
+
 std::span<const Format* const> BuiltInFormats() {
-  static const std::array<const Format*, 8> all = {&FeatureBits(),  &StartupOptions(), &LcdText(),
-                                                   &CategoryName(), &GprsText(),       &GainTable(),
-                                                   &MenuTree(),     &ColourScheme()};
+  static const std::array<const Format*, kBuiltIns.size()> all = [] {
+    std::array<const Format*, kBuiltIns.size()> made{};
+    for (std::size_t i = 0; i < kBuiltIns.size(); ++i) made[i] = &kBuiltIns[i].make();
+    return made;
+  }();
   return all;
 }
 
@@ -50,30 +61,40 @@ Described& State() {
   return state;
 }
 
-// Whose a kind name or file name is among `kinds`, in a description's words.
-TakenNames TakenBy(const std::vector<const Format*>& kinds) {
-  TakenNames taken;
-  taken.kind = [&kinds](std::string_view name) -> std::string {
-    for (const Format* kind : kinds) {
-      if (kind->Name() == name) {
-        const std::string source = KindSource(*kind);
-        return source.empty() ? "a built-in kind's" : "already the kind of " + source;
-      }
+// The kind names and file names of the kinds known, and whose they are in a description's
+// words, kept up to date as descriptions are taken: a hundred descriptions are checked against
+// each other in a hundred lookups, not ten thousand comparisons.
+class KnownNames {
+ public:
+  void Add(const Format& kind) {
+    kinds_.emplace(std::string(kind.Name()), &kind);
+    for (const std::string_view name : kind.FileNames()) {
+      files_.emplace(seemio::FoldedFileName(name), &kind);
     }
-    return {};
-  };
-  taken.file = [&kinds](std::string_view file_name) -> std::string {
-    for (const Format* kind : kinds) {
-      if (kind->Owns(file_name)) {
-        const std::string source = KindSource(*kind);
-        return "already the " + std::string(kind->Name()) + " kind's" +
-               (source.empty() ? " (built in)" : " (" + source + ")");
-      }
-    }
-    return {};
-  };
-  return taken;
-}
+  }
+  TakenNames Taken() const {
+    TakenNames taken;
+    taken.kind = [this](std::string_view name) -> std::string {
+      const auto found = kinds_.find(std::string(name));
+      if (found == kinds_.end()) return {};
+      const std::string source = KindSource(*found->second);
+      return source.empty() ? "a built-in kind's" : "already the kind of " + source;
+    };
+    taken.file = [this](std::string_view file_name) -> std::string {
+      const auto found = files_.find(seemio::FoldedFileName(file_name));
+      if (found == files_.end()) return {};
+      const Format& kind = *found->second;
+      const std::string source = KindSource(kind);
+      return "already the " + std::string(kind.Name()) + " kind's" +
+             (source.empty() ? " (built in)" : " (" + source + ")");
+    };
+    return taken;
+  }
+
+ private:
+  std::unordered_map<std::string, const Format*> kinds_;
+  std::unordered_map<std::string, const Format*> files_;
+};
 
 std::string TextOf(const fs::path& path) {
   // Read with room for its own size, not for the largest description: most are a kilobyte.
@@ -150,47 +171,6 @@ std::vector<fs::path> KindFolders() {
 
 namespace {
 
-// The kind names and file names of the kinds known, as TakenBy finds them, kept up to date
-// as descriptions are taken: a hundred descriptions are checked against each other in a
-// hundred lookups, not ten thousand comparisons.
-class KnownNames {
- public:
-  void Add(const Format& kind) {
-    kinds_.emplace(std::string(kind.Name()), &kind);
-    for (const std::string_view name : kind.FileNames()) files_.emplace(Folded(name), &kind);
-  }
-  TakenNames Taken() const {
-    TakenNames taken;
-    taken.kind = [this](std::string_view name) -> std::string {
-      const auto found = kinds_.find(std::string(name));
-      if (found == kinds_.end()) return {};
-      const std::string source = KindSource(*found->second);
-      return source.empty() ? "a built-in kind's" : "already the kind of " + source;
-    };
-    taken.file = [this](std::string_view file_name) -> std::string {
-      const auto found = files_.find(Folded(file_name));
-      if (found == files_.end()) return {};
-      const Format& kind = *found->second;
-      const std::string source = KindSource(kind);
-      return "already the " + std::string(kind.Name()) + " kind's" +
-             (source.empty() ? " (built in)" : " (" + source + ")");
-    };
-    return taken;
-  }
-
- private:
-  // A file name as SameFileName matches it: ASCII letters in one case.
-  static std::string Folded(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-  }
-  std::unordered_map<std::string, const Format*> kinds_;
-  std::unordered_map<std::string, const Format*> files_;
-};
-
 // What reading one description gave: its kind and the lines its names stand on, or the words
 // that refuse it.
 struct DescriptionRead {
@@ -260,16 +240,16 @@ void Take(const std::vector<std::pair<std::string, std::string>>& texts,
 
 // Described kinds never take a built-in kind's name or file names: a lookup a built-in kind
 // answers needs no description read, which most of a command's lookups are.
-// They are tried in an order of their own, which costs least: the kinds written in code first,
-// then those made from their descriptions, each made only when a lookup comes to it, since
-// each costs a reading of TOML. Their names differ, so the order finds the same kind.
+// The kinds written in code are tried first, then those made from their descriptions, each made
+// only when a lookup comes to it, since each costs a reading of TOML. Their names differ, so
+// the order finds the same kind.
 const Format* BuiltInWhere(const std::function<bool(const Format&)>& matches) {
-  static constexpr std::array<const Format& (*)(), 8> kLookupOrder = {
-      &LcdText,      &CategoryName, &GprsText,    &MenuTree,
-      &ColourScheme, &GainTable,    &FeatureBits, &StartupOptions};
-  for (const auto make : kLookupOrder) {
-    const Format& format = make();
-    if (matches(format)) return &format;
+  for (const bool described : {false, true}) {
+    for (const BuiltIn& built_in : kBuiltIns) {
+      if (built_in.described != described) continue;
+      const Format& format = built_in.make();
+      if (matches(format)) return &format;
+    }
   }
   return nullptr;
 }
@@ -318,14 +298,14 @@ std::string CheckDescriptionFile(const fs::path& path) {
   const std::string shown = seemio::ShownPath(path);
   // A description checks against every other kind, not against itself where it is read from
   // a folder already.
-  std::vector<const Format*> others;
+  KnownNames others;
   for (const Format* kind : AllFormats()) {
     const std::string source = KindSource(*kind);
     if (!source.empty() && source == shown) continue;
-    others.push_back(kind);
+    others.Add(*kind);
   }
   try {
-    ReadDescription(TextOf(path), shown, TakenBy(others));
+    ReadDescription(TextOf(path), shown, others.Taken());
   } catch (const DescriptionError& error) {
     return error.what();
   } catch (const seemio::FileError& error) {

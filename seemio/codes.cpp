@@ -123,6 +123,14 @@ std::string CharactersToUtf8(std::u32string_view characters) {
   return out;
 }
 
+std::string FoldedFileName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
 bool IsControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 std::string EscapedCharacter(char32_t c) {

@@ -13,6 +13,10 @@ namespace seemio {
 // The UTF-8 form of 8-bit codes; every code has one, nothing is replaced.
 std::string CodesToUtf8(std::string_view codes);
 
+// A file name with its ASCII letters in lower case: the handset and its tools take names that
+// differ only in the case of such letters for one file.
+std::string FoldedFileName(std::string_view name);
+
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsUtf8(std::string_view text);
 // Decodes the UTF-8 character at `at` and moves past it; nothing, and `at` unmoved, for a

@@ -3,7 +3,6 @@
 #include "seemio/codes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -141,18 +140,12 @@ Error Replace(const fs::path& from, const fs::path& to, bool only_if_absent) {
 // "gain_table.bin"), as the handset and its tools match names; none when it holds none.
 std::optional<std::string> OtherLettersBeside(const fs::path& path) {
   const std::string name = PathToUtf8(path.filename());
-  const auto same_letters = [&](const std::string& other) {
-    return other.size() == name.size() &&
-           std::equal(other.begin(), other.end(), name.begin(), [](char a, char b) {
-             return std::tolower(static_cast<unsigned char>(a)) ==
-                    std::tolower(static_cast<unsigned char>(b));
-           });
-  };
+  const std::string folded = FoldedFileName(name);
   std::error_code error;
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const std::string other = PathToUtf8(it->path().filename());
-    if (other != name && same_letters(other)) return other;
+    if (other != name && FoldedFileName(other) == folded) return other;
   }
   return std::nullopt;
 }
