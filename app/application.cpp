@@ -58,21 +58,10 @@ FormSet::FormSet() {
       described.push_back(Create<described::DescribedKindEditor>(*kind, links_));
     }
   }
-  record_kinds =
-      Create<RecordKindsWindow>([this](const formats::Format& kind) -> toolkit::EditorWindow* {
-        for (toolkit::EditorWindow* editor : Editors()) {
-          if (&editor->Kind() == &kind) return editor;
-        }
-        return nullptr;
-      });
+  const auto editor_of = [this](const formats::Format& kind) { return EditorOf(&kind); };
+  record_kinds = Create<RecordKindsWindow>(editor_of);
   // A file that looks like another kind than its editor's is offered to that kind's editor.
-  toolkit::EditorWindow::SetEditorFinder(
-      [this](const formats::Format& kind) -> toolkit::EditorWindow* {
-        for (toolkit::EditorWindow* editor : Editors()) {
-          if (&editor->Kind() == &kind) return editor;
-        }
-        return nullptr;
-      });
+  toolkit::EditorWindow::SetEditorFinder(editor_of);
 }
 
 FormSet::~FormSet() {
@@ -83,7 +72,10 @@ FormSet::~FormSet() {
 
 // The kind a file's name gives, as seemtool takes it, and the editor of that kind.
 toolkit::EditorWindow* FormSet::EditorFor(const QString& path) const {
-  const formats::Format* kind = formats::FormatForFile(QFileInfo(path).fileName().toStdString());
+  return EditorOf(formats::FormatForFile(QFileInfo(path).fileName().toStdString()));
+}
+
+toolkit::EditorWindow* FormSet::EditorOf(const formats::Format* kind) const {
   for (toolkit::EditorWindow* editor : Editors()) {
     if (kind == &editor->Kind()) return editor;
   }
@@ -99,15 +91,12 @@ std::vector<toolkit::EditorWindow*> FormSet::Editors() const {
 QString FormSet::KnownNames() const {
   QStringList names;
   for (const formats::Format* format : formats::AllFormats()) {
-    for (const toolkit::EditorWindow* editor : Editors()) {
-      if (&editor->Kind() != format) continue;
-      for (std::size_t which = 0; which < format->FileNames().size(); ++which) {
-        names << toolkit::HandsetName(*format, which);
-      }
+    if (!EditorOf(format)) continue;
+    for (std::size_t which = 0; which < format->FileNames().size(); ++which) {
+      names << toolkit::HandsetName(*format, which);
     }
   }
-  const QString last = names.takeLast();
-  return names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+  return toolkit::Listed(names);
 }
 
 void OpenFiles(const FormSet& forms, const QStringList& files, const QString& handset) {

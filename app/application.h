@@ -53,6 +53,8 @@ class FormSet {
   // The editor that reads files of this name (as on the handset: "0032_0001.seem",
   // "gain_table.bin", ...), or none.
   toolkit::EditorWindow* EditorFor(const QString& path) const;
+  // The editor of a kind, or none (a kind no editor shows, or no kind).
+  toolkit::EditorWindow* EditorOf(const formats::Format* kind) const;
   // The file editors, in the order they were created.
   std::vector<toolkit::EditorWindow*> Editors() const;
   // The file names EditorFor knows, for a message.

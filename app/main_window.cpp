@@ -237,9 +237,7 @@ bool MainWindow::Quit() {
     }
   }
   if (!modified.empty()) {
-    const QString last = names.takeLast();
-    const QString listed =
-        names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    const QString listed = toolkit::Listed(names);
     switch (
         toolkit::AskToSave(QString::fromUtf8(toolkit::kApplicationTitle),
                            QStringLiteral("Save the changes to %1 before quitting?").arg(listed),

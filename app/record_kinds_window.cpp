@@ -92,9 +92,7 @@ void RecordKindsWindow::Fill() {
   label->setText(left_out);
   label->setVisible(!left_out.isEmpty());
   // As wide as its columns, where the screen has room.
-  for (int column = 0; column < list_->columnCount(); ++column)
-    list_->resizeColumnToContents(column);
-  list_->updateGeometry();
+  list_->FitColumns();
   FitToContent();
 }
 

@@ -5,11 +5,10 @@
 #include "formats/format.h"
 #include "toolkit/window.h"
 
-class QTreeWidget;
-
 namespace toolkit {
+class ColumnsTree;
 class EditorWindow;
-}
+}  // namespace toolkit
 
 namespace app {
 
@@ -36,7 +35,7 @@ class RecordKindsWindow : public toolkit::Window {
   void OpenSelected();
 
   EditorOf editor_of_;
-  QTreeWidget* list_ = nullptr;
+  toolkit::ColumnsTree* list_ = nullptr;
 };
 
 }  // namespace app

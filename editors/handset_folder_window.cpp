@@ -71,9 +71,7 @@ void HandsetFolderWindow::BuildContent() {
   files_->header()->setStretchLastSection(true);
   // Names read from the folder show their control codes as stand-ins, marked as everywhere.
   files_->setItemDelegate(new toolkit::StandInDelegate(files_));
-  for (int column = 0; column < files_->columnCount(); ++column) {
-    files_->resizeColumnToContents(column);
-  }
+  files_->FitColumns();
   // Room for the headers' words, which the view shows whatever the folder.
   files_->setMinimumWidth(
       std::max(files_->header()->sizeHint().width(), files_->header()->minimumSizeHint().width()) +
@@ -191,13 +189,10 @@ void HandsetFolderWindow::ListFolder() {
         new QTreeWidgetItem({toolkit::ShownPath(temporary.filename()), QString(), QString(),
                              FindingsText(about(temporary))}));
   }
-  for (int column = 0; column < files_->columnCount(); ++column) {
-    files_->resizeColumnToContents(column);
-  }
   if (files_->topLevelItemCount() > 0) files_->setCurrentItem(files_->topLevelItem(0));
   files_->setFocus(Qt::OtherFocusReason);
   // Wide enough for the columns, where the screen has room.
-  files_->updateGeometry();
+  files_->FitColumns();
   FitToContent();
 }
 
@@ -305,10 +300,7 @@ void HandsetFolderWindow::ApplyPatchSet() {
     QStringList changed;
     if (!toolkit::TryFileOperation([&] { changed = FilesChangedBy(set); })) return;
     if (!changed.isEmpty()) {
-      const QString last = changed.takeLast();
-      const QString files =
-          changed.isEmpty() ? last
-                            : changed.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+      const QString files = toolkit::Listed(changed);
       if (!toolkit::AskToProceed(title,
                                  QStringLiteral("The patch set %1 changes %2 in %3. Apply it?")
                                      .arg(QFileInfo(*path).fileName(), files, FolderText()),

@@ -12,6 +12,10 @@ class QAction;
 class QLabel;
 class QTreeWidget;
 
+namespace toolkit {
+class ColumnsTree;
+}
+
 namespace handset {
 
 // A handset's files as one set: the files of a folder whose names name a kind, each with its
@@ -56,7 +60,7 @@ class HandsetFolderWindow : public toolkit::Window {
   std::optional<formats::HandsetFolder> folder_;
   std::optional<formats::FolderDifferences> differences_shown_;
   QAction* save_comparison_ = nullptr;
-  QTreeWidget* files_ = nullptr;
+  toolkit::ColumnsTree* files_ = nullptr;
   QTreeWidget* differences_ = nullptr;
   QLabel* compared_ = nullptr;
 };

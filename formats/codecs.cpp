@@ -112,7 +112,7 @@ class Choice : public Codec {
  public:
   Value Read(const Field& field, const seemio::TFileBuffer& buffer) const override {
     const std::uint8_t byte = buffer.At(field.offset);
-    if (const std::string* label = LabelOf(field, byte)) return *label;
+    if (const std::string* label = ChoiceLabel(field, byte)) return *label;
     return std::int64_t{byte};
   }
 
@@ -143,25 +143,13 @@ class Choice : public Codec {
   }
 
  private:
-  static const std::string* LabelOf(const Field& field, std::uint8_t byte) {
-    for (const auto& [number, label] : field.choices) {
-      if (number == byte) return &label;
-    }
-    return nullptr;
-  }
-
   // The byte a value stands for: a label's, or a number's (only a labelled one, `named`).
   static std::optional<std::uint8_t> ByteOf(const Field& field, const Value& value, bool named) {
-    if (const std::string* text = std::get_if<std::string>(&value)) {
-      for (const auto& [number, label] : field.choices) {
-        if (label == *text) return number;
-      }
-      return std::nullopt;
-    }
+    if (const std::string* text = std::get_if<std::string>(&value)) return ChoiceByte(field, *text);
     const std::int64_t* number = std::get_if<std::int64_t>(&value);
     if (!number || *number < 0 || *number > 255) return std::nullopt;
     const auto byte = static_cast<std::uint8_t>(*number);
-    if (named && !LabelOf(field, byte)) return std::nullopt;
+    if (named && !ChoiceLabel(field, byte)) return std::nullopt;
     return byte;
   }
 };
@@ -176,6 +164,20 @@ const Codec& FixedTextCodec() {
 const Codec& ChoiceCodec() {
   static const Choice codec;
   return codec;
+}
+
+const std::string* ChoiceLabel(const Field& field, std::uint8_t byte) {
+  for (const auto& [number, label] : field.choices) {
+    if (number == byte) return &label;
+  }
+  return nullptr;
+}
+
+std::optional<std::uint8_t> ChoiceByte(const Field& field, std::string_view label) {
+  for (const auto& [number, text] : field.choices) {
+    if (text == label) return number;
+  }
+  return std::nullopt;
 }
 
 const Codec& BitsCodec() {

@@ -23,5 +23,9 @@ const Codec& FixedTextCodec();
 // One byte of a list of labelled values: its label, or its number where it has none. Set by
 // a label or a labelled value's number; a patch carries any byte a file held.
 const Codec& ChoiceCodec();
+// The label of a byte of a list field, or none where the byte has none.
+const std::string* ChoiceLabel(const Field& field, std::uint8_t byte);
+// The byte a label of a list field stands for, or none where no value has that label.
+std::optional<std::uint8_t> ChoiceByte(const Field& field, std::string_view label);
 
 }  // namespace formats

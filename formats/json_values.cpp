@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/codecs.h"
 #include "formats/json_stream.h"
 #include "formats/json_writer.h"
 #include "formats/kinds.h"
@@ -97,14 +98,11 @@ Value FieldValue(const Field& field, const Value& value, std::string_view at,
     case FieldType::kList: {
       // A labelled value by its label, as the file's listing gives it; any byte by its number.
       if (const std::string* text = std::get_if<std::string>(&value)) {
-        for (const auto& [number, label] : field.choices) {
-          if (label == *text) return value;
-        }
+        if (ChoiceByte(field, *text)) return value;
       } else if (const std::int64_t* number = std::get_if<std::int64_t>(&value);
                  number && *number >= 0 && *number <= 255) {
-        for (const auto& [byte, label] : field.choices) {
-          if (byte == *number) return label;
-        }
+        const auto byte = static_cast<std::uint8_t>(*number);
+        if (const std::string* label = ChoiceLabel(field, byte)) return *label;
         if (range == NumberRange::kBytes) return value;
       }
       throw MalformedText(place() + ": one of the labels of " + field.key +

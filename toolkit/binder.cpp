@@ -11,6 +11,7 @@
 #include <utility>
 #include <variant>
 
+#include "formats/codecs.h"
 #include "formats/scheme_fields.h"
 #include "render/stand_ins.h"
 #include "toolkit/colour_box.h"
@@ -173,8 +174,9 @@ void Binder::Bind(QComboBox* combo, const formats::Field& field) {
   connect(combo, &QComboBox::activated, this, Guarded([this, index, combo](int item) {
             const int number = combo->itemData(item).toInt();
             const formats::Field& field = bindings_[index].field;
-            for (const auto& [value, label] : field.choices) {
-              if (value == number) return Changed(index, label, 0);
+            if (const std::string* label =
+                    formats::ChoiceLabel(field, static_cast<std::uint8_t>(number))) {
+              return Changed(index, *label, 0);
             }
             Changed(index, std::int64_t{number}, 0);
           }));
@@ -184,10 +186,8 @@ void Binder::Bind(QComboBox* combo, const formats::Field& field) {
     int number = -1;
     if (const std::int64_t* unlabelled = std::get_if<std::int64_t>(&value)) {
       number = static_cast<int>(*unlabelled);
-    } else {
-      for (const auto& [byte, label] : field.choices) {
-        if (label == std::get<std::string>(value)) number = byte;
-      }
+    } else if (const auto byte = formats::ChoiceByte(field, std::get<std::string>(value))) {
+      number = *byte;
     }
     // Only the file's own unlabelled value stands beside the labels.
     for (int item = combo->count() - 1; item >= static_cast<int>(field.choices.size()); --item) {

@@ -17,4 +17,9 @@ QSize ColumnsTree::sizeHint() const {
   return QSize(columns + frame + bar, QTreeWidget::sizeHint().height());
 }
 
+void ColumnsTree::FitColumns() {
+  for (int column = 0; column < columnCount(); ++column) resizeColumnToContents(column);
+  updateGeometry();
+}
+
 }  // namespace toolkit

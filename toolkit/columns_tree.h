@@ -13,6 +13,8 @@ class ColumnsTree : public QTreeWidget {
   using QTreeWidget::QTreeWidget;
 
   QSize sizeHint() const override;
+  // Makes each column as wide as its contents, and tells the layout the list's new width.
+  void FitColumns();
 };
 
 }  // namespace toolkit

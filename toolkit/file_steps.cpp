@@ -36,6 +36,12 @@ QString FromUtf8(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+QString Listed(QStringList names) {
+  if (names.size() < 2) return names.join(QString());
+  const QString last = names.takeLast();
+  return names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 QString HandsetName(const formats::Format& format, std::size_t which) {
   return FromUtf8(format.FileNames().at(which));
 }

@@ -26,6 +26,8 @@ QString ShownPath(const QString& path);
 
 // A text of the formats, which speak UTF-8, as a window shows it.
 QString FromUtf8(std::string_view utf8);
+// Names as a sentence lists them: "A", "A and B", "A, B and C".
+QString Listed(QStringList names);
 
 // The kind's file name on the handset (the first of them, or the one given), as the file
 // dialogs propose it: "0032_0001.seem".

@@ -20,13 +20,8 @@ namespace {
 
 constexpr int kPerWindow = 10;
 
-std::unique_ptr<QSettings> Settings() {
-  const QString name = QCoreApplication::applicationName();
-  return std::make_unique<QSettings>(name, name);
-}
-
 void Store(const std::vector<RecentFile>& files) {
-  const auto settings = Settings();
+  const auto settings = ProgramSettings();
   settings->beginWriteArray(QStringLiteral("RecentFiles"), static_cast<int>(files.size()));
   for (std::size_t i = 0; i < files.size(); ++i) {
     settings->setArrayIndex(static_cast<int>(i));
@@ -49,8 +44,13 @@ QString EntryText(int number, const QString& path) {
 
 }  // namespace
 
+std::unique_ptr<QSettings> ProgramSettings() {
+  const QString name = QCoreApplication::applicationName();
+  return std::make_unique<QSettings>(name, name);
+}
+
 std::vector<RecentFile> RecentFiles() {
-  const auto settings = Settings();
+  const auto settings = ProgramSettings();
   std::vector<RecentFile> files;
   const int count = settings->beginReadArray(QStringLiteral("RecentFiles"));
   for (int i = 0; i < count; ++i) {
@@ -116,12 +116,13 @@ QMenu* AddRecentMenu(QMenu* file, const QString& window,
 }
 
 QString LastFolder(const QString& what, const QString& fallback) {
-  const QString folder = Settings()->value(QStringLiteral("LastFolder/") + what).toString();
+  const QString folder = ProgramSettings()->value(QStringLiteral("LastFolder/") + what).toString();
   return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : fallback;
 }
 
 void RememberFolder(const QString& what, const QString& path_in_it) {
-  Settings()->setValue(QStringLiteral("LastFolder/") + what, QFileInfo(path_in_it).absolutePath());
+  ProgramSettings()->setValue(QStringLiteral("LastFolder/") + what,
+                              QFileInfo(path_in_it).absolutePath());
 }
 
 }  // namespace toolkit

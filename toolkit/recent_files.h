@@ -3,11 +3,17 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QMenu;
+class QSettings;
 
 namespace toolkit {
+
+// The platform's settings store, under the program's name: recent files, the folders last
+// used and the windows' layout preferences.
+std::unique_ptr<QSettings> ProgramSettings();
 
 // A file the user read or saved lately, with the window (its object name) that held it.
 struct RecentFile {

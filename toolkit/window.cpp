@@ -1,4 +1,5 @@
 #include "toolkit/window.h"
+#include "toolkit/recent_files.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -80,12 +81,6 @@ QMargins MarginsOf(const QWidget* window) {
 
 QSize Extent(const QMargins& margins) {
   return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
-}
-
-// Where the layout preferences live: the platform's settings store, under the program's name.
-std::unique_ptr<QSettings> LayoutSettings() {
-  const QString name = QCoreApplication::applicationName();
-  return std::make_unique<QSettings>(name, name);
 }
 
 // A window is announced as a frame or a dialog by its role, with its title as its name; Qt's
@@ -370,11 +365,11 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QVariant Window::LayoutPreference(const QString& key, const QVariant& fallback) const {
-  return LayoutSettings()->value(objectName() + QLatin1Char('/') + key, fallback);
+  return ProgramSettings()->value(objectName() + QLatin1Char('/') + key, fallback);
 }
 
 void Window::SetLayoutPreference(const QString& key, const QVariant& value) const {
-  LayoutSettings()->setValue(objectName() + QLatin1Char('/') + key, value);
+  ProgramSettings()->setValue(objectName() + QLatin1Char('/') + key, value);
 }
 
 void Window::SetArrangement(std::function<bool(QSize room)> arrange) {
