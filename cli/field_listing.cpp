@@ -25,11 +25,7 @@ std::string BitsText(const Field& field) {
 }
 
 std::string ValueText(const formats::Value& value) {
-  if (const bool* on = std::get_if<bool>(&value)) return *on ? "on" : "off";
-  if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) {
-    return std::to_string(*number);
-  }
-  return seemio::ShownText(std::get<std::string>(value));
+  return seemio::ShownText(seemio::ValueText(value));
 }
 
 std::string Line(const Field& field, const formats::Value& value, unsigned byte) {

@@ -92,12 +92,12 @@ struct ShowArgs {
   std::string kind;
 };
 
+// A text in quotes, as the listings quote names.
 std::string ValueText(const formats::Value& value) {
-  if (const bool* on = std::get_if<bool>(&value)) return *on ? "on" : "off";
-  if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) {
-    return std::to_string(*number);
+  if (const std::string* text = std::get_if<std::string>(&value)) {
+    return "\"" + seemio::ShownText(*text) + "\"";
   }
-  return "\"" + seemio::ShownText(std::get<std::string>(value)) + "\"";
+  return seemio::ValueText(value);
 }
 
 void RunShow(const ShowArgs& args) {

@@ -347,11 +347,7 @@ std::vector<seemio::Change> Format::Differences(std::span<const std::uint8_t> be
       changes.push_back(seemio::ByteChange(at, old_bytes[at], new_bytes[at]));
       continue;
     }
-    for (int bit = 0; bit < 8; ++bit) {
-      if ((left & (1u << bit)) == 0) continue;
-      changes.push_back({"", at, bit, std::int64_t{(old_bytes[at] >> bit) & 1},
-                         std::int64_t{(new_bytes[at] >> bit) & 1}});
-    }
+    seemio::AddBitRows(changes, at, old_bytes[at], new_bytes[at], left);
   }
   if (auto length = seemio::LengthChange(before.size(), after.size())) changes.push_back(*length);
   return changes;

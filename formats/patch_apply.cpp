@@ -29,21 +29,11 @@ bool Same(const Field& field, const Value& a, const Value& b) {
 }
 
 std::string Shown(const Value& value) {
-  if (const bool* on = std::get_if<bool>(&value)) return *on ? "on" : "off";
-  if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) {
-    return std::to_string(*number);
-  }
+  const std::string* text = std::get_if<std::string>(&value);
+  if (!text) return seemio::ValueText(value);
   // A text from the patch may be of any length; a long one is cut as messages quote it.
-  const std::string& text = std::get<std::string>(value);
-  if (text.size() > 40) return QuotedText(text);
-  return "\"" + seemio::ShownText(text) + "\"";
-}
-
-// A byte's value as the Changes panel shows it: "2C".
-std::string HexByte(std::int64_t value) {
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(value & 0xFF));
-  return digits;
+  if (text->size() > 40) return QuotedText(*text);
+  return "\"" + seemio::ShownText(*text) + "\"";
 }
 
 // What one change of the patch is, once checked against the kind.
@@ -217,7 +207,7 @@ PatchOutcome ApplyPatch(Document& document, const Patch& patch, bool force) {
         } else if (bit) {
           holds(step, std::to_string(now), std::to_string(before));
         } else {
-          holds(step, HexByte(now), HexByte(before));
+          holds(step, seemio::HexByte(now), seemio::HexByte(before));
         }
         break;
       }

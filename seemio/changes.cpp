@@ -7,8 +7,6 @@
 #include <cstring>
 
 namespace seemio {
-namespace {
-
 std::string ValueText(const ChangeValue& value) {
   if (const bool* on = std::get_if<bool>(&value)) return *on ? "on" : "off";
   if (const std::int64_t* number = std::get_if<std::int64_t>(&value)) {
@@ -17,7 +15,11 @@ std::string ValueText(const ChangeValue& value) {
   return std::get<std::string>(value);
 }
 
-}  // namespace
+std::string HexByte(std::int64_t value) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(value & 0xFF));
+  return digits;
+}
 
 std::string ChangeText(const Change& change) {
   std::string text;
@@ -31,11 +33,8 @@ std::string ChangeText(const Change& change) {
     } else {
       // A whole byte reads as the Changes panel's bytes do, in hex.
       const auto byte = [](const ChangeValue& value) {
-        char digits[8];
         const std::int64_t* number = std::get_if<std::int64_t>(&value);
-        std::snprintf(digits, sizeof digits, "%02X",
-                      number ? static_cast<unsigned>(*number & 0xFF) : 0u);
-        return std::string(digits);
+        return HexByte(number ? *number : 0);
       };
       return text.append(": ")
           .append(byte(change.before))
@@ -69,46 +68,34 @@ std::size_t NextDifference(std::span<const std::uint8_t> before,
   return offset;
 }
 
-// The rows of the changed bits of the bytes `byte_shown` lets through that `bit_shown` lets
-// through, then the length.
-template <class ByteShown, class BitShown>
-std::vector<Change> ChangedBits(std::span<const std::uint8_t> before,
-                                std::span<const std::uint8_t> after, const ByteShown& byte_shown,
-                                const BitShown& bit_shown) {
+}  // namespace
+
+void AddBitRows(std::vector<Change>& rows, std::size_t offset, std::uint8_t before,
+                std::uint8_t after, std::uint8_t mask) {
+  const unsigned differing = (before ^ after) & mask;
+  for (int bit = 0; bit < 8; ++bit) {
+    if ((differing & (1u << bit)) == 0) continue;
+    rows.push_back(
+        {"", offset, bit, std::int64_t{(before >> bit) & 1}, std::int64_t{(after >> bit) & 1}});
+  }
+}
+
+std::vector<Change> UncoveredChanges(
+    std::span<const std::uint8_t> before, std::span<const std::uint8_t> after,
+    const std::function<bool(std::size_t offset, int bit)>& covered) {
   std::vector<Change> changes;
   const std::size_t common = std::min(before.size(), after.size());
   for (std::size_t offset = 0; offset < common; ++offset) {
     offset = NextDifference(before, after, offset, common);
     if (offset == common) break;
-    if (!byte_shown(offset)) continue;
-    const unsigned differing = before[offset] ^ after[offset];
+    std::uint8_t shown = 0;
     for (int bit = 0; bit < 8; ++bit) {
-      if ((differing & (1u << bit)) == 0 || !bit_shown(offset, bit)) continue;
-      changes.push_back({"", offset, bit, std::int64_t{(before[offset] >> bit) & 1},
-                         std::int64_t{(after[offset] >> bit) & 1}});
+      if (!(covered && covered(offset, bit))) shown |= static_cast<std::uint8_t>(1u << bit);
     }
+    AddBitRows(changes, offset, before[offset], after[offset], shown);
   }
   if (auto length = LengthChange(before.size(), after.size())) changes.push_back(*length);
   return changes;
-}
-
-}  // namespace
-
-std::vector<Change> UncoveredChanges(
-    std::span<const std::uint8_t> before, std::span<const std::uint8_t> after,
-    const std::function<bool(std::size_t offset, int bit)>& covered) {
-  return ChangedBits(
-      before, after, [](std::size_t) { return true; },
-      [&](std::size_t offset, int bit) { return !(covered && covered(offset, bit)); });
-}
-
-std::vector<Change> UncoveredByteChanges(std::span<const std::uint8_t> before,
-                                         std::span<const std::uint8_t> after,
-                                         const std::function<bool(std::size_t offset)>& covered) {
-  // A byte a field claims is skipped with all its bits.
-  return ChangedBits(
-      before, after, [&](std::size_t offset) { return !(covered && covered(offset)); },
-      [](std::size_t, int) { return true; });
 }
 
 Change ByteChange(std::size_t offset, std::uint8_t before, std::uint8_t after) {

@@ -42,6 +42,10 @@ struct Change {
 // "Engineering Menu: off → on", "Speakerphone Volume: 4 → 6", "byte 0x2C, bit 5: 0 → 1",
 // "byte 0x44: 10 → 20" (a whole byte, in hex), "length: 50 → 52". Texts are UTF-8.
 std::string ChangeText(const Change& change);
+// A value as a row shows it: "on", "off", a number, or the text as it is.
+std::string ValueText(const ChangeValue& value);
+// A byte's value as the Changes panel shows it: "2C".
+std::string HexByte(std::int64_t value);
 // A caption as a field's name, in UTF-8 without its closing colon and spaces:
 // "Earpiece Volume: " gives "Earpiece Volume". Windows name their controls the same way.
 std::string FieldName(const char* caption);
@@ -55,10 +59,10 @@ std::vector<Change> UncoveredChanges(
     std::span<const std::uint8_t> before, std::span<const std::uint8_t> after,
     const std::function<bool(std::size_t offset, int bit)>& covered);
 
-// The same where fields claim whole bytes: `covered` tells for a byte at once.
-std::vector<Change> UncoveredByteChanges(std::span<const std::uint8_t> before,
-                                         std::span<const std::uint8_t> after,
-                                         const std::function<bool(std::size_t offset)>& covered);
+// Adds a row for each bit of `mask` in which the byte at `offset` differs, lowest first:
+// "byte 0x44, bit 5: 0 → 1".
+void AddBitRows(std::vector<Change>& rows, std::size_t offset, std::uint8_t before,
+                std::uint8_t after, std::uint8_t mask = 0xFF);
 
 // A whole byte's row: "byte 0x44: 10 → 20".
 Change ByteChange(std::size_t offset, std::uint8_t before, std::uint8_t after);
