@@ -297,11 +297,17 @@ std::span<const LeftOutKind> LeftOutKinds() {
 std::string CheckDescriptionFile(const fs::path& path) {
   const std::string shown = seemio::ShownPath(path);
   // A description checks against every other kind, not against itself where it is read from
-  // a folder already.
+  // a folder already, by whatever path it is named (relative, or through a link).
+  const auto same_file = [&](const std::string& source) {
+    if (source == shown) return true;
+    const std::optional<fs::path> read_from = seemio::PathFromUtf8(source);
+    std::error_code error;
+    return read_from && fs::equivalent(*read_from, path, error) && !error;
+  };
   KnownNames others;
   for (const Format* kind : AllFormats()) {
     const std::string source = KindSource(*kind);
-    if (!source.empty() && source == shown) continue;
+    if (!source.empty() && same_file(source)) continue;
     others.Add(*kind);
   }
   try {

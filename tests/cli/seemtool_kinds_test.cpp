@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include <string>
 
@@ -78,6 +79,13 @@ TEST_F(SeemtoolKinds, KindsListsEveryKindAndWhereItComesFrom) {
   EXPECT_EQ(RunTool({"kinds", "--check", good}).exit_code, 2);  // it owns the ringer's file
   const QString own = config_.Path("ferrowyn/kinds/ringer.toml");
   EXPECT_EQ(RunTool({"kinds", "--check", own}).exit_code, 0);
+#ifndef _WIN32
+  // Named through a link, the description read from the folder is still itself.
+  const QString link = files_.Path("link.toml");
+  ASSERT_TRUE(QFile::link(own, link));
+  const auto linked = RunTool({"kinds", "--check", link});
+  EXPECT_EQ(linked.exit_code, 0) << linked.err;
+#endif
   const QString bad = files_.Write("bad.toml", QByteArray(kRinger)
                                                    .replace("bit = 2", "bit = 9")
                                                    .replace("\"ringer\"", "\"bell\"")
