@@ -30,14 +30,7 @@ namespace {
 const QByteArray kRinger =
     QByteArray::fromStdString(std::string(kinds_testing::kRingerDescription));
 
-QByteArray RingerFile() {
-  QByteArray file(24, '\x33');
-  file[4] = '\x84';
-  file[5] = 3;
-  file[6] = 1;
-  file.replace(8, 12, QByteArray("Alice\0\0\0\0\0\0\0", 12));
-  return file;
-}
+QByteArray RingerFile() { return QByteArray::fromStdString(kinds_testing::RingerRecord('\x33')); }
 
 // The user's folder of descriptions holds the ringer's (and `more`), read anew.
 void Describe(const QByteArray& more = {}) {

@@ -42,14 +42,7 @@ class SeemtoolKinds : public ::testing::Test {
     QDir().mkpath(files_.Path(folder));
     return files_.Write(folder + QStringLiteral("/0123_0001.seem"), bytes);
   }
-  static QByteArray File() {
-    QByteArray file(24, '\0');
-    file[4] = '\x84';
-    file[5] = 3;
-    file[6] = 1;
-    file.replace(8, 5, "Alice");
-    return file;
-  }
+  static QByteArray File() { return QByteArray::fromStdString(kinds_testing::RingerRecord()); }
 
   TestFolder config_;
   TestFolder files_;

@@ -19,6 +19,7 @@
 #include "formats/text_form.h"
 #include "seemio/changes.h"
 #include "tests/formats/ringer_kind.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -73,12 +74,8 @@ TEST(KindLanguage, TheExampleDescribesEachSortOfField) {
   ASSERT_EQ(ringer.Description().groups.size(), 1u);
 
   // A file of the kind: each field reads as its control shows it.
-  Bytes file(24, 0);
-  file[4] = 0x04 | 0x80;
-  file[5] = 3;
-  file[6] = 1;
-  const std::string owner = "Alice";
-  std::copy(owner.begin(), owner.end(), file.begin() + 8);
+  const std::string record = kinds_testing::RingerRecord();
+  Bytes file(record.begin(), record.end());
   formats::Document document(ringer);
   document.Load(file);
   EXPECT_EQ(document.Get(fields[0]), formats::Value(true));
@@ -189,24 +186,12 @@ TEST(KindLanguage, BuiltInKindsAreDescriptions) {
 }
 
 // A scratch folder of descriptions, the program's folders pointing at it while it lives.
-class KindFolder {
+class KindFolder : public testing_support::ScratchFolder {
  public:
-  KindFolder()
-      : path_(fs::temp_directory_path() / ("kinds-" + std::to_string(std::random_device{}()))) {
-    fs::create_directories(path_);
+  ~KindFolder() { formats::ReadDescribedKinds({}); }
+  void Write(const std::string& name, std::string_view text) const {
+    ScratchFolder::Write(name, Bytes(text.begin(), text.end()));
   }
-  ~KindFolder() {
-    formats::ReadDescribedKinds({});
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(path_ / name, std::ios::binary) << text;
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
 };
 
 TEST(KindLanguage, FoldersAreReadAndARefusedDescriptionStopsNothing) {
