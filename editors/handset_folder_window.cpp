@@ -252,14 +252,9 @@ void HandsetFolderWindow::SaveComparison() {
       QStringLiteral("set.json"), toolkit::LastFolder(kPatchSets, FolderText()),
       toolkit::FileFilters(QStringLiteral("Patch sets"), {QStringLiteral("*.json")}));
   if (!path) return;
-  const std::string text = formats::PatchSetText(*differences_shown_) + "\n";
-  seemio::FileSession session;
-  bool saved = false;
-  toolkit::TryFileOperation([&] {
-    saved = toolkit::SaveAsking(
-        session, *path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  });
-  if (saved) toolkit::RememberFolder(kPatchSets, *path);
+  if (toolkit::SaveTextAsking(*path, formats::PatchSetText(*differences_shown_) + "\n")) {
+    toolkit::RememberFolder(kPatchSets, *path);
+  }
 }
 
 QStringList HandsetFolderWindow::FilesChangedBy(const formats::PatchSet& set) const {

@@ -429,14 +429,9 @@ void EditorWindow::ExportSettings() {
   const std::optional<QString> path =
       AskSavePath(ShownFileName() + QStringLiteral(".json"), FileFolder(), TextFilters());
   if (!path) return;
-  const std::string text = formats::ExportText(Kind(), Document().Bytes());
-  seemio::FileSession session;
-  bool saved = false;
-  TryFileOperation([&] {
-    saved = SaveAsking(session, *path,
-                       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  });
-  if (saved) StatusBar()->showMessage(QStringLiteral("Saved %1").arg(ShownPath(*path)));
+  if (SaveTextAsking(*path, formats::ExportText(Kind(), Document().Bytes()))) {
+    StatusBar()->showMessage(QStringLiteral("Saved %1").arg(ShownPath(*path)));
+  }
 }
 
 void EditorWindow::ApplyPatchFile() {
@@ -507,14 +502,7 @@ void EditorWindow::SaveChangesAsPatch() {
       AskSavePath(QFileInfo(ShownFileName()).completeBaseName() + QStringLiteral("-changes.json"),
                   LastFolder(kPatches, FileFolder()), PatchFilters());
   if (!path) return;
-  const std::string text = formats::PatchText(Kind().Name(), CurrentChanges()) + "\n";
-  seemio::FileSession session;
-  bool saved = false;
-  TryFileOperation([&] {
-    saved = SaveAsking(session, *path,
-                       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  });
-  if (!saved) return;
+  if (!SaveTextAsking(*path, formats::PatchText(Kind().Name(), CurrentChanges()) + "\n")) return;
   RememberFolder(kPatches, *path);
   StatusBar()->showMessage(QStringLiteral("Saved %1").arg(ShownPath(*path)));
 }

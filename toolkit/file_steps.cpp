@@ -5,6 +5,7 @@
 #include "formats/read_file.h"
 #include "seemio/codes.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/error_report.h"
 #include "toolkit/error_report_text.h"
 
 namespace toolkit {
@@ -83,6 +84,16 @@ seemio::FileSession::SaveOptions AskingOptions(const QString& path) {
 bool SaveAsking(seemio::FileSession& session, const QString& path,
                 std::span<const std::uint8_t> bytes) {
   return session.Save(FsPath(path, "save"), bytes, AskingOptions(path));
+}
+
+bool SaveTextAsking(const QString& path, std::string_view text) {
+  seemio::FileSession session;
+  bool saved = false;
+  TryFileOperation([&] {
+    saved = SaveAsking(session, path,
+                       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  });
+  return saved;
 }
 
 bool SaveAsking(formats::DocumentFile& file, const QString& path) {

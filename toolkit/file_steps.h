@@ -55,5 +55,8 @@ bool SaveAsking(seemio::FileSession& session, const QString& path,
 bool SaveAsking(formats::DocumentFile& file, const QString& path);
 bool SaveAsking(formats::DocumentFile& file, const QString& path,
                 std::span<const std::uint8_t> bytes);
+// Saves a text as a file of its own (a text form, a patch, a patch set), asking as SaveAsking
+// does; a failure is reported as every file step's is. True only when the file was written.
+bool SaveTextAsking(const QString& path, std::string_view text);
 
 }  // namespace toolkit
