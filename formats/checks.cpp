@@ -53,13 +53,11 @@ std::vector<Finding> CheckFile(const Format& format, std::span<const std::uint8_
   }
   if (!format.Refusal(file).empty() || file.size() > format.Capacity()) return findings;
   const seemio::TFileBuffer buffer = format.BufferOf(file);
-  // The fields as the kind's description lists them, not copied for each file checked; a kind
-  // whose fields follow its file (the menu's records) lists none.
-  const std::vector<Field>& listed = format.Description().fields;
+  // The fields in the editor's order, not copied for each file checked; a kind whose fields
+  // follow its file (the menu's records) has them from the file.
   std::vector<Field> own;
-  if (listed.empty()) own = format.Fields(buffer);
-  const std::size_t before_fields = findings.size();
-  for (const Field& field : listed.empty() ? own : listed) {
+  if (format.Description().fields.empty()) own = format.Fields(buffer);
+  for (const Field& field : own.empty() ? format.ScreenOrder() : own) {
     if (field.type != FieldType::kNumber && field.type != FieldType::kText &&
         field.type != FieldType::kList) {
       continue;
@@ -82,17 +80,6 @@ std::vector<Finding> CheckFile(const Format& format, std::span<const std::uint8_
                               std::to_string(std::get<std::int64_t>(value)) +
                               ", a value none of its labels names"});
     }
-  }
-  // Two or more are put in the editor's order, which a description's list need not follow.
-  if (!listed.empty() && findings.size() - before_fields > 1) {
-    const std::vector<Field> shown = format.Fields(buffer);
-    const auto place = [&](const Finding& finding) {
-      return std::find_if(shown.begin(), shown.end(),
-                          [&](const Field& field) { return field.key == finding.key; }) -
-             shown.begin();
-    };
-    std::stable_sort(findings.begin() + static_cast<std::ptrdiff_t>(before_fields), findings.end(),
-                     [&](const Finding& a, const Finding& b) { return place(a) < place(b); });
   }
   const std::vector<Finding> kind = format.KindFindings(file);
   findings.insert(findings.end(), kind.begin(), kind.end());

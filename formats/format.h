@@ -250,10 +250,11 @@ class Format {
   // A buffer holding `file` as an editor reads it (its image, in a buffer of the capacity).
   seemio::TFileBuffer BufferOf(std::span<const std::uint8_t> file) const;
 
- private:
-  // The fields in the editor's order, and the names that find them, worked out on first use:
-  // a program knows every kind, and asks for the fields of one or two.
+  // The description's fields in the editor's order, worked out on first use (with the names
+  // that find them): a program knows every kind, and asks for the fields of one or two.
   const std::vector<Field>& ScreenOrder() const;
+
+ private:
   void Arrange() const;
 
   KindDescription d_;
