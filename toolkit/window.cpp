@@ -378,12 +378,11 @@ void Window::SetArrangement(std::function<bool(QSize room)> arrange) {
 
 bool Window::ArrangeForScreen() {
   if (!arrange_ || !client_) return false;
-  const QSize room = OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  const QSize room = Room();
   // The menu bar, status bar and top bar above and below the client area, the side panel and
   // a scroll bar beside it.
   const int around = AroundClient(QSize(room.width(), 0), room.width()).height();
-  const int beside = WithSidePanel(QSize(0, 0), true).width() +
-                     style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+  const int beside = WithSidePanel(QSize(0, 0), true).width() + ScrollBarExtent();
   const bool changed = arrange_(QSize(room.width() - beside, room.height() - around));
   if (changed && client_->layout()) client_->layout()->activate();
   return changed;
@@ -398,14 +397,14 @@ void Window::FitToContent(Grow grow) {
   HoldMinimum();
   if (!isVisible() || role_ == WindowRole::Dialog) return;
   if (layout()) layout()->activate();
-  const QSize room = OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  const QSize room = Room();
   int wide = grow == Grow::kTaller ? width() : std::max(width(), WantedWidth());
   if (rearranged && !user_size_) wide = WantedWidth();
   int tall = HeightAt(std::min(wide, room.width()));
   if (tall > room.height()) {
     // The content scrolls down: the scroll bar takes its width beside the controls, where the
     // screen has it, not from them.
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    const int bar = ScrollBarExtent();
     wide = std::max(wide, SidewaysFreeWidth(true));
     if (grow != Grow::kTaller) wide = std::max(wide, ContentSize().width() + bar);
   }
@@ -440,7 +439,7 @@ void Window::HoldMinimum() {
 
 int Window::SidewaysFreeWidth(bool scrolls_down) const {
   int controls = client_->minimumSizeHint().width();
-  if (scrolls_down) controls += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+  if (scrolls_down) controls += ScrollBarExtent();
   return AroundClient(WithSidePanel(QSize(controls, 0), true)).width();
 }
 
@@ -487,7 +486,7 @@ void Window::BalanceSidePanel() {
   // that leaves the panel less than its smallest width, the controls' own smallest width.
   // Whether they scroll down is measured, not read off the scroll bar, which shows a moment
   // after the content grew.
-  const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+  const int extent = ScrollBarExtent();
   const auto bar_beside = [&](int width) {
     int tall = client_->minimumSizeHint().height();
     if (client_->hasHeightForWidth()) {
@@ -691,11 +690,7 @@ QSize Window::AroundClient(QSize client, int bar_width) const {
     client.rheight() += menu_bar_->sizeHint().height();
   }
   if (status_bar_) client.rheight() += status_bar_->sizeHint().height();
-  if (top_bar_ && !top_bar_->isHidden()) {
-    const int across = std::max(client.width(), bar_width);
-    client.rheight() += top_bar_->hasHeightForWidth() ? top_bar_->heightForWidth(across)
-                                                      : top_bar_->sizeHint().height();
-  }
+  client.rheight() += TopBarHeight(std::max(client.width(), bar_width));
   return client;
 }
 
@@ -729,16 +724,20 @@ QSize Window::ContentSize() const {
   return QSize(width, HeightAt(width));
 }
 
-int Window::HeightBesideTopBar() const {
-  const int bar = top_bar_ && !top_bar_->isHidden()
-                      ? (top_bar_->hasHeightForWidth() ? top_bar_->heightForWidth(width())
-                                                       : top_bar_->sizeHint().height())
-                      : 0;
-  return HeightAt(width()) - bar;
+int Window::HeightBesideTopBar() const { return HeightAt(width()) - TopBarHeight(width()); }
+
+int Window::TopBarHeight(int across) const {
+  if (!top_bar_ || top_bar_->isHidden()) return 0;
+  return top_bar_->hasHeightForWidth() ? top_bar_->heightForWidth(across)
+                                       : top_bar_->sizeHint().height();
 }
 
-int Window::RoomHeight() const {
-  return OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)).height();
+int Window::RoomHeight() const { return Room().height(); }
+
+QSize Window::Room() const { return OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)); }
+
+int Window::ScrollBarExtent() const {
+  return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
 }
 
 int Window::HeightAt(int width) const {
@@ -768,7 +767,7 @@ QSize Window::SmallestAt(int width) const {
   // Its smallest height is what it needs at the width the window has, not at its narrowest,
   // where it would hold the window taller than a wide window needs.
   if (client_->hasHeightForWidth()) {
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    const int bar = ScrollBarExtent();
     const int across = width - WithSidePanel(QSize(0, 0), true).width() - bar;
     if (across > client.width()) {
       client.setHeight(std::min(client.height(), client_->heightForWidth(across)));
@@ -834,14 +833,14 @@ int Window::WantedWidth() const {
 }
 
 QSize Window::OpeningSize() const {
-  const QSize room = OnScreen(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  const QSize room = Room();
   const int width = WantedWidth();
   // Text that wraps, in the controls or in the bar above them, is as tall as it is at the width
   // the window opens at.
   QSize size(width, HeightAt(std::min(width, room.width())));
   // Where one side does not fit, its scroll bar takes room from the other side, which would
   // then scroll too.
-  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+  const int bar = ScrollBarExtent();
   if (size.height() > room.height()) size.rwidth() += bar;
   if (size.width() > room.width()) size.rheight() += bar;
   return size.boundedTo(room);

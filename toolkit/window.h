@@ -148,6 +148,12 @@ class Window : public QWidget, public ManagedWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The most the screen gives the window, frame aside, and the width of a scroll bar beside
+  // the client area.
+  QSize Room() const;
+  int ScrollBarExtent() const;
+  // The height of the bar above the client area at that width; none where it is hidden.
+  int TopBarHeight(int across) const;
   // The window's size for a client area of `client`, the bar above it measured at `bar_width`
   // where that is wider.
   QSize AroundClient(QSize client, int bar_width = 0) const;
